@@ -1,0 +1,63 @@
+// A console without a terminal, for tests: scripted keys and mouse events, a virtual clock,
+// and a record of bells, tones and frames.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+// Thrown by ReadEvent when the script has no events left, so a test never hangs.
+struct ScriptExhausted {};
+
+class HeadlessConsole : public Console {
+ public:
+  struct Tone {
+    unsigned hz;  // 0 for a pause
+    std::uint64_t ms;
+    friend bool operator==(const Tone&, const Tone&) = default;
+  };
+
+  explicit HeadlessConsole(bool color = true, bool mouse = true) : color_(color), mouse_(mouse) {}
+
+  // Script building.
+  HeadlessConsole& Keys(std::initializer_list<KeyWord> keys);
+  HeadlessConsole& Key(KeyWord k);
+  // Each byte of the text as a typed character key.
+  HeadlessConsole& Type(const std::string& text);
+  HeadlessConsole& Click(KeyWord button, int screenX, int screenY);
+  HeadlessConsole& MoveMouse(int screenX, int screenY);
+  std::size_t Pending() const { return script_.size(); }
+
+  ConsoleEvent ReadEvent() override;
+  bool EventPending() override { return !script_.empty(); }
+  void Present() override { ++frames_; }
+  void Bell() override { ++bells_; }
+  void Delay(unsigned ms) override;
+  std::uint64_t Milliseconds() override { return now_; }
+  void Sound(unsigned hz) override;
+  void NoSound() override;
+  bool HasMouse() const override { return mouse_; }
+  bool HasColor() const override { return color_; }
+  void SuspendForChild() override { ++suspends_; }
+  void ResumeAfterChild() override { ++resumes_; }
+
+  int bells() const { return bells_; }
+  int frames() const { return frames_; }
+  int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
+  std::uint64_t now() const { return now_; }
+  // The tones played so far; a tone still sounding is closed at the current time.
+  std::vector<Tone> Tones() const;
+
+ private:
+  std::deque<ConsoleEvent> script_;
+  bool color_, mouse_;
+  int bells_ = 0, frames_ = 0, suspends_ = 0, resumes_ = 0;
+  std::uint64_t now_ = 0;
+  std::vector<Tone> tones_;
+  unsigned soundingHz_ = 0;
+  std::uint64_t soundStart_ = 0;
+  void CloseTone();
+};

@@ -1,0 +1,68 @@
+// The PC's 16-bit key words: scan code in the high byte, character in the low byte.
+// Every key the editor binds, and the mouse buttons' pseudo key words, are named here once.
+#pragma once
+#include <cstdint>
+
+using KeyWord = std::uint16_t;
+
+constexpr std::uint8_t KeyChar(KeyWord k) { return static_cast<std::uint8_t>(k & 0xFF); }
+constexpr std::uint8_t KeyScan(KeyWord k) { return static_cast<std::uint8_t>(k >> 8); }
+constexpr KeyWord MakeKey(std::uint8_t scan, std::uint8_t ch) { return static_cast<KeyWord>(scan << 8 | ch); }
+
+namespace Key {
+// Character keys as the keyboard BIOS reports them (scan code and character).
+constexpr KeyWord Enter = 0x1C0D;
+constexpr KeyWord Esc = 0x011B;
+constexpr KeyWord Backspace = 0x0E08;
+constexpr KeyWord CtrlBackspace = 0x0E7F;
+constexpr KeyWord Tab = 0x0F09;
+constexpr KeyWord Space = 0x3920;
+
+// Keys without a character.
+constexpr KeyWord ShiftTab = 0x0F00;
+constexpr KeyWord Up = 0x4800;
+constexpr KeyWord Down = 0x5000;
+constexpr KeyWord Left = 0x4B00;
+constexpr KeyWord Right = 0x4D00;
+constexpr KeyWord Home = 0x4700;
+constexpr KeyWord End = 0x4F00;
+constexpr KeyWord PgUp = 0x4900;
+constexpr KeyWord PgDn = 0x5100;
+constexpr KeyWord Ins = 0x5200;
+constexpr KeyWord Del = 0x5300;
+constexpr KeyWord CtrlLeft = 0x7300;
+constexpr KeyWord CtrlRight = 0x7400;
+constexpr KeyWord CtrlHome = 0x7700;
+constexpr KeyWord CtrlEnd = 0x7500;
+constexpr KeyWord CtrlPgUp = 0x8400;
+constexpr KeyWord CtrlPgDn = 0x7600;
+constexpr KeyWord CtrlUp = 0x8D00;
+constexpr KeyWord CtrlDown = 0x9100;
+
+// Function keys: F1..F10 0x3B..0x44, Shift 0x54..0x5D, Ctrl 0x5E..0x67, Alt 0x68..0x71;
+// F11/F12 0x85/0x86 with Shift 0x87/0x88, Ctrl 0x89/0x8A, Alt 0x8B/0x8C.
+constexpr KeyWord F(int n) { return n <= 10 ? MakeKey(0x3A + n, 0) : MakeKey(0x85 + (n - 11), 0); }
+constexpr KeyWord ShiftF(int n) { return n <= 10 ? MakeKey(0x53 + n, 0) : MakeKey(0x87 + (n - 11), 0); }
+constexpr KeyWord CtrlF(int n) { return n <= 10 ? MakeKey(0x5D + n, 0) : MakeKey(0x89 + (n - 11), 0); }
+constexpr KeyWord AltF(int n) { return n <= 10 ? MakeKey(0x67 + n, 0) : MakeKey(0x8B + (n - 11), 0); }
+
+// Alt-letter: the letter's scan code with character 0.
+constexpr std::uint8_t LetterScan(char letter) {
+  constexpr std::uint8_t scans[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                      0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                      0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  return scans[(letter | 0x20) - 'a'];
+}
+constexpr KeyWord Alt(char letter) { return MakeKey(LetterScan(letter), 0); }
+// Alt-digit: Alt-1..Alt-9 are 0x78..0x80, Alt-0 is 0x81.
+constexpr KeyWord AltDigit(int d) { return MakeKey(d == 0 ? 0x81 : 0x77 + d, 0); }
+// Ctrl-letter: the letter's scan code with the control character.
+constexpr KeyWord Ctrl(char letter) {
+  return MakeKey(LetterScan(letter), static_cast<std::uint8_t>((letter | 0x20) - 'a' + 1));
+}
+
+// Mouse buttons as pseudo key words.
+constexpr KeyWord MouseLeft = 0xEF00;
+constexpr KeyWord MouseRight = 0xEE00;
+constexpr KeyWord MouseBoth = 0xED00;
+}  // namespace Key
