@@ -4,6 +4,7 @@
 
 #include "area/area_commands.h"
 #include "area/copy_move.h"
+#include "area/marking.h"
 #include "editor/colors.h"
 #include "editor/help.h"
 #include "editor/line_drawing.h"
@@ -55,3 +56,5 @@ void InsertLine() {}
 void DeleteLine() {}
 void CopyMoveArea(bool) {}
 void ShellToDos() {}
+bool MarkArea(std::uint8_t&, std::uint8_t&, std::uint8_t&, std::uint8_t&) { return false; }
+void ReverseArea(int, int, int, int) {}
