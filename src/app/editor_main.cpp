@@ -53,8 +53,8 @@ std::uint8_t ClassifyStartCursor(std::uint8_t shape) {
 
 void SetUpEditorCommands() {
   std::fill(std::begin(State->EditorKeyTable), std::end(State->EditorKeyTable), 0);
-  State->EditorCommands = ArenaNew<CommandProcessor>(State->EditorKeyTable, EditorKeyTableRoom);
-  CommandProcessor& cp = *State->EditorCommands;
+  State->EditorCommands = CommandProcessor(State->EditorKeyTable, EditorKeyTableRoom);
+  CommandProcessor& cp = State->EditorCommands;
   cp.SetControlCharsTyped(true);
   if (MousePresent()) {
     SetTextPointer(4, 0x4F, 0x70);
@@ -101,7 +101,7 @@ void EditorLoop() {
   do {
     ShowPosition();
     SelectEditWindow();
-    CommandCode code = State->EditorCommands->GetCommand(State->LastKey);
+    CommandCode code = State->EditorCommands.GetCommand(State->LastKey);
     Dispatch(code, exitFlag, State->LastKey);
     SelectEditWindow();
   } while (!exitFlag);
@@ -110,8 +110,7 @@ void EditorLoop() {
 void Shutdown() {
   State->StatusWindow->Select();
   EraseWindow(State->StatusWindow);
-  ArenaDelete(State->EditorCommands);
-  State->EditorCommands = nullptr;
+  State->EditorCommands = CommandProcessor(State->EditorKeyTable, 0);
   EraseWindow(State->EditWindow);
   FreeUserCodes();
   HidePointer();

@@ -50,7 +50,7 @@ struct DataSegment {
   KeyWord LastKey = 0;
   Window* EditWindow = nullptr;
   Window* StatusWindow = nullptr;
-  CommandProcessor* EditorCommands = nullptr;
+  CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
 };
 
 // The data segment in use; made by the start-up at the base of the arena.

@@ -11,6 +11,8 @@ namespace {
 
 Window* current = nullptr;
 std::uint8_t outputAttr = 0x07;
+// The cursor shape last set; windows that hide the cursor override it while they are current.
+std::uint8_t userShape = CursorUnderline;
 
 // Windows alive now, so that a window erased after its predecessor was disposed never hands
 // back a dangling current window.
@@ -198,7 +200,6 @@ void Window::Explode(bool opening) {
 void Window::RememberCursor() {
   curX_ = std::clamp(Video.cursorX - x1_ + 1, 1, Width());
   curY_ = std::clamp(Video.cursorY - y1_ + 1, 1, Height());
-  if (!(options_ & WinHideCursor)) shape_ = Video.cursorShape;
 }
 
 void Window::Draw() {
@@ -210,14 +211,13 @@ void Window::Draw() {
   prevAttr_ = outputAttr;
   prevCursorX_ = Video.cursorX;
   prevCursorY_ = Video.cursorY;
-  prevShape_ = Video.cursorShape;
+  prevShape_ = userShape;
   if (current) current->RememberCursor();
   HidePointer();
   SaveCovered();
   if ((options_ & WinExplode) && (options_ & WinFramed)) Explode(true);
   Paint();
   curX_ = curY_ = 1;
-  shape_ = Video.cursorShape;
   current = nullptr;
   Select();
 }
@@ -228,7 +228,7 @@ void Window::Select() {
   outputAttr = colors_.text.Value();
   Video.cursorX = x1_ + curX_ - 1;
   Video.cursorY = y1_ + curY_ - 1;
-  Video.cursorShape = (options_ & WinHideCursor) ? static_cast<std::uint8_t>(CursorHidden) : shape_;
+  Video.cursorShape = (options_ & WinHideCursor) ? static_cast<std::uint8_t>(CursorHidden) : userShape;
 }
 
 void Window::Erase() {
@@ -241,7 +241,8 @@ void Window::Erase() {
   outputAttr = prevAttr_;
   Video.cursorX = prevCursorX_;
   Video.cursorY = prevCursorY_;
-  Video.cursorShape = prevShape_;
+  userShape = prevShape_;
+  Video.cursorShape = current && current->HidesCursor() ? static_cast<std::uint8_t>(CursorHidden) : userShape;
 }
 
 void Window::MoveTo(int x1, int y1) {
@@ -334,12 +335,16 @@ void CursorWrite(std::string_view text) {
   }
 }
 
-void CursorShape(std::uint8_t shape) { Video.cursorShape = shape <= CursorHidden ? shape : static_cast<std::uint8_t>(CursorUnderline); }
+void CursorShape(std::uint8_t shape) {
+  userShape = shape <= CursorHidden ? shape : static_cast<std::uint8_t>(CursorUnderline);
+  Video.cursorShape = current && current->HidesCursor() ? static_cast<std::uint8_t>(CursorHidden) : userShape;
+}
 std::uint8_t CurrentCursorShape() { return Video.cursorShape; }
 
 void ResetOutputState() {
   current = nullptr;
   outputAttr = 0x07;
+  userShape = Video.cursorShape;
   std::fill(std::begin(live), std::end(live), nullptr);
 }
 

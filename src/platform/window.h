@@ -73,6 +73,7 @@ class Window {
   int Height() const { return y2_ - y1_ + 1; }
   bool IsDrawn() const { return drawn_; }
   bool IsCurrent() const;
+  bool HidesCursor() const { return (options_ & WinHideCursor) != 0; }
   const FrameChars& Frame() const { return frame_; }
   const WindowColors& Colors() const { return colors_; }
 
@@ -96,7 +97,6 @@ class Window {
   std::uint8_t headerLen_ = 0;
   bool drawn_ = false;
   int curX_ = 1, curY_ = 1;  // remembered cursor, window coordinates
-  std::uint8_t shape_ = 0;
   // State in force before Draw, given back by Erase.
   Window* prevWindow_ = nullptr;
   std::uint8_t prevAttr_ = 0;
@@ -122,11 +122,12 @@ std::uint8_t AttrUnderCursor();
 void ClrScr();
 // Writes text at the cursor like a teletype: wraps, scrolls, and acts on 7, 8, 10 and 13.
 void CursorWrite(std::string_view text);
-// Sets the cursor shape: 0 normal underline, 1 half block, 2 full block, 3 hidden.
+// Sets the cursor shape: 0 normal underline, 1 half block, 2 full block, 3 hidden. A window that
+// hides the cursor keeps it hidden while it is current.
 void CursorShape(std::uint8_t shape);
 // The current cursor shape classified as 0 to 3 (the simulated cursor is always one of these).
 std::uint8_t CurrentCursorShape();
-// Forgets every window and homes the output state on the whole screen (start of a run or a test).
+// Forgets every window; output goes to the whole screen and the cursor shape in force is kept.
 void ResetOutputState();
 
 // ---- Cell operations in window coordinates, clipped at the window's right edge; cursor unmoved. ----
