@@ -14,9 +14,7 @@
 #include "popup/menus.h"
 #include "popup/picker.h"
 #include "popup/prompts.h"
-#include "screenfile/file_helpers.h"
 #include "screenfile/load.h"
-#include "screenfile/save.h"
 #include "shell/shell.h"
 
 void SetCurrentAttr(std::uint8_t a) {
@@ -44,11 +42,8 @@ void LoadUserCodes() {}
 void FreeUserCodes() {}
 std::string PickBbsCode() { return {}; }
 std::string PickScreenFile(std::string_view) { return {}; }
-void SaveScreen() {}
 void LoadCommand() {}
 void LoadScreen(std::string_view) {}
-bool IsWildcard(std::string_view name) { return name.find_first_of("?*") != std::string_view::npos; }
-bool FileExists(std::string_view) { return false; }
 void ClearArea() {}
 void FillAreaAttr() {}
 void FrameArea() {}

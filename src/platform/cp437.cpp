@@ -92,3 +92,13 @@ std::string Utf8ToCp437(std::string_view text) {
   }
   return out;
 }
+
+std::uint8_t Cp437UpperCase(std::uint8_t c) {
+  // Lower-case accented letters and their capitals.
+  static constexpr std::uint8_t Pairs[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+                                              {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
+  for (const auto& p : Pairs)
+    if (c == p[0]) return p[1];
+  return c;
+}

@@ -15,3 +15,6 @@ std::string Cp437ToUtf8(std::string_view bytes);
 void AppendUtf8(std::string& out, char32_t u);
 // UTF-8 text as CP437 bytes; characters without a CP437 code become '?', invalid UTF-8 bytes too.
 std::string Utf8ToCp437(std::string_view text);
+// The capital of a CP437 letter as a DOS drive compares names: ASCII letters and the accented
+// letters that code page 437 holds in both cases (ü é ä å ç æ ö ñ); every other code unchanged.
+std::uint8_t Cp437UpperCase(std::uint8_t c);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -65,3 +66,55 @@ std::string ForceNoExtension(std::string_view name) {
   std::string dir = JustPathName(name);
   return dot == std::string::npos ? dir + file : dir + file.substr(0, dot);
 }
+
+PathParts FSplit(std::string_view name) {
+  PathParts parts;
+  parts.dir = JustPathName(name);
+  std::string file = JustFileName(name);
+  std::size_t dot = file.rfind('.');
+  parts.base = file.substr(0, dot);
+  if (dot != std::string::npos) parts.ext = file.substr(dot);
+  return parts;
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Cp437UpperCase(static_cast<std::uint8_t>(a[i])) != Cp437UpperCase(static_cast<std::uint8_t>(b[i])))
+      return false;
+  return true;
+}
+
+namespace {
+
+// One half (base or extension) of a name against the same half of a pattern.
+bool MatchesWildcardPart(std::string_view pattern, std::string_view name) {
+  std::size_t j = 0;
+  for (char p : pattern) {
+    if (p == '*') return true;
+    if (p == '?') {
+      if (j < name.size()) ++j;
+      continue;
+    }
+    if (j >= name.size() || !SameDosName(name.substr(j, 1), std::string_view(&p, 1))) return false;
+    ++j;
+  }
+  return j == name.size();
+}
+
+// The part before the last dot and the part after it ("" when there is no dot).
+std::pair<std::string_view, std::string_view> SplitAtLastDot(std::string_view s) {
+  std::size_t dot = s.rfind('.');
+  if (dot == std::string_view::npos) return {s, {}};
+  return {s.substr(0, dot), s.substr(dot + 1)};
+}
+
+}  // namespace
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+  auto [patternBase, patternExt] = SplitAtLastDot(pattern);
+  auto [nameBase, nameExt] = SplitAtLastDot(name);
+  return MatchesWildcardPart(patternBase, nameBase) && MatchesWildcardPart(patternExt, nameExt);
+}
+
+bool HasWildcard(std::string_view name) { return name.find_first_of("?*") != std::string_view::npos; }

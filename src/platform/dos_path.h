@@ -19,3 +19,19 @@ std::string JustExtension(std::string_view name);
 std::string ForceNoExtension(std::string_view name);
 // True when the file name part has a dot.
 bool HasExtension(std::string_view name);
+
+// A name split into its directory (with the trailing separator), base name and extension (the
+// text from the last dot of the file name part, the dot included).
+struct PathParts {
+  std::string dir, base, ext;
+};
+PathParts FSplit(std::string_view name);
+
+// True when the two names are equal as a DOS drive compares them (letter case ignored).
+bool SameDosName(std::string_view a, std::string_view b);
+// True when a file name (no directory) matches a DOS wildcard pattern. Both are split at their
+// last dot; in each half "*" matches the rest of it and "?" one character, or none at its end;
+// letter case is ignored. "*.*" matches every name, names without a dot too.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+// True when the name holds a wildcard ("?" or "*").
+bool HasWildcard(std::string_view name);
