@@ -1,0 +1,171 @@
+// Saved screens read by real peers: a terminal emulator (libvterm) shows a saved .ANS as the
+// drawing, and a saved .PAS compiled by Free Pascal prints the same bytes as the .ANS.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/text.h"
+#include "screenfile/writer_fixture.h"
+#include "screenfile/writers.h"
+
+namespace {
+
+constexpr std::uint16_t Home = 2, Clear = 3;
+// The terminal's colour index for each PC colour (red and blue change places).
+constexpr int AnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A file's CP437 bytes as a terminal in UTF-8 gets them (what iconv -f CP437 -t UTF-8 does):
+// bytes below 128 unchanged, the others as their characters.
+std::string Cp437FileToUtf8(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c < 0x80) out += static_cast<char>(c);
+    else AppendUtf8(out, Cp437ToUnicode(c));
+  }
+  return out;
+}
+
+struct VTermDeleter {
+  void operator()(VTerm* vt) const { vterm_free(vt); }
+};
+
+// An 80x25 terminal in memory.
+class Terminal {
+ public:
+  Terminal() : vt_(vterm_new(25, 80)) {
+    vterm_set_utf8(vt_.get(), 1);
+    screen_ = vterm_obtain_screen(vt_.get());
+    vterm_screen_reset(screen_, 1);
+  }
+  void Write(const std::string& bytes) {
+    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+  }
+  VTermScreenCell Cell(int x, int y) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
+    return cell;
+  }
+
+ private:
+  std::unique_ptr<VTerm, VTermDeleter> vt_;
+  VTermScreen* screen_;
+};
+
+// The colour index of a cell's colour; the terminal's default colours (after a reset) count as
+// the light grey on black that a caller's terminal starts with.
+int FgIndex(const VTermColor& c) {
+  return VTERM_COLOR_IS_DEFAULT_FG(&c) ? 7 : VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1;
+}
+int BgIndex(const VTermColor& c) {
+  return VTERM_COLOR_IS_DEFAULT_BG(&c) ? 0 : VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1;
+}
+
+TEST(AnsiPeerTest, EveryColourChangeLandsTheTerminalOnTheNewAttribute) {
+  Terminal term;
+  for (int oldAttr = 0; oldAttr < 256; ++oldAttr) {
+    // The old attribute set from scratch, by the test's own reckoning.
+    std::string full = "\x1b[0";
+    if (oldAttr & 0x08) full += ";1";
+    if (oldAttr & 0x80) full += ";5";
+    full += ";3" + std::to_string(AnsiIndex[oldAttr & 7]) + ";4" + std::to_string(AnsiIndex[(oldAttr >> 4) & 7]) + "m";
+    for (int newAttr = 0; newAttr < 256; ++newAttr) {
+      term.Write("\r" + full + AnsiAttrChange(static_cast<std::uint8_t>(oldAttr), static_cast<std::uint8_t>(newAttr)) + "X");
+      VTermScreenCell cell = term.Cell(1, 1);
+      bool ok = FgIndex(cell.fg) == AnsiIndex[newAttr & 7] && BgIndex(cell.bg) == AnsiIndex[(newAttr >> 4) & 7] &&
+                cell.attrs.bold == ((newAttr & 0x08) != 0) && cell.attrs.blink == ((newAttr & 0x80) != 0);
+      ASSERT_TRUE(ok) << "from " << oldAttr << " to " << newAttr;
+    }
+  }
+}
+
+// A drawing of every printable CP437 character in random colours, blanks common, rows of
+// every length.
+std::vector<Put> RandomDrawing(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<Put> puts;
+  for (int y = 1; y <= 23; ++y) {
+    int length = static_cast<int>(rng() % 81);
+    for (int x = 1; x <= length; ++x) {
+      int printable = static_cast<int>(rng() % 223);
+      int c = rng() % 4 == 0 ? ' ' : printable < 95 ? printable + 32 : printable + 33;  // 32..126, 128..255
+      puts.push_back({x, y, std::string(1, static_cast<char>(c)), static_cast<std::uint8_t>(rng() % 256)});
+    }
+  }
+  return puts;
+}
+
+class RoundTripTest : public WriterFixture {};
+
+TEST_F(RoundTripTest, ASavedAnsShowsTheDrawingInATerminal) {
+  const std::vector<Put> drawing = RandomDrawing(1234);
+  std::string ans = Written(WriteAnsi, drawing, ScreenRect{1, 1, 80, 23}, Clear);
+  Terminal term;
+  term.Write(Cp437FileToUtf8(ans));
+  // The drawing as cells, rows blank beyond what was put.
+  std::vector<std::vector<Cell>> cells(24, std::vector<Cell>(81, Cell{' ', 3}));
+  for (const Put& p : drawing) cells[p.y][p.x] = Cell{static_cast<std::uint8_t>(p.text[0]), p.attr};
+  for (int y = 1; y <= 23; ++y) {
+    int n = 80;
+    while (n > 0 && cells[y][n].ch == ' ') --n;
+    for (int x = 1; x <= 80; ++x) {
+      SCOPED_TRACE("cell " + std::to_string(x) + "," + std::to_string(y));
+      VTermScreenCell got = term.Cell(x, y);
+      char32_t want = x <= n ? Cp437ToUnicode(cells[y][x].ch) : U' ';
+      char32_t shown = got.chars[0] == 0 ? U' ' : static_cast<char32_t>(got.chars[0]);
+      ASSERT_EQ(shown, want);
+      if (x > n) continue;  // trailing blanks are not written
+      const std::uint8_t a = cells[y][x].attr;
+      ASSERT_EQ(BgIndex(got.bg), AnsiIndex[(a >> 4) & 7]);
+      if (want == U' ') continue;  // a blank keeps whatever foreground the terminal has
+      ASSERT_EQ(FgIndex(got.fg), AnsiIndex[a & 7]);
+      ASSERT_EQ(got.attrs.bold, (a & 0x08) != 0);
+      ASSERT_EQ(got.attrs.blink, (a & 0x80) != 0);
+    }
+  }
+}
+
+// Cells that test the Pascal source hardest: a row of 80 attributes (split over AvStr lines),
+// apostrophes, the control bytes, graphics and a coloured blank stretch.
+std::vector<Put> DoorDrawing() {
+  std::vector<Put> puts;
+  for (int x = 1; x <= 80; ++x)
+    puts.push_back({x, 1, std::string(1, static_cast<char>(x % 2 ? '\'' : 0xDB)), static_cast<std::uint8_t>(x * 7)});
+  puts.push_back({1, 2, "It's 'quoted' ''", 0x1E});
+  std::string controls;
+  for (int c = 0; c < 32; ++c) controls += static_cast<char>(c);
+  puts.push_back({5, 3, controls, 0x4F});
+  puts.push_back({1, 4, "\xC9\xCD\xCD\xBB   \xB0\xB1\xB2 \xE0\xE1\xFF\x7F", 0x8A});
+  puts.push_back({1, 5, "   ", 0x60});
+  puts.push_back({4, 5, "x", 0x60});
+  return puts;
+}
+
+TEST_F(RoundTripTest, ASavedPasCompiledIntoADoorPrintsTheAnsBytes) {
+  ASSERT_EQ(std::system("command -v fpc >/dev/null 2>&1"), 0) << "Free Pascal (fpc) is missing: run scripts/setup-deps";
+  for (std::uint16_t action : {Home, Clear}) {
+    SCOPED_TRACE("action " + std::to_string(action));
+    const std::vector<Put> drawing = DoorDrawing();
+    const ScreenRect rect{1, 1, 80, 6};
+    std::string ans = Written(WriteAnsi, drawing, rect, action);
+    dir.Write("BANNER.PAS", Written(WritePascalSource, drawing, rect, action));
+    dir.Write("door.pas",
+              "program Door;\n{$H-}\n"
+              "procedure AvStr(S: String); begin Write(S) end;\n"
+              "procedure AvStrLn(S: String); begin Write(S, #13#10) end;\n"
+              "{$I BANNER.PAS}\n"
+              "begin\n  DoBanner\nend.\n");
+    std::string compile = "cd " + dir.path() + " && fpc -v0 door.pas >fpc.log 2>&1";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << dir.Read("fpc.log");
+    ASSERT_EQ(std::system(("cd " + dir.path() + " && ./door >out.bin").c_str()), 0);
+    EXPECT_EQ(dir.Read("out.bin"), ans);
+  }
+}
+
+}  // namespace

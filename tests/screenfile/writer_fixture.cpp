@@ -1,0 +1,23 @@
+#include "screenfile/writer_fixture.h"
+
+#include "platform/text.h"
+
+std::string WriterFixture::ProgramName(const std::string& name) const { return UpperCase(dir.path()) + "/" + name; }
+
+int WriterFixture::BellsWriting(ScreenWriter writer, const std::vector<Put>& puts, ScreenRect r,
+                                std::uint16_t action, const std::string& name) {
+  UseConsole(true, true);
+  con().Do([&] {
+    for (const Put& p : puts) PutDrawing(p.x, p.y, p.text, p.attr);
+    writer(name, r.x1, r.y1, r.x2, r.y2, action);
+  });
+  Run();
+  return con().bells();
+}
+
+std::string WriterFixture::Written(ScreenWriter writer, const std::vector<Put>& puts, ScreenRect r,
+                                   std::uint16_t action) {
+  std::string name = "OUT" + std::to_string(++files);
+  EXPECT_EQ(BellsWriting(writer, puts, r, action, ProgramName(name)), 0) << "bells while writing " << name;
+  return dir.Read(name);
+}
