@@ -14,11 +14,6 @@ constexpr CommandCode Typed = 1, Left = 10, Right = 11, WordLeft = 12, WordRight
                       Backspace = 16, DeleteWordLeft = 17, Del = 18, Ins = 19, Accept = 20, Cancel = 21;
 }
 
-struct KeyBinding {
-  KeyWord key;
-  CommandCode cmd;
-};
-
 // The line editor's keys; every other character key types its character, control characters too.
 constexpr KeyBinding EditKeys[] = {
     {Key::Left, EditCmd::Left},           {Key::Right, EditCmd::Right},
@@ -44,7 +39,7 @@ EntryField::EntryField(const Window& window, int row, int col, int width, std::s
     : window_(window), row_(row), col_(col), width_(std::max(1, width)), maxChars_(maxChars), colors_(colors),
       upperCase_(upperCase) {
   keys_.SetControlCharsTyped(true);
-  for (const KeyBinding& b : EditKeys) keys_.AddCommand(b.cmd, b.key);
+  keys_.AddCommands(EditKeys);
 }
 
 bool EntryField::Edit(std::string& text) {

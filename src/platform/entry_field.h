@@ -29,11 +29,14 @@ class EntryField {
  private:
   void Act(CommandCode cmd, KeyWord key);
   void Type(std::uint8_t ch);
+  // The cursor to the start of the word before it, or after the word it is in.
   void WordLeft();
   void WordRight();
+  // Deletes from the start of the word before the cursor up to the cursor.
   void DeleteWordLeft();
   // Keeps the cursor inside the shown part of the text.
   void Scroll();
+  // Draws the shown part of the text and puts the cursor on its place.
   void Show();
   void ShowCursorShape() const;
 

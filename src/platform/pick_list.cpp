@@ -10,11 +10,6 @@
 
 namespace {
 
-struct KeyBinding {
-  KeyWord key;
-  CommandCode cmd;
-};
-
 // The keys of every pick list, with their WordStar-style control-key aliases.
 constexpr KeyBinding ListKeys[] = {
     {Key::Up, PickCmd::Up},          {Key::Ctrl('e'), PickCmd::Up},    {Key::Ctrl('w'), PickCmd::Up},
@@ -69,8 +64,8 @@ void PickList::Dispose(PickList* list) {
 }
 
 void PickList::BindKeys() {
-  for (const KeyBinding& b : ListKeys) keys_.AddCommand(b.cmd, b.key);
-  for (const KeyBinding& b : QuickKeys) quickKeys_.AddCommand(b.cmd, b.key);
+  keys_.AddCommands(ListKeys);
+  quickKeys_.AddCommands(QuickKeys);
 }
 
 bool PickList::AddExitKey(KeyWord key, CommandCode cmd) { return cmd >= 200 && keys_.AddCommand(cmd, key); }

@@ -68,16 +68,22 @@ class PickList {
  private:
   // The item at a column and list row, or 0 when that cell holds none.
   std::uint16_t ItemAt(int column, int row) const;
+  // The column and the list row an item stands in.
   int ColumnOf(std::uint16_t item) const { return (item - 1) / rows_ + 1; }
   int RowOf(std::uint16_t item) const { return (item - 1) % rows_ + 1; }
   // The last column holding an item on a list row.
   int LastColumnOn(int row) const;
+  // True when the interior shows every row, so the highlight wraps instead of scrolling.
   bool AllRowsFit() const { return rows_ <= visibleRows_; }
+  // The top row that shows the list's last row at the interior's bottom.
   int LastTopRow() const { return rows_ > visibleRows_ ? rows_ - visibleRows_ + 1 : 1; }
 
+  // Fills the key tables with the list's keys.
   void BindKeys();
   void Act(CommandCode cmd);
+  // Highlights an item (0 is ignored), scrolling it into view.
   void MoveTo(std::uint16_t item);
+  // The movement keys, by the rules for lists that fit and lists that scroll.
   void MoveUp();
   void MoveDown();
   void MoveLeft();
@@ -89,7 +95,9 @@ class PickList {
   void ClickScrollBar(int y);
   // Scrolls so that the highlighted row is on screen.
   void KeepCurrentVisible();
+  // Draws the shown rows of items, and the scroll bar.
   void Redraw();
+  // Draws one item cell in its colour, or a blank cell where there is no item.
   void DrawItem(int column, int windowRow);
   void DrawScrollBar();
   int SliderRow() const;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::uint8_t PointerChar = 4;  // ♦
 
+// The pick-list options for a list's properties.
 unsigned ListOptions(const PopupList& list) {
   return (list.fitHeight ? unsigned{PickFitHeight} : 0u) | (list.scrollBar ? unsigned{PickScrollBar} : 0u) |
          (list.shadow ? unsigned{PickShadow} : 0u);

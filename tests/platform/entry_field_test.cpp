@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "support/toolkit_fixture.h"
 
 namespace {
 
@@ -18,20 +19,16 @@ constexpr EntryFieldColors FieldColors{{0x31, 0x0F}, {0x1E, 0x0F}};
 constexpr int FieldCol = 11, FieldWidth = 10;
 constexpr std::size_t FieldMax = 15;
 
-class EntryFieldTest : public ::testing::Test {
+class EntryFieldTest : public ToolkitFixture {
  protected:
   void SetUp() override {
-    ArenaInit(64 * 1024);
-    SetConsole(&console);
-    Video.Reset();
-    ResetOutputState();
+    ToolkitFixture::SetUp();
     row.reset(Window::Create(1, 1, 80, 1, WindowColors{{0x1E, 0x0F}}, WinClear));
     row->Draw();
   }
   void TearDown() override {
     row.reset();
-    SetConsole(nullptr);
-    ArenaRelease();
+    ToolkitFixture::TearDown();
   }
   // Edits text with the keys, then Enter; the result of Edit.
   bool EditWith(std::string& text, const std::vector<KeyWord>& keys, bool upperCase = false) {
@@ -46,7 +43,6 @@ class EntryFieldTest : public ::testing::Test {
     for (int x = FieldCol; x < FieldCol + FieldWidth; ++x) s += static_cast<char>(Video.At(x, 1).ch);
     return s;
   }
-  HeadlessConsole console;
   Owned<Window> row;
 };
 

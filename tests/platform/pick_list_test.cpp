@@ -11,6 +11,7 @@
 #include "platform/mouse.h"
 #include "platform/pick_list.h"
 #include "platform/video.h"
+#include "support/toolkit_fixture.h"
 
 namespace {
 
@@ -39,23 +40,12 @@ constexpr Layout Codes{2, 2, 79, 19, 64, 25, PickScrollBar};
 
 std::string ItemName(std::uint16_t n) { return "Item " + std::to_string(n); }
 
-class PickListTest : public ::testing::Test {
+class PickListTest : public ToolkitFixture {
  protected:
-  void SetUp() override {
-    ArenaInit(64 * 1024);
-    SetConsole(&console);
-    Video.Reset();
-    ResetOutputState();
-  }
-  void TearDown() override {
-    SetConsole(nullptr);
-    ArenaRelease();
-  }
   static Owned<PickList> Make(const Layout& l, std::string_view header = "[ List ]") {
     return Owned<PickList>(
         PickList::Create(l.x1, l.y1, l.x2, l.y2, TestColors, l.options, header, l.count, l.width, ItemName));
   }
-  HeadlessConsole console;
 };
 
 struct MoveCase {

@@ -250,7 +250,7 @@ TEST_F(PromptTest, MessageTextIsCutAndCentred) {
   };
   const std::string seventy = std::string(60, 'x') + "0123456789";
   const Case cases[] = {
-      {seventy, " " + std::string(60, 'x')},
+      {seventy, PadLeft(std::string(60, 'x'), ' ', 61)},
       {"", std::string(61, ' ')},
       {"ab", std::string(30, ' ') + "ab" + std::string(29, ' ')},
   };
