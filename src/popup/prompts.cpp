@@ -68,6 +68,7 @@ bool AskFileName(std::string_view prompt, bool upperCase, bool trimBlanks, std::
 }
 
 void ShowMessage(std::string_view text, std::string_view header) {
+  // A second message replaces the first; the cursor shape from before the first is kept.
   if (State->MessageWindow) Window::Dispose(State->MessageWindow);
   else State->MessageCursor = CurrentCursorShape();
   State->MessageWindow = Window::Create(10, 12, 70, 12, PopupColors.Window(), WinFramed | WinClear | WinShadow,
