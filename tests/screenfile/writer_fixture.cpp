@@ -17,7 +17,8 @@ int WriterFixture::BellsWriting(ScreenWriter writer, const std::vector<Put>& put
 
 std::string WriterFixture::Written(ScreenWriter writer, const std::vector<Put>& puts, ScreenRect r,
                                    std::uint16_t action) {
-  std::string name = "OUT" + std::to_string(++files);
-  EXPECT_EQ(BellsWriting(writer, puts, r, action, ProgramName(name)), 0) << "bells while writing " << name;
-  return dir.Read(name);
+  std::string name = "OUT" + std::to_string(++files_);
+  EXPECT_EQ(BellsWriting(writer, puts, r, action, UpperCase(scratch_.path()) + "/" + name), 0)
+      << "bells while writing " << name;
+  return scratch_.Read(name);
 }

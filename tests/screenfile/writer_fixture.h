@@ -28,5 +28,8 @@ class WriterFixture : public EditorFixture {
                    const std::string& name);
 
   TempDir dir;
-  int files = 0;
+
+ private:
+  TempDir scratch_;  // where Written puts its files
+  int files_ = 0;
 };

@@ -1,0 +1,319 @@
+// The save command end to end on the headless console: Alt-S, the file name, the overwrite
+// question, the marked area and the start action, and the files that come of it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/state.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
+#include "platform/text.h"
+#include "platform/video.h"
+#include "screenfile/writer_fixture.h"
+#include "screenfile/writers.h"
+
+namespace {
+
+const std::string Esc = "\x1b";
+// The drawing every save here starts from: the worked example on row 1, more on row 2.
+const std::vector<Put> Drawing = {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}, {1, 2, "ab", 0x07}};
+// The area the keys below mark, and what the action menu keys choose.
+const ScreenRect MarkedRows{1, 1, 80, 2};
+constexpr std::uint16_t None = 1, Home = 2, Clear = 3;
+
+using Script = std::function<void(HeadlessConsole&)>;
+
+// Every cell of the screen.
+std::vector<Cell> Screen() { return std::vector<Cell>(&Video.At(1, 1), &Video.At(1, 1) + ScreenCols * ScreenRows); }
+// The cells without the status line (row 2), whose position field follows the cursor: the
+// drawing and the title line, which a save gives back as it found them.
+std::vector<Cell> DrawingAndTitle(std::vector<Cell> cells) {
+  cells.erase(cells.begin() + ScreenCols, cells.begin() + 2 * ScreenCols);
+  return cells;
+}
+
+class SaveTest : public WriterFixture {
+ protected:
+  // Starts the editor's script: the drawing, ScreenFileName, then Alt-S.
+  HeadlessConsole& AltS(const std::string& screenFileName = "") {
+    con().Do([this, screenFileName] {
+      for (const Put& p : Drawing) PutDrawing(p.x, p.y, p.text, p.attr);
+      State->ScreenFileName.Assign(screenFileName);
+      before = Screen();
+    });
+    return con().Key(Key::Alt('s'));
+  }
+  // Types a name into the (empty) file name field and accepts it.
+  HeadlessConsole& SaveAs(const std::string& typed) { return AltS().Type(typed).Key(Key::Enter); }
+  // Marks rows 1 and 2 from the cursor's start at (1, 1).
+  static void MarkRows(HeadlessConsole& c) { c.Key(Key::Enter).Key(Key::End).Key(Key::Down).Key(Key::Enter); }
+  // Marks rows 1 and 2 and picks the action.
+  static void MarkAndAct(HeadlessConsole& c, std::uint16_t action) {
+    MarkRows(c);
+    for (int i = 1; i < action; ++i) c.Key(Key::Down);
+    c.Key(Key::Enter);
+  }
+  // Opens the overwrite question's answer with a look at the screen, then answers.
+  void Answer(HeadlessConsole& c, const Script& answer) {
+    c.Do([this] { prompts.push_back(ScreenText(9, 29, 50)); });
+    answer(c);
+  }
+  // The program's spelling of a name in the test directory, as a user types it (lower case is
+  // upper-cased by the field).
+  std::string Typed(const std::string& name) const { return dir.path() + "/" + name; }
+  // What the writer makes of the drawing for the marked rows.
+  std::string Expected(ScreenWriter writer, std::uint16_t action) {
+    return Written(writer, Drawing, MarkedRows, action);
+  }
+
+  std::vector<Cell> before;
+  std::vector<std::string> prompts;
+};
+
+TEST_F(SaveTest, AnsiNameWritesTheWorkedExample) {
+  SaveAs(Typed("welcome.ans"));
+  MarkAndAct(con(), Clear);
+  Run();
+  EXPECT_EQ(con().bells(), 0);
+  EXPECT_EQ(dir.Listing(), "WELCOME.ANS") << "typed letters go in as capitals";
+  EXPECT_EQ(dir.Read("WELCOME.ANS"),
+            Esc + "[0;36;40m" + Esc + "[2J" + Esc + "[1;37;44mHi " + Esc + "[31;40mX\r\n" + Esc + "[0;37mab\r\n");
+  EXPECT_EQ(DrawingAndTitle(Screen()), DrawingAndTitle(before)) << "saving leaves the drawing as it was";
+  EXPECT_TRUE(PointerVisible()) << "the pointer comes back after writing";
+}
+
+TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
+  dir.MakeDir("bbs.dir");
+  struct Case {
+    std::string typed, file;
+    ScreenWriter writer;
+  };
+  const Case cases[] = {
+      {"pic.avt", "PIC.AVT", WriteAvatar},        {"pic.ans", "PIC.ANS", WriteAnsi},
+      {"pic.pas", "PIC.PAS", WritePascalSource},  {"pic.inc", "PIC.INC", WritePascalSource},
+      {"pic.txt", "PIC.TXT", WritePlainText},     {"pic.", "PIC.", WritePlainText},
+      {"pic.ans.bak", "PIC.ANS.BAK", WritePlainText},
+      // The only dot is in a directory part: one plain-text file under exactly that name.
+      {"bbs.dir/welcome", "bbs.dir/WELCOME", WritePlainText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    UseConsole(true, true);
+    SaveAs(Typed(c.typed));
+    MarkAndAct(con(), Home);
+    Run();
+    EXPECT_EQ(con().bells(), 0);
+    std::string got = dir.Read(c.file);
+    EXPECT_EQ(got, Expected(c.writer, Home));
+  }
+  EXPECT_EQ(dir.Listing(), "PIC. PIC.ANS PIC.ANS.BAK PIC.AVT PIC.INC PIC.PAS PIC.TXT bbs.dir");
+  EXPECT_EQ(dir.Listing("bbs.dir"), "WELCOME");
+}
+
+TEST_F(SaveTest, ANameWithoutADotWritesThreeFiles) {
+  SaveAs(Typed("welcome"));
+  MarkAndAct(con(), None);
+  Run();
+  EXPECT_EQ(con().bells(), 0);
+  EXPECT_EQ(dir.Listing(), "WELCOME.ANS WELCOME.ASC WELCOME.AVT");
+  EXPECT_EQ(dir.Read("WELCOME.ASC"), Expected(WritePlainText, None));
+  EXPECT_EQ(dir.Read("WELCOME.ANS"), Expected(WriteAnsi, None));
+  EXPECT_EQ(dir.Read("WELCOME.AVT"), Expected(WriteAvatar, None));
+}
+
+TEST_F(SaveTest, TheDefaultIsTheCurrentFilesDirectoryAndBaseName) {
+  const std::string current = UpperCase(dir.path()) + "/PIC.ANS";
+  AltS(current).Key(Key::Enter);
+  MarkAndAct(con(), None);
+  Run();
+  EXPECT_EQ(dir.Listing(), "PIC.ANS PIC.ASC PIC.AVT") << "the default has no extension, so three files";
+  EXPECT_EQ(State->ScreenFileName.View(), current) << "saving never changes the current name";
+}
+
+TEST_F(SaveTest, APatternAsDefaultNamesNoFile) {
+  // The default of <dir>/*.A* is <dir>/*: its three names are patterns, which no writer creates.
+  AltS(UpperCase(dir.path()) + "/*.A*").Key(Key::Enter);
+  MarkAndAct(con(), None);
+  Run();
+  EXPECT_EQ(con().bells(), 9) << "three for each writer";
+  EXPECT_EQ(dir.Listing(), "");
+}
+
+TEST_F(SaveTest, TheOverwriteQuestionNeedsAYes) {
+  struct Case {
+    const char* what;
+    Script answer;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"n", [](HeadlessConsole& c) { c.Type("n"); }, false},
+      {"Esc", [](HeadlessConsole& c) { c.Key(Key::Esc); }, false},
+      {"Enter on the preselected No", [](HeadlessConsole& c) { c.Key(Key::Enter); }, false},
+      {"y", [](HeadlessConsole& c) { c.Type("y"); }, true},
+      {"Down to Yes and Enter", [](HeadlessConsole& c) { c.Key(Key::Down).Key(Key::Enter); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseConsole(true, true);
+    prompts.clear();
+    // On disk in lower case: the typed capitals find it, so the question must come.
+    dir.Write("welcome.ans", "old");
+    SaveAs(Typed("WELCOME.ANS"));
+    Answer(con(), c.answer);
+    if (c.replaced) MarkAndAct(con(), None);
+    Run();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find("[ Overwrite File ]"), std::string::npos) << prompts[0];
+    EXPECT_EQ(dir.Listing(), "welcome.ans");
+    EXPECT_EQ(dir.Read("welcome.ans"), c.replaced ? Expected(WriteAnsi, None) : "old");
+    if (!c.replaced) {
+      EXPECT_EQ(Screen(), before) << "a refusal leaves the screen as it was";
+    }
+  }
+}
+
+TEST_F(SaveTest, OneQuestionCoversAllThreeFiles) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    UseConsole(true, true);
+    prompts.clear();
+    dir.Write("WELCOME.ASC", "old");
+    SaveAs(Typed("welcome"));
+    Answer(con(), [yes](HeadlessConsole& c) { c.Type(yes ? "y" : "n"); });
+    if (yes) MarkAndAct(con(), Clear);
+    Run();
+    EXPECT_EQ(prompts.size(), 1u);
+    if (yes) {
+      EXPECT_EQ(dir.Listing(), "WELCOME.ANS WELCOME.ASC WELCOME.AVT");
+      EXPECT_EQ(dir.Read("WELCOME.ASC"), Expected(WritePlainText, Clear));
+    } else {
+      EXPECT_EQ(dir.Listing(), "WELCOME.ASC") << "No writes none of the three";
+      EXPECT_EQ(dir.Read("WELCOME.ASC"), "old");
+    }
+  }
+}
+
+TEST_F(SaveTest, EveryCancelLeavesDiskAndScreenAlone) {
+  struct Case {
+    const char* what;
+    Script keys;
+    bool drawingOnly;  // the cursor moved, so the status line shows another position
+  };
+  const Case cases[] = {
+      {"Esc in the file name", [](HeadlessConsole& c) { c.Key(Key::Alt('s')).Type("x").Key(Key::Esc); }, false},
+      {"No to overwriting", [](HeadlessConsole& c) { c.Key(Key::Alt('s')).Type("OLD.ANS").Key(Key::Enter).Key(Key::Esc); }, false},
+      {"Esc at the first corner",
+       [](HeadlessConsole& c) { c.Key(Key::Alt('s')).Type("NEW.ANS").Key(Key::Enter).Key(Key::Right).Key(Key::Esc); },
+       true},
+      {"Esc at the second corner",
+       [](HeadlessConsole& c) {
+         c.Key(Key::Alt('s')).Type("NEW.ANS").Key(Key::Enter).Key(Key::Enter).Key(Key::Down).Key(Key::Esc);
+       },
+       true},
+      {"Esc in the action menu",
+       [](HeadlessConsole& c) {
+         c.Key(Key::Alt('s')).Type("NEW.ANS").Key(Key::Enter);
+         MarkRows(c);
+         c.Key(Key::Esc);
+       },
+       true},
+      {"a Yes to overwriting, then Esc in the action menu",
+       [](HeadlessConsole& c) {
+         c.Key(Key::Alt('s')).Type("OLD.ANS").Key(Key::Enter).Type("y");
+         MarkRows(c);
+         c.Key(Key::Esc);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseConsole(true, true);
+    dir.Write("old.ans", "old");
+    const std::string prefix = UpperCase(dir.path());
+    con().Do([&] {
+      for (const Put& p : Drawing) PutDrawing(p.x, p.y, p.text, p.attr);
+      State->ScreenFileName.Assign(prefix + "/");  // the field starts with the directory
+      before = Screen();
+    });
+    c.keys(con());
+    Run();
+    EXPECT_EQ(dir.Listing(), "old.ans");
+    EXPECT_EQ(dir.Read("old.ans"), "old");
+    EXPECT_EQ(con().bells(), 0);
+    if (c.drawingOnly) {
+      EXPECT_EQ(DrawingAndTitle(Screen()), DrawingAndTitle(before));
+    } else {
+      EXPECT_EQ(Screen(), before);
+    }
+  }
+}
+
+TEST_F(SaveTest, NamesThatCannotBeCreatedRingAndWriteNothing) {
+  dir.Write("regular", "keep");
+  dir.Write("pic1.ans", "keep");
+  dir.MakeDir("sub.ans");
+  struct Case {
+    const char* typed;
+    bool asks;  // the name (or pattern) finds an existing file
+    int bells;
+  };
+  const Case cases[] = {
+      {"nodir/pic.ans", false, 3},   // a missing directory
+      {"regular/pic.ans", false, 3}, // a path through a regular file
+      {"nodir/pic", false, 9},       // three files, each failing on its own
+      {"sub.ans", false, 3},         // a directory is not a file, and never replaced
+      {"pic?.ans", true, 3},         // a pattern: the question, then no file of that name
+      {"new?.ans", false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    UseConsole(true, true);
+    prompts.clear();
+    SaveAs(Typed(c.typed));
+    if (c.asks) Answer(con(), [](HeadlessConsole& k) { k.Type("y"); });
+    MarkAndAct(con(), None);
+    Run();
+    EXPECT_EQ(prompts.size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(con().bells(), c.bells);
+    EXPECT_EQ(dir.Listing(), "pic1.ans regular sub.ans");
+    EXPECT_EQ(dir.Read("regular"), "keep");
+    EXPECT_EQ(dir.Read("pic1.ans"), "keep");
+    EXPECT_EQ(dir.Listing("sub.ans"), "");
+  }
+}
+
+TEST_F(SaveTest, AFullDiskIsReportedByTheBell) {
+  ASSERT_EQ(symlink("/dev/full", dir.File("FULL.ANS").c_str()), 0);
+  SaveAs(Typed("full.ans"));
+  Answer(con(), [](HeadlessConsole& c) { c.Type("y"); });  // the device exists
+  MarkAndAct(con(), Clear);
+  Run();
+  EXPECT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(con().bells(), 1) << "the failed write is not reported as success";
+}
+
+TEST_F(SaveTest, BlanksAndNonAsciiLettersMakeValidNames) {
+  struct Case {
+    std::string typed, file;
+  };
+  const Case cases[] = {
+      {"  " + Typed("my pic.ans") + "  ", "MY PIC.ANS"},     // the ends trimmed, the inner blank kept
+      {Typed("caf\x82.ans"), "CAF\xC3\xA9.ANS"},              // CP437 é, a UTF-8 name on the host
+      {Typed("\x8E\x99.ans"), "\xC3\x84\xC3\x96.ANS"},        // Ä Ö
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    UseConsole(true, true);
+    SaveAs(c.typed);
+    MarkAndAct(con(), None);
+    Run();
+    EXPECT_EQ(con().bells(), 0);
+    EXPECT_EQ(dir.Read(c.file), Expected(WriteAnsi, None));
+  }
+}
+
+}  // namespace
