@@ -4,16 +4,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/dos_path.h"
 
 namespace {
 
-constexpr int PathNotFound = 3;
-constexpr int FileNotFound = 2;
+using DosError::FileNotFound;
+using DosError::PathNotFound;
 
 // True when the component may name a file: no wildcard and no byte 0.
 bool ValidComponent(std::string_view component) {
