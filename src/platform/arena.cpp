@@ -40,8 +40,8 @@ void Coalesce() {
 void ArenaInit(std::size_t bytes) {
   ArenaRelease();
   long page = sysconf(_SC_PAGESIZE);
-  std::size_t size = (bytes + page - 1) / page * page;
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  std::size_t size = (bytes + Align - 1) / Align * Align;
+  void* p = mmap(nullptr, (size + page - 1) / page * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return;
   base = static_cast<std::uint8_t*>(p);
   arenaSize = size;
@@ -50,7 +50,7 @@ void ArenaInit(std::size_t bytes) {
 }
 
 void ArenaRelease() {
-  if (base) munmap(base, arenaSize);
+  if (base) munmap(base, (arenaSize + sysconf(_SC_PAGESIZE) - 1) / sysconf(_SC_PAGESIZE) * sysconf(_SC_PAGESIZE));
   base = nullptr;
   arenaSize = 0;
 }

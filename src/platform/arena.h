@@ -8,7 +8,7 @@
 
 constexpr std::size_t DefaultArenaSize = 640 * 1024;
 
-// Maps a fresh arena of the given size (rounded up to whole pages), dropping any earlier one.
+// Maps a fresh arena of the given size (rounded up to 16 bytes), dropping any earlier one.
 void ArenaInit(std::size_t bytes = DefaultArenaSize);
 // Unmaps the arena.
 void ArenaRelease();

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,13 @@ class HeadlessConsole : public Console {
   HeadlessConsole& Type(const std::string& text);
   HeadlessConsole& Click(KeyWord button, int screenX, int screenY);
   HeadlessConsole& MoveMouse(int screenX, int screenY);
+  // Runs an action when the program comes to read this point of the script (to prepare or
+  // inspect the screen in the middle of a run).
+  HeadlessConsole& Do(std::function<void()> action);
   std::size_t Pending() const { return script_.size(); }
 
   ConsoleEvent ReadEvent() override;
-  bool EventPending() override { return !script_.empty(); }
+  bool EventPending() override;
   void Present() override { ++frames_; }
   void Bell() override { ++bells_; }
   void Delay(unsigned ms) override;
@@ -52,7 +56,11 @@ class HeadlessConsole : public Console {
   std::vector<Tone> Tones() const;
 
  private:
-  std::deque<ConsoleEvent> script_;
+  struct Step {
+    ConsoleEvent event;
+    std::function<void()> action;
+  };
+  std::deque<Step> script_;
   bool color_, mouse_;
   int bells_ = 0, frames_ = 0, suspends_ = 0, resumes_ = 0;
   std::uint64_t now_ = 0;

@@ -1,0 +1,133 @@
+#include "app/editor_main.h"
+
+#include <algorithm>
+
+#include "editor/charsets.h"
+#include "editor/dispatch.h"
+#include "editor/screen_windows.h"
+#include "editor/state.h"
+#include "platform/arena.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/mouse.h"
+#include "platform/text.h"
+#include "popup/bbs_codes.h"
+#include "popup/picker.h"
+#include "screenfile/file_helpers.h"
+#include "screenfile/load.h"
+
+namespace {
+
+struct Binding {
+  KeyWord key;
+  CommandCode code;
+};
+
+// The editor's key bindings, in the order they are added.
+constexpr Binding EditorBindings[] = {
+    {0x000D, Cmd::Enter},     {0x001B, Cmd::Menu},       {Key::Up, Cmd::Up},
+    {Key::Down, Cmd::Down},   {Key::Left, Cmd::Left},    {Key::Right, Cmd::Right},
+    {Key::Home, Cmd::Home},   {Key::End, Cmd::End},      {Key::Del, Cmd::Del},
+    {Key::Ins, Cmd::Ins},     {Key::PgUp, Cmd::PgUp},    {Key::PgDn, Cmd::PgDn},
+    {0x0008, Cmd::Backspace},
+};
+
+// Alt-letter bindings after the function keys.
+constexpr Binding AltBindings[] = {
+    {Key::Alt('s'), Cmd::Save},        {Key::Alt('x'), Cmd::Exit},      {Key::Alt('a'), Cmd::PickColor},
+    {Key::Alt('u'), Cmd::TakeAttr},    {Key::Alt('b'), Cmd::Blink},     {Key::Alt('l'), Cmd::Load},
+    {Key::Alt('z'), Cmd::ClearArea},   {Key::Alt('f'), Cmd::FillArea},  {Key::Alt('m'), Cmd::MoveArea},
+    {Key::Alt('c'), Cmd::CopyArea},    {Key::Alt('r'), Cmd::Reverse},   {Key::Alt('j'), Cmd::Shell},
+    {Key::Alt('p'), Cmd::BbsCode},     {Key::Alt('i'), Cmd::Intensity}, {Key::Alt('g'), Cmd::CharSetMenu},
+    {Key::Alt('v'), Cmd::InsertLine},  {Key::Alt('y'), Cmd::DeleteLine}, {Key::Alt('d'), Cmd::DrawMode},
+    {Key::Alt('e'), Cmd::FrameArea},   {0x0009, Cmd::Tab},              {Key::ShiftTab, Cmd::ShiftTab},
+    {Key::Alt('h'), Cmd::Help},
+};
+
+// The class of a cursor shape found at start: a hidden cursor counts as the normal one.
+std::uint8_t ClassifyStartCursor(std::uint8_t shape) {
+  return shape == CursorHalfBlock || shape == CursorFullBlock ? shape : static_cast<std::uint8_t>(CursorUnderline);
+}
+
+}  // namespace
+
+void SetUpEditorCommands() {
+  std::fill(std::begin(State->EditorKeyTable), std::end(State->EditorKeyTable), 0);
+  State->EditorCommands = CommandProcessor(State->EditorKeyTable, EditorKeyTableRoom);
+  CommandProcessor& cp = State->EditorCommands;
+  cp.SetControlCharsTyped(true);
+  if (MousePresent()) {
+    SetTextPointer(4, 0x4F, 0x70);
+    ShowPointer();
+    cp.SetMouseButtons(true);
+    cp.AddCommand(Cmd::Menu, Key::MouseRight);
+    cp.AddCommand(Cmd::Click, Key::MouseLeft);
+  }
+  for (const Binding& b : EditorBindings) cp.AddCommand(b.code, b.key);
+  for (int n = 1; n <= 10; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SetChar1 + n - 1), Key::F(n));
+  for (int n = 1; n <= 10; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SelectSet1 + n - 1), Key::AltF(n));
+  for (int n = 1; n <= 5; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SelectSet1 + 10 + n - 1), Key::CtrlF(n));
+  for (const Binding& b : AltBindings) cp.AddCommand(b.code, b.key);
+}
+
+void ResolveScreenFileName(const std::vector<std::string>& args) {
+  if (args.empty()) State->ScreenFileName.Assign(AddBackslash(CurrentDirectory()) + "*.A*");
+  else State->ScreenFileName.Assign(FExpand(args[0]));
+}
+
+void Startup(const std::vector<std::string>& args) {
+  if (!NewDataSegment()) Halt(15);
+  State->StartAttr = OutputAttr();
+  State->StartCursor = ClassifyStartCursor(CurrentCursorShape());
+  LoadUserCodes();
+  FillCharSetTable();
+  State->CurrentSet = 1;
+  State->InsertMode = false;
+  State->DrawMode = 5;
+  State->LastArea = ScreenRect{1, 1, 1, 1};
+  CreateEditWindow();
+  SetUpEditorCommands();
+  CreateStatusWindow();
+  CursorShape(CursorFullBlock);
+  ResolveScreenFileName(args);
+  if (IsWildcard(State->ScreenFileName.View()))
+    State->ScreenFileName.Assign(PickScreenFile(State->ScreenFileName.View()));
+  if (FileExists(State->ScreenFileName.View())) LoadScreen(State->ScreenFileName.View());
+  ShowColorSample();
+}
+
+void EditorLoop() {
+  bool exitFlag = false;
+  do {
+    ShowPosition();
+    SelectEditWindow();
+    CommandCode code = State->EditorCommands.GetCommand(State->LastKey);
+    Dispatch(code, exitFlag, State->LastKey);
+    SelectEditWindow();
+  } while (!exitFlag);
+}
+
+void Shutdown() {
+  State->StatusWindow->Select();
+  EraseWindow(State->StatusWindow);
+  State->EditorCommands = CommandProcessor(State->EditorKeyTable, 0);
+  EraseWindow(State->EditWindow);
+  FreeUserCodes();
+  HidePointer();
+  CursorShape(State->StartCursor);
+  SetOutputAttr(State->StartAttr);
+}
+
+int RunEditor(const std::vector<std::string>& args) {
+  ResetOutputState();
+  try {
+    Startup(args);
+    EditorLoop();
+    Shutdown();
+  } catch (const ProgramHalt& halt) {
+    FreeDataSegment();
+    return halt.code;
+  }
+  FreeDataSegment();
+  return 0;
+}

@@ -1,0 +1,60 @@
+// Commands whose owners have not landed in this build yet: each does nothing, as an unbound
+// key does. Every owner removes its entries here when it lands.
+#include <string>
+
+#include "area/area_commands.h"
+#include "area/copy_move.h"
+#include "area/marking.h"
+#include "editor/colors.h"
+#include "editor/help.h"
+#include "editor/line_drawing.h"
+#include "editor/state.h"
+#include "platform/window.h"
+#include "popup/bbs_codes.h"
+#include "popup/menus.h"
+#include "popup/picker.h"
+#include "popup/prompts.h"
+#include "screenfile/file_helpers.h"
+#include "screenfile/load.h"
+#include "screenfile/save.h"
+#include "shell/shell.h"
+
+void SetCurrentAttr(std::uint8_t a) {
+  SetOutputAttr(a);
+  State->EditWindow->SetTextAttr(a, a);
+}
+std::uint8_t PickColor(int, int, std::uint8_t initial, std::string_view) { return initial; }
+void ChooseColorCommand() {}
+void TakeAttrUnderCursor() {}
+void ToggleBlink() {}
+void ReverseAttr() {}
+void ToggleIntensity() {}
+void DrawStep(int, int, Direction) {}
+void DrawModeCommand() {}
+void ShowHelp() {}
+CommandCode FastMenu() { return 0; }
+std::uint16_t ActionMenu() { return 0; }
+void CharSetMenu() {}
+void DrawModeMenu() {}
+std::uint16_t AskYesNo(std::string_view, bool yesFirst) { return yesFirst ? 1 : 2; }
+bool AskFileName(std::string_view, bool, bool, std::uint8_t, std::string&) { return false; }
+void ShowMessage(std::string_view, std::string_view) {}
+void HideMessage() {}
+void LoadUserCodes() {}
+void FreeUserCodes() {}
+std::string PickBbsCode() { return {}; }
+std::string PickScreenFile(std::string_view) { return {}; }
+void SaveScreen() {}
+void LoadCommand() {}
+void LoadScreen(std::string_view) {}
+bool IsWildcard(std::string_view name) { return name.find_first_of("?*") != std::string_view::npos; }
+bool FileExists(std::string_view) { return false; }
+void ClearArea() {}
+void FillAreaAttr() {}
+void FrameArea() {}
+void InsertLine() {}
+void DeleteLine() {}
+void CopyMoveArea(bool) {}
+void ShellToDos() {}
+bool MarkArea(std::uint8_t&, std::uint8_t&, std::uint8_t&, std::uint8_t&) { return false; }
+void ReverseArea(int, int, int, int) {}

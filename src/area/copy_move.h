@@ -1,0 +1,5 @@
+// Copy and move of a marked area.
+#pragma once
+
+// Drags an image of a marked area with the cursor and drops it; a move blanks the source.
+void CopyMoveArea(bool move);

@@ -1,0 +1,108 @@
+#include "editor/dispatch.h"
+
+#include <string>
+
+#include "area/area_commands.h"
+#include "area/copy_move.h"
+#include "editor/charsets.h"
+#include "editor/colors.h"
+#include "editor/help.h"
+#include "editor/line_drawing.h"
+#include "editor/screen_windows.h"
+#include "editor/state.h"
+#include "editor/typing.h"
+#include "platform/mouse.h"
+#include "popup/bbs_codes.h"
+#include "popup/menus.h"
+#include "popup/prompts.h"
+#include "screenfile/load.h"
+#include "screenfile/save.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int LastCol = 80, LastRow = 23;
+
+// Draws the line step for an arrow (while a line mode is on), then moves the cursor.
+void Arrow(Direction d, int x, int y) {
+  DrawStep(x, y, d);
+  switch (d) {
+    case Direction::Left: GotoXY(x == 1 ? LastCol : x - 1, y); break;
+    case Direction::Right: GotoXY(x == LastCol ? 1 : x + 1, y); break;
+    case Direction::Up: GotoXY(x, y == 1 ? 1 : y - 1); break;
+    case Direction::Down: GotoXY(x, y == LastRow ? LastRow : y + 1); break;
+  }
+}
+
+void ToggleInsertMode() {
+  State->InsertMode = !State->InsertMode;
+  ShowInsertMode();
+}
+
+void ExitPrompt(bool& exitFlag) { exitFlag = AskYesNo("[ Exit Velmor ]", true) == 1; }
+
+void TypeBbsCode() {
+  std::string code = PickBbsCode();
+  if (code.empty()) return;
+  HidePointer();
+  TypeText(code);
+  ShowPointerIfMouse();
+}
+
+}  // namespace
+
+bool MoveCursor(CommandCode code) {
+  int x = WhereX(), y = WhereY();
+  switch (code) {
+    case Cmd::Enter: GotoXY(1, y < LastRow ? y + 1 : y); break;
+    case Cmd::Home: GotoXY(1, y); break;
+    case Cmd::End: GotoXY(LastCol, y); break;
+    case Cmd::PgUp: GotoXY(x, 1); break;
+    case Cmd::PgDn: GotoXY(x, LastRow); break;
+    case Cmd::Left: Arrow(Direction::Left, x, y); break;
+    case Cmd::Right: Arrow(Direction::Right, x, y); break;
+    case Cmd::Up: Arrow(Direction::Up, x, y); break;
+    case Cmd::Down: Arrow(Direction::Down, x, y); break;
+    case Cmd::Tab: GotoXY(x < 72 ? (x + 8) & ~7 : 79, y); break;
+    case Cmd::ShiftTab: GotoXY(x > 8 ? (x - 1) & ~7 : 1, y); break;
+    case Cmd::Click: GotoXY(PointerX(), PointerY() - 2); break;
+    default: return false;
+  }
+  return true;
+}
+
+void Dispatch(CommandCode code, bool& exitFlag, KeyWord key) {
+  if (MoveCursor(code)) return;
+  if (code >= Cmd::SetChar1 && code <= Cmd::SetChar10) return TypeSetChar(code - 210);
+  if (code >= Cmd::SelectSet1 && code <= Cmd::SelectSet15) return SelectCharSet(code - 220);
+  switch (code) {
+    case Cmd::TypeChar: TypeText(std::string(1, static_cast<char>(KeyChar(key)))); break;
+    case Cmd::Menu:
+      if (CommandCode chosen = FastMenu()) Dispatch(chosen, exitFlag, key);
+      break;
+    case Cmd::Backspace: EraseLeft(); break;
+    case Cmd::Del: DeleteChar(); break;
+    case Cmd::Ins: ToggleInsertMode(); break;
+    case Cmd::Help: ShowHelp(); break;
+    case Cmd::Exit: ExitPrompt(exitFlag); break;
+    case Cmd::Save: SaveScreen(); break;
+    case Cmd::PickColor: ChooseColorCommand(); break;
+    case Cmd::TakeAttr: TakeAttrUnderCursor(); break;
+    case Cmd::Blink: ToggleBlink(); break;
+    case Cmd::Load: LoadCommand(); break;
+    case Cmd::ClearArea: ClearArea(); break;
+    case Cmd::FillArea: FillAreaAttr(); break;
+    case Cmd::MoveArea: CopyMoveArea(true); break;
+    case Cmd::CopyArea: CopyMoveArea(false); break;
+    case Cmd::Reverse: ReverseAttr(); break;
+    case Cmd::Shell: ShellToDos(); break;
+    case Cmd::BbsCode: TypeBbsCode(); break;
+    case Cmd::Intensity: ToggleIntensity(); break;
+    case Cmd::CharSetMenu: ChooseCharSet(); break;
+    case Cmd::InsertLine: InsertLine(); break;
+    case Cmd::DeleteLine: DeleteLine(); break;
+    case Cmd::DrawMode: DrawModeCommand(); break;
+    case Cmd::FrameArea: FrameArea(); break;
+    default: break;
+  }
+}

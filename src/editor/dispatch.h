@@ -1,0 +1,22 @@
+// Carrying out one command of the editor.
+#pragma once
+#include "platform/command_processor.h"
+#include "platform/keys.h"
+
+// The command codes the editor's key table produces.
+namespace Cmd {
+constexpr CommandCode None = 0, TypeChar = 1, Enter = 3, Menu = 4, Click = 6, Home = 8, End = 9,
+                      Left = 10, Right = 11, Up = 12, Down = 13, PgUp = 18, PgDn = 19, Backspace = 24,
+                      Del = 25, Ins = 30, Help = 31, Tab = 32, ShiftTab = 33, Exit = 47, Save = 113,
+                      PickColor = 201, TakeAttr = 202, Blink = 203, Load = 204, ClearArea = 205,
+                      FillArea = 206, MoveArea = 207, CopyArea = 208, Reverse = 209, Shell = 210,
+                      SetChar1 = 211, SetChar10 = 220, SelectSet1 = 221, SelectSet15 = 235,
+                      BbsCode = 240, Intensity = 241, CharSetMenu = 242, InsertLine = 243,
+                      DeleteLine = 244, DrawMode = 245, FrameArea = 246;
+}
+
+// Carries out one command; only the exit prompt answered Yes sets exitFlag.
+void Dispatch(CommandCode code, bool& exitFlag, KeyWord key);
+// Moves the cursor for the cursor commands (Enter, Home, End, PgUp, PgDn, arrows, Tab, Shift-Tab,
+// the left click); true when the code is one of them.
+bool MoveCursor(CommandCode code);

@@ -1,0 +1,105 @@
+#include "editor/screen_windows.h"
+
+#include "editor/state.h"
+#include "platform/console.h"
+#include "platform/mouse.h"
+#include "platform/text.h"
+
+namespace {
+
+// The colour set shared by the editing, status and help windows.
+constexpr WindowColors EditorColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x07}, {0x08, 0x0F}};
+
+// Four bells, then the program ends with the code.
+[[noreturn]] void FailWindow(int exitCode) {
+  CursorWrite("\a\a\a\a");
+  Halt(exitCode);
+}
+
+// Steps 1 to 3 of every refresh: hide the pointer, let the editing window remember its cursor
+// (unless skipped), and make the status window current in the status attribute.
+void BeginStatusField(bool selectEdit) {
+  HidePointer();
+  if (selectEdit) SelectEditWindow();
+  State->StatusWindow->Select();
+  SetOutputAttr(StatusAttr);
+}
+
+// Writes a field at (col, row) of the status window and shows the pointer again.
+void WriteField(int col, int row, std::string_view text) {
+  GotoXY(col, row);
+  CursorWrite(text);
+  ShowPointerIfMouse();
+}
+
+}  // namespace
+
+void CreateEditWindow() {
+  State->EditWindow = Window::Create(1, 3, 80, 25, EditorColors, WinClear);
+  if (!State->EditWindow) FailWindow(15);
+  State->EditWindow->Draw();
+  SetOutputAttr(BlankAttr);
+  ClrScr();
+}
+
+void CreateStatusWindow() {
+  State->StatusWindow = Window::Create(1, 1, 80, 2, EditorColors, WinClear);
+  if (!State->StatusWindow) FailWindow(16);
+  State->StatusWindow->Draw();
+  SetOutputAttr(StatusAttr);
+  ClrScr();
+  SetOutputAttr(StatusAttr);
+  CursorWrite(TitleText);
+  CursorWrite("\r\n");
+  CursorWrite(StatusText);
+  ShowCharSet();
+}
+
+void EraseWindow(Window*& w) {
+  if (!w) return;
+  w->Erase();
+  Window::Dispose(w);
+  w = nullptr;
+}
+
+void SelectEditWindow() { State->EditWindow->Select(); }
+
+void ShowPosition() {
+  HidePointer();
+  SelectEditWindow();
+  int x = WhereX(), y = WhereY();
+  BeginStatusField(false);
+  WriteField(4, 2, PadLeft(LongToStr(x), ' ', 3) + "," + PadLeft(LongToStr(y), ' ', 3));
+}
+
+void ShowColorSample() {
+  HidePointer();
+  SelectEditWindow();
+  std::uint8_t sample = OutputAttr();
+  State->StatusWindow->Select();
+  SetOutputAttr(sample);
+  WriteField(14, 2, "Color");
+}
+
+void ShowInsertMode() {
+  BeginStatusField(true);
+  WriteField(21, 2, State->InsertMode ? "Ins" : "Ovr");
+}
+
+void ShowDrawMode() {
+  BeginStatusField(true);
+  std::uint16_t mode = State->DrawMode;
+  std::string field = mode >= 1 && mode <= 4 ? PadRight(State->CharSetTable[mode].View().substr(0, 6), ' ', 6)
+                                             : std::string(6, ' ');
+  WriteField(46, 1, field);
+}
+
+void ShowCharSet() {
+  BeginStatusField(false);
+  const ShortString& set = State->CharSetTable[State->CurrentSet];
+  for (int i = 1; i <= 10 && i <= static_cast<int>(set.size()); ++i) {
+    GotoXY(i <= 9 ? 34 + 4 * i : 75, 2);
+    CursorWrite(std::string(1, set[i - 1]));
+  }
+  WriteField(30, 2, PadLeft(LongToStr(State->CurrentSet), ' ', 2));
+}

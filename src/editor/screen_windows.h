@@ -1,0 +1,27 @@
+// The editing window (the drawing) and the status window (title and status lines), and the
+// operations that refresh the status fields.
+#pragma once
+#include <string_view>
+
+#include "platform/window.h"
+
+// The title line and the status line as they stand at start-up.
+constexpr std::string_view TitleText =
+    "  Velmor v0.04                                          Press Alt-H for Help";
+constexpr std::string_view StatusText =
+    "  (  1,  1)  Color  Ovr  Set  1    1=  2=  3=  4=  5=  6=  7=  8=  9=  10=  ";
+
+// Creates and draws the editing window, cleared to BlankAttr; four bells and exit code 15 on failure.
+void CreateEditWindow();
+// Creates the status window with the title and status lines; four bells and exit code 16 on failure.
+void CreateStatusWindow();
+// Erases and disposes of a window held in the data segment.
+void EraseWindow(Window*& w);
+
+void ShowPosition();
+void ShowColorSample();
+void ShowInsertMode();
+void ShowDrawMode();
+void ShowCharSet();
+// Makes the editing window current: its cursor and CurrentAttr are in force again.
+void SelectEditWindow();

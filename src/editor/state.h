@@ -1,0 +1,64 @@
+// The program-wide state (the data segment), kept at the base of conventional memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/command_processor.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+
+// A text of at most 255 characters held in place, as the data segment keeps its strings.
+class ShortString {
+ public:
+  ShortString() = default;
+  ShortString(std::string_view s) { Assign(s); }
+  void Assign(std::string_view s);
+  std::string_view View() const { return {data_, len_}; }
+  std::string Str() const { return std::string(View()); }
+  std::size_t size() const { return len_; }
+  bool empty() const { return len_ == 0; }
+  char operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  std::uint8_t len_ = 0;
+  char data_[255] = {};
+};
+
+// A rectangle of the editing window: upper-left and lower-right cells, 1-based, x1 <= x2, y1 <= y2.
+struct ScreenRect {
+  std::uint8_t x1 = 1, y1 = 1, x2 = 1, y2 = 1;
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+constexpr std::uint8_t BlankAttr = 3;
+constexpr std::uint8_t StatusAttr = 0x1F;
+constexpr int CharSetCount = 15;
+constexpr std::size_t EditorKeyTableRoom = 520;
+
+struct DataSegment {
+  std::uint8_t StartAttr = 0x07;
+  std::uint8_t StartCursor = 0;
+  ShortString CharSetTable[CharSetCount + 1];  // entries 1 to 15
+  std::uint16_t CurrentSet = 1;
+  bool InsertMode = false;
+  std::uint16_t DrawMode = 5;
+  ScreenRect LastArea;
+  ShortString ScreenFileName;
+  std::uint8_t EditorKeyTable[EditorKeyTableRoom + 1] = {};
+  KeyWord LastKey = 0;
+  Window* EditWindow = nullptr;
+  Window* StatusWindow = nullptr;
+  CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
+};
+
+// The data segment in use; made by the start-up at the base of the arena.
+extern DataSegment* State;
+
+// Makes a fresh data segment in the arena (the arena's first block); false when there is no room.
+bool NewDataSegment();
+void FreeDataSegment();
+
+// The drawing colour: the editing window's text attribute.
+std::uint8_t CurrentAttr();

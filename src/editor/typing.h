@@ -1,0 +1,12 @@
+// Typing into the drawing: overwrite and insert mode, and deleting a character.
+#pragma once
+#include <string_view>
+
+// Types text at the cursor in the current mode, in CurrentAttr.
+void TypeText(std::string_view text);
+// Inserts text at the cursor, shifting the rest of the row right; what passes column 80 is lost.
+void InsertText(std::string_view text);
+// Deletes the character under the cursor, pulling the rest of the row left.
+void DeleteChar();
+// Backspace: erases to the left of the cursor.
+void EraseLeft();

@@ -1,0 +1,37 @@
+// The toolkit's key-to-command processor over a caller-owned key table.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/keys.h"
+
+using CommandCode = std::uint8_t;
+
+class CommandProcessor {
+ public:
+  // The table is the caller's buffer, zero-filled, with room for capacity bytes of bindings.
+  CommandProcessor(std::uint8_t* table, std::size_t capacity);
+  // Binds a key to a command; a key already bound gets the new command. False when the table is full.
+  bool AddCommand(CommandCode cmd, KeyWord key);
+  // Removes a key's binding, if it has one.
+  void RemoveCommand(KeyWord key);
+  // Delivers unbound control characters (1 to 31) as typed characters (code 1).
+  void SetControlCharsTyped(bool on) { controlCharsTyped_ = on; }
+  // Reads mouse buttons as keys.
+  void SetMouseButtons(bool on) { mouseButtons_ = on; }
+  bool MouseButtons() const { return mouseButtons_; }
+  // The command of a key: a key with a character is looked up by its character alone, one without
+  // by its scan code; an unbound key gives 1 for a typed character and 0 for nothing.
+  CommandCode Translate(KeyWord key) const;
+  // The command bound to exactly this key word (for tests and rebinding), or 0.
+  CommandCode BindingOf(KeyWord key) const;
+  // Waits for a key or mouse button and translates it; the key word goes to lastKey.
+  CommandCode GetCommand(KeyWord& lastKey);
+
+ private:
+  std::uint8_t* Find(KeyWord key) const;
+  std::uint8_t* table_;
+  std::size_t capacity_;
+  bool controlCharsTyped_ = false;
+  bool mouseButtons_ = false;
+};

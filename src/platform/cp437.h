@@ -1,0 +1,17 @@
+// Code page 437, the PC's character set, and its translation to and from Unicode.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The Unicode character that shows CP437 code c; codes 1-31 and 127 are their pictures (☺ ♪ ⌂).
+char32_t Cp437ToUnicode(std::uint8_t c);
+// The CP437 code for a Unicode character, or -1 when code page 437 has none. Besides the table's
+// own characters, the C0 controls and DEL map to themselves.
+int UnicodeToCp437(char32_t u);
+// CP437 bytes as UTF-8 text.
+std::string Cp437ToUtf8(std::string_view bytes);
+// Appends the UTF-8 form of one Unicode character.
+void AppendUtf8(std::string& out, char32_t u);
+// UTF-8 text as CP437 bytes; characters without a CP437 code become '?', invalid UTF-8 bytes too.
+std::string Utf8ToCp437(std::string_view text);

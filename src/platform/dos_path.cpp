@@ -1,0 +1,67 @@
+#include "platform/dos_path.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/text.h"
+
+std::string CurrentDirectory() {
+  std::vector<char> buf(4096);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (buf.size() > (1u << 20)) return "/";
+    buf.resize(buf.size() * 2);
+  }
+  return Utf8ToCp437(buf.data());
+}
+
+std::string FExpand(std::string_view name) {
+  std::string full = !name.empty() && name[0] == DirSeparator ? std::string(name)
+                                                               : AddBackslash(CurrentDirectory()) + std::string(name);
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i <= full.size()) {
+    std::size_t j = full.find(DirSeparator, i);
+    if (j == std::string::npos) j = full.size();
+    std::string part = full.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const auto& p : parts) out += DirSeparator + p;
+  bool endsInDir = !name.empty() && (name.back() == DirSeparator || name == "." || name == ".." ||
+                                     name.ends_with("/.") || name.ends_with("/.."));
+  if (out.empty()) out = DirSeparator;
+  else if (endsInDir) out += DirSeparator;
+  return UpperCase(out);
+}
+
+std::string JustPathName(std::string_view name) {
+  std::size_t p = name.rfind(DirSeparator);
+  return p == std::string_view::npos ? std::string() : std::string(name.substr(0, p + 1));
+}
+
+std::string JustFileName(std::string_view name) {
+  std::size_t p = name.rfind(DirSeparator);
+  return std::string(p == std::string_view::npos ? name : name.substr(p + 1));
+}
+
+bool HasExtension(std::string_view name) { return JustFileName(name).find('.') != std::string::npos; }
+
+std::string JustExtension(std::string_view name) {
+  std::string file = JustFileName(name);
+  std::size_t dot = file.rfind('.');
+  return dot == std::string::npos ? std::string() : file.substr(dot + 1);
+}
+
+std::string ForceNoExtension(std::string_view name) {
+  std::string file = JustFileName(name);
+  std::size_t dot = file.rfind('.');
+  std::string dir = JustPathName(name);
+  return dot == std::string::npos ? dir + file : dir + file.substr(0, dot);
+}

@@ -1,0 +1,25 @@
+// Helpers on the program's byte-string texts (code page 437 bytes, at most 255 characters).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t MaxTextLength = 255;
+
+// The directory separator; a trailing one marks a directory.
+constexpr char DirSeparator = '/';
+
+// S with the directory separator appended, unless S is empty or already ends in one.
+std::string AddBackslash(std::string_view s);
+// The decimal digits of L, with a minus sign when negative.
+std::string LongToStr(std::int32_t l);
+// S cut to its first Width characters, or padded on the left with Ch to Width.
+std::string PadLeft(std::string_view s, char ch, std::size_t width);
+// S cut to Width characters, or padded on the right with Ch to Width.
+std::string PadRight(std::string_view s, char ch, std::size_t width);
+// S without the run of Ch at its end.
+std::string TrimTrailing(std::string_view s, char ch);
+// S without blanks at its start and end.
+std::string TrimBlanks(std::string_view s);
+// S with ASCII letters upper-cased.
+std::string UpperCase(std::string_view s);

@@ -1,0 +1,157 @@
+// Start-up, the editor loop and shutdown, driven on the headless console.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <stdlib.h>
+
+#include "app/editor_main.h"
+#include "editor/state.h"
+#include "platform/window.h"
+#include "platform/keys.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+class StartupTest : public EditorFixture {};
+
+TEST_F(StartupTest, TitleAndStatusLinesReadExactly) {
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(ScreenText(1), "  Velmor v0.04                                          Press Alt-H for Help    ");
+  std::string status = ScreenText(2);
+  EXPECT_EQ(status.substr(0, 35), "  (  1,  1)  Color  Ovr  Set  1    ");
+  const char set1[] = "\xDA\xBF\xC0\xD9\xC4\xB3\xC3\xB4\xC1\xC2";
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(status[34 + 4 * i - 1], set1[i - 1]) << "set character " << i;
+  EXPECT_EQ(status[75 - 1], set1[9]);
+  EXPECT_EQ(status.substr(71, 3), "10=");
+  EXPECT_EQ(status.substr(76), "    ");
+  for (int x = 1; x <= 80; ++x) {
+    std::uint8_t want = (x >= 14 && x <= 18) ? 0x1E : 0x1F;
+    EXPECT_EQ(Video.At(x, 2).attr, want) << "status column " << x;
+    EXPECT_EQ(Video.At(x, 1).attr, 0x1F) << "title column " << x;
+  }
+}
+
+TEST_F(StartupTest, EmptyDrawingWithBlockCursorAtHome) {
+  EXPECT_EQ(Run(), -1);
+  for (int y = 1; y <= 23; ++y)
+    for (int x = 1; x <= 80; ++x) ASSERT_EQ(EditCell(x, y), (Cell{' ', 3})) << x << "," << y;
+  EXPECT_EQ(CursorCol(), 1);
+  EXPECT_EQ(CursorRow(), 1);
+  EXPECT_EQ(Video.cursorShape, CursorFullBlock);
+  EXPECT_EQ(CurrentAttr(), 0x1E);
+}
+
+TEST_F(StartupTest, MonochromeScreenDrawsInMonochromeAttribute) {
+  UseConsole(false, false);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(CurrentAttr(), 0x0F);
+  EXPECT_FALSE(Video.pointer.visible);
+}
+
+TEST_F(StartupTest, ExitGivesTheScreenBackAsFound) {
+  Video.At(5, 5) = Cell{'Q', 0x47};
+  Video.cursorShape = CursorHidden;
+  con().Type("abc").Key(Key::Alt('x'));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Video.At(5, 5), (Cell{'Q', 0x47}));
+  EXPECT_EQ(Video.At(1, 3), (Cell{' ', 0x07}));
+  EXPECT_EQ(Video.cursorShape, CursorUnderline) << "a hidden start cursor comes back as the normal one";
+}
+
+TEST_F(StartupTest, WindowsThatCannotBeCreatedEndWithFourBells) {
+  struct Case {
+    std::size_t arena;
+    int code;
+  };
+  // The data segment fits, the editing window's save area (1840 cells) does not; then the editing
+  // window fits and the status window's (160 cells) is the one that fails.
+  const std::size_t segment = sizeof(DataSegment) + 16, window = sizeof(Window) + 16;
+  for (Case c : {Case{segment + window + 2000, 15}, Case{segment + window + 3680 + 16 + window, 16}}) {
+    SCOPED_TRACE(c.arena);
+    UseConsole(true, true);
+    SetArenaSize(c.arena);
+    EXPECT_EQ(Run(), c.code);
+    EXPECT_EQ(con().bells(), 4);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a test body inside a fresh temporary directory.
+class InTempDir {
+ public:
+  InTempDir() {
+    char tmpl[] = "/tmp/velmor-startup-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~InTempDir() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  std::filesystem::path old_;
+};
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+class ScreenFileNameTest : public EditorFixture {};
+
+TEST_F(ScreenFileNameTest, ResolvedFromTheCommandLine) {
+  InTempDir tmp;
+  std::filesystem::create_directory("sub");
+  std::string parent = std::filesystem::path(tmp.dir()).parent_path().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{}, tmp.dir() + "/*.A*"},
+      {{"pic.ans"}, Upper(tmp.dir() + "/pic.ans")},
+      {{"sub/../pic.ans"}, Upper(tmp.dir() + "/pic.ans")},
+      {{"../pic.ans"}, Upper(parent + "/pic.ans")},
+      {{"./sub//x.avt", "ignored"}, Upper(tmp.dir() + "/sub/x.avt")},
+      {{"/"}, "/"},
+  };
+  ArenaInit(DefaultArenaSize);
+  ASSERT_TRUE(NewDataSegment());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    ResolveScreenFileName(c.args);
+    EXPECT_EQ(State->ScreenFileName.Str(), c.want);
+  }
+}
+
+TEST_F(ScreenFileNameTest, InTheRootDirectoryThePatternHasOneSeparator) {
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path("/");
+  ArenaInit(DefaultArenaSize);
+  ASSERT_TRUE(NewDataSegment());
+  ResolveScreenFileName({});
+  std::filesystem::current_path(old);
+  EXPECT_EQ(State->ScreenFileName.Str(), "/*.A*");
+}
+
+TEST_F(ScreenFileNameTest, AMissingFileOrADirectoryStartsTheEmptyEditor) {
+  InTempDir tmp;
+  std::filesystem::create_directory("art");
+  for (const char* arg : {"missing.ans", "art", "art/"}) {
+    SCOPED_TRACE(arg);
+    UseConsole(true, true);
+    EXPECT_EQ(Run({arg}), -1);
+    EXPECT_EQ(ScreenText(3), std::string(80, ' '));
+    EXPECT_EQ(EditCell(1, 1).attr, 3);
+  }
+}
+
+}  // namespace

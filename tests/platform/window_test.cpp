@@ -1,0 +1,86 @@
+// The toolkit's windows: save and give back, cell operations and teletype output.
+#include <gtest/gtest.h>
+
+#include "platform/arena.h"
+#include "platform/headless_console.h"
+#include "platform/video.h"
+#include "platform/window.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ArenaInit(64 * 1024);
+    SetConsole(&console);
+    Video.Reset();
+    ResetOutputState();
+  }
+  void TearDown() override { ArenaRelease(); }
+  HeadlessConsole console;
+};
+
+TEST_F(WindowTest, EraseGivesBackCellsAndOutputState) {
+  for (int x = 1; x <= 80; ++x) Video.At(x, 10) = Cell{static_cast<std::uint8_t>('A' + x % 26), 0x47};
+  Video.cursorX = 7;
+  Video.cursorY = 9;
+  SetOutputAttr(0x2A);
+  VideoMemory before = Video;
+  Window* w = Window::Create(10, 9, 20, 11, WindowColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x70}, {0x08, 0x0F}},
+                             WinFramed | WinClear | WinShadow, DoubleFrame, "[ T ]");
+  ASSERT_NE(w, nullptr);
+  w->Draw();
+  EXPECT_EQ(Video.At(9, 8).ch, 0xC9);
+  EXPECT_EQ(Video.At(10, 9), (Cell{' ', 0x1E}));
+  EXPECT_EQ(Video.At(22, 10).attr, 0x08) << "shadow right of the frame";
+  EXPECT_EQ(Video.At(22, 10).ch, before.At(22, 10).ch) << "shadow keeps the characters";
+  EXPECT_EQ(OutputAttr(), 0x1E);
+  w->Erase();
+  Window::Dispose(w);
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) ASSERT_EQ(Video.At(x, y), before.At(x, y)) << x << "," << y;
+  EXPECT_EQ(OutputAttr(), 0x2A);
+  EXPECT_EQ(Video.cursorX, 7);
+  EXPECT_EQ(Video.cursorY, 9);
+}
+
+TEST_F(WindowTest, CreationFailsWithoutRoom) {
+  ArenaInit(4096);
+  EXPECT_EQ(Window::Create(1, 1, 80, 25, WindowColors{}, 0), nullptr);
+  EXPECT_EQ(MaxAvail(), MemAvail()) << "a failed creation leaves nothing allocated";
+}
+
+TEST_F(WindowTest, CursorWriteWrapsScrollsAndActsOnFourCodes) {
+  Window* w = Window::Create(1, 3, 80, 25, WindowColors{{0x1E, 0x0F}}, WinClear);
+  w->Draw();
+  Video.At(1, 3).ch = 'T';
+  GotoXY(80, 23);
+  CursorWrite("A");
+  EXPECT_EQ(Video.At(80, 24).ch, 'A') << "the drawing scrolled up one row";
+  EXPECT_NE(Video.At(1, 3).ch, 'T') << "old first row is lost";
+  EXPECT_EQ(Video.At(1, 25), (Cell{' ', 0x1E}));
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 23);
+  GotoXY(5, 5);
+  CursorWrite(std::string("\x07x\x08\x08y\r\x01\x09", 8));
+  EXPECT_EQ(console.bells(), 1);
+  EXPECT_EQ(Video.At(4, 7).ch, 'y');
+  EXPECT_EQ(Video.At(1, 7).ch, 0x01);
+  EXPECT_EQ(Video.At(2, 7).ch, 0x09);
+  EXPECT_EQ(WhereX(), 3);
+}
+
+TEST_F(WindowTest, CellOperationsClipAtTheRightEdge) {
+  Window* w = Window::Create(11, 5, 20, 6, WindowColors{}, WinClear);
+  w->Draw();
+  PutText(*w, "abcdefghijkl", 1, 8, 0x4E);
+  EXPECT_EQ(GetChars(*w, 10, 1, 8), "abc");
+  EXPECT_EQ(Video.At(21, 5).ch, ' ');
+  EXPECT_EQ(GetChars(*w, 5, 3, 1), "") << "a row below the window reads as empty";
+  PaintAttrs(*w, 99, 2, 9, 0x71);
+  EXPECT_EQ(GetAttrs(*w, 5, 2, 9), "\x71\x71");
+  GotoXY(11, 1);
+  EXPECT_EQ(WhereX(), 1) << "a position outside the window is ignored";
+}
+
+}  // namespace

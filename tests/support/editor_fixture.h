@@ -1,0 +1,43 @@
+// Drives the real editor on the headless console and reads video memory back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/arena.h"
+#include "platform/headless_console.h"
+#include "platform/video.h"
+
+class EditorFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the editor with the arguments until it ends (the exit code) or the scripted input runs
+  // out (-1; the screen and the data segment then stay as the editor left them).
+  int Run(std::vector<std::string> args = {NoSuchFile});
+  // The arena size for the next Run.
+  void SetArenaSize(std::size_t bytes) { arenaSize_ = bytes; }
+  // Creates a fresh console (colour or monochrome, with or without a mouse) for the next Run.
+  void UseConsole(bool color, bool mouse);
+
+  HeadlessConsole& con() { return *console_; }
+  // The characters of a screen row (1-based), columns from..to inclusive.
+  static std::string ScreenText(int row, int from = 1, int to = ScreenCols);
+  // The cell at an editing-window position (column 1-80, row 1-23).
+  static Cell EditCell(int x, int y) { return Video.At(x, y + 2); }
+  // The editing cursor in window coordinates.
+  static int CursorCol() { return Video.cursorX; }
+  static int CursorRow() { return Video.cursorY - 2; }
+  // Puts a text straight into the drawing at (x, y) in an attribute, as a test fixture.
+  static void PutDrawing(int x, int y, const std::string& text, std::uint8_t attr);
+
+  // A name that never exists, so the editor starts empty without opening the picker.
+  static constexpr const char* NoSuchFile = "/nonexistent-velmor-test-dir/none.ans";
+
+ private:
+  std::unique_ptr<HeadlessConsole> console_;
+  std::size_t arenaSize_ = DefaultArenaSize;
+};
