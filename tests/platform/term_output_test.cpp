@@ -128,7 +128,7 @@ TEST_F(Renderer, AttributeChangeSendsOneSgrForARun) {
 }
 
 TEST_F(Renderer, SgrChangesOnlyTheHalfThatDiffers) {
-  frame.cells[0][0] = Cell{'a', 0x1E};
+  frame = BlankFrame(0x1E);
   Send();
   frame.cells[0][1] = Cell{'b', 0x1F};  // same background, other foreground
   std::string bytes = Send();
