@@ -511,8 +511,8 @@ Match RecogniseByte(ByteSource& in, Decoded& out) {
 
 // A byte inside a bracketed paste: text as typed characters, line ends as Enter, the end marker.
 Match RecognisePaste(ByteSource& in, TermDecoderState& state, Decoded& out) {
-  std::uint8_t c;
-  in.Get(c);
+  std::uint8_t c = 0;
+  if (!in.Get(c)) return Match::Partial;
   bool afterCr = state.pasteAfterCr;
   state.pasteAfterCr = c == 0x0D;
   if (c == Esc) {

@@ -75,7 +75,7 @@ bool PtySession::PumpOnce(int timeoutMs) {
   ssize_t n = read(master_, buf, sizeof buf);
   if (n > 0) {
     vt_.Write(std::string_view(buf, static_cast<std::size_t>(n)));
-    output_ += static_cast<std::size_t>(n);
+    output_.append(buf, static_cast<std::size_t>(n));
     std::string replies = vt_.TakeReplies();
     if (!replies.empty()) Send(replies);
     return true;
@@ -92,7 +92,7 @@ bool PtySession::WaitFor(const std::function<bool(const VirtualTerminal&)>& cond
       if (what) *what = "the program ended";
       return false;
     }
-    if (std::chrono::steady_clock::now() > deadline || output_ > OutputBound) {
+    if (std::chrono::steady_clock::now() > deadline || output_.size() > OutputBound) {
       if (what) *what = "the safety bound passed";
       return false;
     }
@@ -121,7 +121,7 @@ void PtySession::Kill(int signal) {
 std::optional<ExitStatus> PtySession::WaitExit() {
   if (status_) return status_;
   auto deadline = std::chrono::steady_clock::now() + WaitBound;
-  while (std::chrono::steady_clock::now() < deadline && output_ < OutputBound) {
+  while (std::chrono::steady_clock::now() < deadline && output_.size() < OutputBound) {
     int raw;
     // Once the terminal's program side is closed the program is ending: wait for it.
     if (waitpid(pid_, &raw, closed_ ? 0 : WNOHANG) == pid_) {
@@ -136,8 +136,19 @@ std::optional<ExitStatus> PtySession::WaitExit() {
 }
 
 std::string PtySession::Dump() const {
-  std::string s = "screen " + std::to_string(vt_.cols()) + "x" + std::to_string(vt_.rows()) + ", cursor " +
-                  std::to_string(vt_.cursorX()) + "," + std::to_string(vt_.cursorY()) + ":\n";
-  for (int y = 1; y <= vt_.rows(); ++y) s += "|" + vt_.Row(y) + "\n";
+  std::string s = "screen ";
+  s += std::to_string(vt_.cols());
+  s += 'x';
+  s += std::to_string(vt_.rows());
+  s += ", cursor ";
+  s += std::to_string(vt_.cursorX());
+  s += ',';
+  s += std::to_string(vt_.cursorY());
+  s += ":\n";
+  for (int y = 1; y <= vt_.rows(); ++y) {
+    s += '|';
+    s += vt_.Row(y);
+    s += '\n';
+  }
   return s;
 }

@@ -38,6 +38,7 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   VirtualTerminal& screen() { return vt_; }
+  pid_t pid() const { return pid_; }
   // Writes bytes to the program as typed on the terminal.
   void Send(std::string_view bytes);
   // Feeds the program's output to the screen until the condition holds; false when the program
@@ -50,6 +51,8 @@ class PtySession {
   // Feeds the output until the program ends and gives its status; nothing when it did not end
   // within the safety bound.
   std::optional<ExitStatus> WaitExit();
+  // Every byte the program wrote so far.
+  const std::string& output() const { return output_; }
   // A picture of the screen for failure messages.
   std::string Dump() const;
 
@@ -60,6 +63,6 @@ class PtySession {
   int master_ = -1;
   pid_t pid_ = -1;
   bool closed_ = false;
-  std::size_t output_ = 0;  // bytes of output read so far
+  std::string output_;
   std::optional<ExitStatus> status_;
 };

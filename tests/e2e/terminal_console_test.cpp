@@ -232,6 +232,77 @@ TEST(TerminalConsole, ToneAndDelayReturn) {
   ASSERT_TRUE(s.WaitForText("tone played")) << s.Dump();
 }
 
+// The output after the first occurrence of marker ("" when it never occurs).
+std::string After(const std::string& output, const std::string& marker) {
+  std::size_t at = output.find(marker);
+  return at == std::string::npos ? "" : output.substr(at + marker.size());
+}
+
+TEST(TerminalConsole, SetsItsModesAtStartAndTakesThemBackAtExit) {
+  PtySession s(Probe());
+  WaitReady(s);
+  const std::string& out = s.output();
+  for (const char* mode : {"\x1b[?1049h", "\x1b[?2004h", "\x1b[?1003h", "\x1b[?1006h", "\x1b[?7l", "\x1b[?u"}) {
+    SCOPED_TRACE(mode + 1);
+    EXPECT_NE(out.find(mode), std::string::npos);
+  }
+  s.Send("q");
+  ASSERT_TRUE(s.WaitExit().has_value());
+  std::string tail = After(s.output(), "\x1b[?1006l");
+  for (const char* mode : {"\x1b[?2004l", "\x1b[?1003l", "\x1b[?1000l", "\x1b[0 q", "\x1b[?25h", "\x1b[?7h", "\x1b[?1049l"}) {
+    SCOPED_TRACE(mode + 1);
+    EXPECT_NE(s.output().find(mode), std::string::npos);
+  }
+  EXPECT_NE(tail.find("\x1b[?1049l"), std::string::npos);
+  // A terminal that never answered the keyboard query gets no keyboard protocol.
+  EXPECT_EQ(s.output().find("\x1b[>1u"), std::string::npos);
+  EXPECT_EQ(s.output().find("\x1b[<u"), std::string::npos);
+}
+
+TEST(TerminalConsole, KeyboardProtocolIsPushedWhenTheTerminalAnswersAndPoppedAtExit) {
+  PtySession s(Probe());
+  WaitReady(s);
+  s.Send("\x1b[?0u");  // the terminal's answer to the query: the protocol is there, no flags set
+  ASSERT_TRUE(s.WaitFor([&s](const VirtualTerminal&) { return s.output().find("\x1b[>1u") != std::string::npos; }));
+  s.Send("\x1b[97;5u");  // Ctrl-A as the protocol reports it
+  ASSERT_TRUE(s.WaitForText("key 1E01")) << s.Dump();
+  s.Send("\x1b[27u");  // Esc, without any timeout
+  ASSERT_TRUE(s.WaitForText("key 011B")) << s.Dump();
+  s.Kill(SIGTERM);  // the signal's restore pops it too
+  ASSERT_TRUE(s.WaitExit().has_value());
+  EXPECT_NE(After(s.output(), "\x1b[>1u").find("\x1b[<u"), std::string::npos);
+  ExpectRestored(s);
+}
+
+TEST(TerminalConsole, LinuxConsoleGetsNoQueryAndNoMouseModes) {
+  PtyOptions o = Probe();
+  o.term = "linux";
+  PtySession s(o);
+  WaitReady(s);
+  EXPECT_EQ(s.output().find("\x1b[?u"), std::string::npos);
+  EXPECT_EQ(s.output().find("\x1b[?1000h"), std::string::npos);
+}
+
+TEST(TerminalConsole, BellIsWrittenAtOnce) {
+  PtySession s(Probe());
+  WaitReady(s);
+  std::size_t before = s.output().size();
+  s.Send("b");
+  ASSERT_TRUE(s.WaitForText("events 1")) << s.Dump();
+  EXPECT_NE(s.output().find('\a', before), std::string::npos);
+}
+
+TEST(TerminalConsole, ContinuingAfterAStopRepaintsTheScreen) {
+  PtySession s(Probe());
+  WaitReady(s);
+  s.Kill(SIGSTOP);
+  s.screen().Write("\x1b[2J");  // meanwhile another program cleared the terminal
+  ASSERT_FALSE(s.screen().Contains("PROBE"));
+  s.Kill(SIGCONT);
+  ASSERT_TRUE(s.WaitForText("PROBE")) << s.Dump();
+  EXPECT_TRUE(s.screen().Contains("events 0"));
+}
+
 TEST(TerminalConsole, RefusesToRunWithoutATerminal) {
   std::string cmd = std::string(TERM_PROBE_BINARY) + " </dev/null >/dev/null 2>/dev/null";
   int status = std::system(cmd.c_str());
