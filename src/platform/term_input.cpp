@@ -34,6 +34,10 @@ class ByteSource {
   std::size_t pos_ = 0;
 };
 
+// What a recogniser answers when the bytes run out: wait for more, or, once the timeout has
+// passed, whenFinal.
+Match OutOfBytes(const ByteSource& in, Match whenFinal) { return in.Final() ? whenFinal : Match::Partial; }
+
 // Keys that have a name rather than a character.
 enum class Named : std::uint8_t {
   None, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Center,
@@ -191,10 +195,7 @@ Match ReadCsi(ByteSource& in, Csi& seq) {
   int sub = 0;
   bool any = false;
   for (;;) {
-    if (!in.Get(c)) {
-      if (!in.Final()) return Match::Partial;
-      return any ? Match::Accepted : Match::Rejected;
-    }
+    if (!in.Get(c)) return OutOfBytes(in, any ? Match::Accepted : Match::Rejected);
     if (c >= 0x3C && c <= 0x3F && !any) {
       seq.marker = c;
     } else if (c >= '0' && c <= '9') {
@@ -369,14 +370,14 @@ Match ReadCsiTail(ByteSource& in, const Csi& seq, TermDecoderState& state, Decod
   bool plain = seq.marker == 0 && seq.count == 0 && seq.intermediate == 0;
   std::uint8_t c[3];
   if (plain && seq.final == '[') {
-    if (!in.Get(c[0])) return in.Final() ? Match::Accepted : Match::Partial;
+    if (!in.Get(c[0])) return OutOfBytes(in, Match::Accepted);
     if (c[0] >= 'A' && c[0] <= 'E') out = KeyOf(FunctionKey(c[0] - 'A' + 1));
     else in.Unget();
     return Match::Accepted;
   }
   if (plain && seq.final == 'M') {
     for (int i = 0; i < 3; ++i) {
-      if (!in.Get(c[i])) return in.Final() ? Match::Accepted : Match::Partial;
+      if (!in.Get(c[i])) return OutOfBytes(in, Match::Accepted);
       if (c[i] < 0x20) {
         in.Unget();
         return Match::Accepted;
@@ -396,10 +397,7 @@ Match ReadSs3(ByteSource& in, Decoded& out) {
   int param = 0;
   bool any = false;
   for (;;) {
-    if (!in.Get(c)) {
-      if (!in.Final()) return Match::Partial;
-      return any ? Match::Accepted : Match::Rejected;
-    }
+    if (!in.Get(c)) return OutOfBytes(in, any ? Match::Accepted : Match::Rejected);
     any = true;
     if (c >= '0' && c <= '9') {
       param = std::min(param * 10 + (c - '0'), 1000);
@@ -484,7 +482,7 @@ Match RecogniseUtf8(ByteSource& in, Decoded& out) {
   char32_t u = c & (0x7F >> length);
   for (int i = 1; i < length; ++i) {
     std::uint8_t b;
-    if (!in.Get(b)) return in.Final() ? Match::Accepted : Match::Partial;
+    if (!in.Get(b)) return OutOfBytes(in, Match::Accepted);
     // The second byte's range also rules out overlong forms, surrogates and values past U+10FFFF.
     std::uint8_t low = 0x80, high = 0xBF;
     if (i == 1 && c == 0xE0) low = 0xA0;

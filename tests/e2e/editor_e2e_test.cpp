@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/pty_session.h"
+#include "e2e/restore_expect.h"
 
 namespace {
 
@@ -53,14 +54,7 @@ class EditorOnTerminal : public ::testing::Test {
   }
 
   static void ExpectTerminalRestored(PtySession& s) {
-    VirtualTerminal& vt = s.screen();
-    EXPECT_FALSE(vt.altScreen());
-    EXPECT_EQ(vt.Row(1), "earlier output") << s.Dump();
-    EXPECT_EQ(vt.Row(2), "user@host:~$") << s.Dump();
-    EXPECT_EQ(vt.cursorX(), 14);
-    EXPECT_EQ(vt.cursorY(), 2);
-    EXPECT_TRUE(vt.cursorVisible());
-    EXPECT_EQ(vt.mouseMode(), 0);
+    ExpectMainScreenBack(s, {"earlier output", "user@host:~$"}, 14, 2);
   }
 
   std::string dir_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/pty_session.h"
+#include "e2e/restore_expect.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ void WaitReady(PtySession& s) {
 }
 
 // The terminal shows the main screen as it was, with a visible cursor and no mouse reports.
-void ExpectRestored(PtySession& s) {
-  VirtualTerminal& vt = s.screen();
-  EXPECT_FALSE(vt.altScreen());
-  EXPECT_EQ(vt.Row(1), "shell line one") << s.Dump();
-  EXPECT_EQ(vt.Row(2), "prompt$") << s.Dump();
-  EXPECT_EQ(vt.cursorX(), 9);
-  EXPECT_EQ(vt.cursorY(), 2);
-  EXPECT_TRUE(vt.cursorVisible());
-  EXPECT_EQ(vt.mouseMode(), 0);
-}
+void ExpectRestored(PtySession& s) { ExpectMainScreenBack(s, {"shell line one", "prompt$"}, 9, 2); }
 
 TEST(TerminalConsole, RunsOnTheAlternateScreenAndGivesTheTerminalBackAtExit) {
   PtySession s(Probe());
