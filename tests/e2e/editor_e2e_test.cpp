@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,18 +33,26 @@ class EditorOnTerminal : public ::testing::Test {
     return o;
   }
 
-  // Waits until the editor shows its title and status lines.
-  static void WaitForEditor(PtySession& s) {
-    ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
-      return vt.Text(57, 1, 20) == "Press Alt-H for Help" && vt.Text(26, 2, 3) == "Set";
-    })) << s.Dump();
-  }
-
   // The cursor position the status line shows, as "(  x,  y)".
   static std::string Position(const VirtualTerminal& vt) { return vt.Text(3, 2, 9); }
 
-  static bool WaitForPosition(PtySession& s, const std::string& pos) {
-    return s.WaitFor([&pos](const VirtualTerminal& vt) { return Position(vt) == pos; });
+  // Waits until the status line shows the editing position (x, y) and the terminal's cursor
+  // stands there. The cursor is placed last in a frame, so the whole frame has then arrived.
+  static bool WaitForPosition(PtySession& s, int x, int y) {
+    char pos[16];
+    std::snprintf(pos, sizeof pos, "(%3d,%3d)", x, y);
+    std::string want = pos;
+    return s.WaitFor([&want, x, y](const VirtualTerminal& vt) {
+      return Position(vt) == want && vt.cursorX() == x && vt.cursorY() == y + 2;
+    });
+  }
+
+  // Waits until the editor shows its title and status lines with the cursor at (x, y).
+  static void WaitForEditor(PtySession& s, int x = 1, int y = 1) {
+    ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+      return vt.Text(57, 1, 20) == "Press Alt-H for Help" && vt.Text(26, 2, 3) == "Set";
+    })) << s.Dump();
+    ASSERT_TRUE(WaitForPosition(s, x, y)) << s.Dump();
   }
 
   // Alt-X, answering the exit prompt with Yes when it asks; the exit status.
@@ -92,35 +101,38 @@ TEST_F(EditorOnTerminal, TypedLettersAndFunctionKeysWithModifiers) {
   WaitForEditor(s);
   VirtualTerminal& vt = s.screen();
   s.Send("ab");
-  ASSERT_TRUE(WaitForPosition(s, "(  3,  1)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
   EXPECT_EQ(vt.Text(1, 3, 2), "ab");
   EXPECT_EQ(vt.Cell(1, 3).fg.Rgb(), 0xFFFF55u);  // CurrentAttr 0x1E: yellow on blue
   EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
 
   s.Send("\x1bOP");  // F1 types character 1 of set 1
-  ASSERT_TRUE(WaitForPosition(s, "(  4,  1)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
   EXPECT_EQ(vt.Text(3, 3, 1), "┌");
 
-  s.Send("\x1b[1;3Q");  // Alt-F2 selects set 2
-  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& t) { return t.Text(26, 2, 6) == "Set  2"; })) << s.Dump();
+  s.Send("\x1b[1;3Q");  // Alt-F2 selects set 2; the status line's last set character changes last
+  std::string setOneLast = vt.Text(75, 2, 1);
+  ASSERT_TRUE(s.WaitFor([&setOneLast](const VirtualTerminal& t) {
+    return t.Text(26, 2, 6) == "Set  2" && t.Text(75, 2, 1) != setOneLast;
+  })) << s.Dump();
   std::string setTwoFirst = vt.Text(38, 2, 1);
   EXPECT_NE(setTwoFirst, "┌");
   s.Send("\x1b[11~");  // F1 again, in the rxvt form
-  ASSERT_TRUE(WaitForPosition(s, "(  5,  1)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 5, 1)) << s.Dump();
   EXPECT_EQ(vt.Text(4, 3, 1), setTwoFirst);
 
   s.Send("\x1b[1;5P");  // Ctrl-F1 selects set 11
   ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& t) { return t.Text(26, 2, 6) == "Set 11"; })) << s.Dump();
 
   s.Send("\x1b[1;2P" "c");  // Shift-F1 has no binding: nothing happens, then c is typed
-  ASSERT_TRUE(WaitForPosition(s, "(  6,  1)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 6, 1)) << s.Dump();
   EXPECT_EQ(vt.Text(5, 3, 1), "c");
 
   s.Send("\x1b[2~");  // Ins
   ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& t) { return t.Text(21, 2, 3) == "Ins"; })) << s.Dump();
 
   s.Send("\xe2\x96\x93");  // a pasted or composed ▓ types CP437 0xB2
-  ASSERT_TRUE(WaitForPosition(s, "(  7,  1)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 7, 1)) << s.Dump();
   EXPECT_EQ(vt.Text(6, 3, 1), "▓");
 }
 
@@ -128,7 +140,7 @@ TEST_F(EditorOnTerminal, MouseClickMovesTheCursor) {
   PtySession s(Options());
   WaitForEditor(s);
   s.Send("\x1b[<35;20;10M\x1b[<0;20;10M\x1b[<0;20;10m");
-  ASSERT_TRUE(WaitForPosition(s, "( 20,  8)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 20, 8)) << s.Dump();
   EXPECT_EQ(s.screen().cursorX(), 20);
   EXPECT_EQ(s.screen().cursorY(), 10);
 }
@@ -137,7 +149,7 @@ TEST_F(EditorOnTerminal, AltXEndsWithCodeZeroAndTheTerminalAsItWas) {
   PtySession s(Options());
   WaitForEditor(s);
   s.Send("hello");
-  ASSERT_TRUE(WaitForPosition(s, "(  6,  1)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 6, 1)) << s.Dump();
   auto status = Quit(s);
   ASSERT_TRUE(status.has_value()) << s.Dump();
   EXPECT_EQ(status->code, 0);
@@ -159,12 +171,12 @@ TEST_F(EditorOnTerminal, TooSmallTerminalShowsANoticeAndTheEditorComesBackUnchan
   PtySession s(Options());
   WaitForEditor(s);
   s.Send("hi");
-  ASSERT_TRUE(WaitForPosition(s, "(  3,  1)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
   s.Resize(60, 20);
   ASSERT_TRUE(s.WaitForText("at least 80 columns and 25 rows")) << s.Dump();
   s.Send("x");  // not delivered while the notice is up
   s.Resize(80, 25);
-  WaitForEditor(s);
+  WaitForEditor(s, 3, 1);
   VirtualTerminal& vt = s.screen();
   EXPECT_EQ(vt.Text(3, 1, 6), "Velmor");
   EXPECT_EQ(vt.Text(1, 3, 3), "hi ");
@@ -172,7 +184,7 @@ TEST_F(EditorOnTerminal, TooSmallTerminalShowsANoticeAndTheEditorComesBackUnchan
   EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
   EXPECT_FALSE(vt.Contains("at least 80"));
   s.Send("!");
-  ASSERT_TRUE(WaitForPosition(s, "(  4,  1)")) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
   EXPECT_EQ(vt.Text(1, 3, 3), "hi!");
 }
 

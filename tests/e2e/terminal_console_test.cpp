@@ -114,8 +114,8 @@ TEST(TerminalConsole, MouseReportsBecomeEventsAndThePointerIsDrawn) {
   PtySession s(Probe());
   WaitReady(s);
   s.Send("\x1b[<35;10;8M");
-  ASSERT_TRUE(s.WaitForText("move 10,8")) << s.Dump();
-  EXPECT_EQ(s.screen().Cell(10, 8).text, "♦");
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return vt.Cell(10, 8).text == "♦"; })) << s.Dump();
+  EXPECT_TRUE(s.screen().Contains("move 10,8"));
   EXPECT_EQ(s.screen().Cell(10, 8).bg.Rgb(), 0xAA0000u);
   s.Send("\x1b[<0;12;6M\x1b[<0;12;6m");
   ASSERT_TRUE(s.WaitForText("button EF00 at 12,6")) << s.Dump();
@@ -147,8 +147,8 @@ TEST(TerminalConsole, SmallTerminalShowsANoticeAndHoldsKeysUntilLargeEnough) {
   s.Resize(70, 24);  // still too small: a new notice with the new size
   ASSERT_TRUE(s.WaitForText("70 columns and 24 rows")) << s.Dump();
   s.Resize(80, 25);
-  ASSERT_TRUE(s.WaitForText("PROBE")) << s.Dump();
-  EXPECT_TRUE(s.screen().Contains("events 0"));  // the key typed meanwhile was not delivered
+  ASSERT_TRUE(s.WaitForText("events 0")) << s.Dump();  // the key typed meanwhile was not delivered
+  EXPECT_TRUE(s.screen().Contains("PROBE"));
   EXPECT_FALSE(s.screen().Contains("at least 80"));
   s.Send("q");
   ASSERT_TRUE(s.WaitExit().has_value());
@@ -291,8 +291,8 @@ TEST(TerminalConsole, ContinuingAfterAStopRepaintsTheScreen) {
   s.screen().Write("\x1b[2J");  // meanwhile another program cleared the terminal
   ASSERT_FALSE(s.screen().Contains("PROBE"));
   s.Kill(SIGCONT);
-  ASSERT_TRUE(s.WaitForText("PROBE")) << s.Dump();
-  EXPECT_TRUE(s.screen().Contains("events 0"));
+  ASSERT_TRUE(s.WaitForText("events 0")) << s.Dump();
+  EXPECT_TRUE(s.screen().Contains("PROBE"));
 }
 
 TEST(TerminalConsole, RefusesToRunWithoutATerminal) {
