@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,32 @@ TEST(TermDecoder, AllCasesInOneStreamDecodeInOrder) {
     expected.insert(expected.end(), c.events.begin(), c.events.end());
   }
   EXPECT_EQ(Decode(stream), expected);
+}
+
+TEST(TermDecoder, RandomBytesDecodeTheSameHoweverTheyAreSplit) {
+  // Bytes drawn mostly from the alphabet of escape sequences, cut into reads at random points.
+  const std::string alphabet = "\x1b\x1b\x1b[[[OO;;;<<0123456789~~uMmABCDPQRSZ$^@a\r\n\x7f\xe2\x94\x8c\xc3\xa9\xff";
+  std::mt19937 rng(77);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    int length = 1 + static_cast<int>(rng() % 24);
+    for (int i = 0; i < length; ++i) bytes += alphabet[rng() % alphabet.size()];
+    SCOPED_TRACE(Shown(bytes));
+    std::vector<Ev> whole = Decode(bytes);
+    TermDecoder d;
+    std::vector<Ev> pieces;
+    for (std::size_t at = 0; at < bytes.size();) {
+      std::size_t n = 1 + rng() % 4;
+      d.Feed(bytes.substr(at, n));
+      Drain(d, pieces);
+      at += n;
+    }
+    d.Expire();
+    Drain(d, pieces);
+    ASSERT_EQ(pieces, whole);
+    ASSERT_EQ(DecodeSplit(bytes), whole);
+    for (const Ev& e : whole) ASSERT_TRUE(e.kind != ConsoleEvent::KeyPress || e.key != 0);
+  }
 }
 
 TEST(TermDecoder, LoneEscWaitsForTheTimeout) {
