@@ -77,8 +77,9 @@ TerminalConsole::~TerminalConsole() {
 
 // The bytes that put the terminal into the program's modes.
 std::string TerminalConsole::SetupBytes() const {
-  // The alternate screen, no autowrap, bracketed paste.
-  std::string s = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
+  // The alternate screen, no autowrap, bracketed paste, and Enter sending CR alone (line feed
+  // mode off), so that LF only ever comes from Ctrl-J.
+  std::string s = "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[20l";
   if (traits_.xtermLike) s += MouseOn;
   if (keyboardProtocol_) s += KeyboardPush;
   return s;

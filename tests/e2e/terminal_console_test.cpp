@@ -234,7 +234,7 @@ TEST(TerminalConsole, SetsItsModesAtStartAndTakesThemBackAtExit) {
   PtySession s(Probe());
   WaitReady(s);
   const std::string& out = s.output();
-  for (const char* mode : {"\x1b[?1049h", "\x1b[?2004h", "\x1b[?1003h", "\x1b[?1006h", "\x1b[?7l", "\x1b[?u"}) {
+  for (const char* mode : {"\x1b[?1049h", "\x1b[?2004h", "\x1b[?1003h", "\x1b[?1006h", "\x1b[?7l", "\x1b[20l", "\x1b[?u"}) {
     SCOPED_TRACE(mode + 1);
     EXPECT_NE(out.find(mode), std::string::npos);
   }
