@@ -154,7 +154,7 @@ void Window::DrawFrame() {
 
 void Window::SetHeader(std::string_view header, ColorPair attr) {
   headerLen_ = static_cast<std::uint8_t>(std::min<std::size_t>(header.size(), 80));
-  if (header.data() != header_) std::memmove(header_, header.data(), headerLen_);
+  if (headerLen_ && header.data() != header_) std::memmove(header_, header.data(), headerLen_);
   colors_.header = attr;
   if (!(options_ & WinFramed) || headerLen_ == 0 || !drawn_) return;
   int width = x2_ - x1_ + 3;
