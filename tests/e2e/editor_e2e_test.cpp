@@ -145,12 +145,38 @@ TEST_F(EditorOnTerminal, MouseClickMovesTheCursor) {
   EXPECT_EQ(s.screen().cursorY(), 10);
 }
 
+TEST_F(EditorOnTerminal, EscAltLetterAndRightButtonOpenTheirMenus) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  auto gone = [](const char* header) {
+    return [header](const VirtualTerminal& vt) { return !vt.Contains(header); };
+  };
+  s.Send("\x1b");  // a lone Esc: the fast menu once the ESC timeout has passed
+  ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor(gone("[ Velmor Fast Menu ]"))) << s.Dump();
+
+  s.Send("\x1bg");  // Alt-G, as ESC g
+  ASSERT_TRUE(s.WaitForText("[ Ext Char Set ]")) << s.Dump();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor(gone("[ Ext Char Set ]"))) << s.Dump();
+
+  s.Send("\x1b[<2;40;12M\x1b[<2;40;12m");  // the right button
+  ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor(gone("[ Velmor Fast Menu ]"))) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 1, 1)) << s.Dump();
+}
+
 TEST_F(EditorOnTerminal, AltXEndsWithCodeZeroAndTheTerminalAsItWas) {
   PtySession s(Options());
   WaitForEditor(s);
   s.Send("hello");
   ASSERT_TRUE(WaitForPosition(s, 6, 1)) << s.Dump();
-  auto status = Quit(s);
+  s.Send("\x1bx");
+  ASSERT_TRUE(s.WaitForText("[ Exit Velmor ]")) << s.Dump();
+  s.Send("y");
+  auto status = s.WaitExit();
   ASSERT_TRUE(status.has_value()) << s.Dump();
   EXPECT_EQ(status->code, 0);
   EXPECT_EQ(status->signal, 0);
