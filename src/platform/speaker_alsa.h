@@ -23,7 +23,9 @@ class Speaker {
   std::unique_ptr<Device> device_;
   bool tried_ = false;  // an open was attempted (it is not retried after failing)
   unsigned hz_ = 0;
+  // Opens the default audio device on first use; false when there is none.
   bool Open();
+  // Writes ms milliseconds of the wave (silence for hz 0); false when the device failed.
   bool Play(unsigned ms, unsigned hz);
 };
 

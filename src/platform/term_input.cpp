@@ -46,6 +46,7 @@ enum class Named : std::uint8_t {
   Count
 };
 
+// Function key n (1-12).
 constexpr Named FunctionKey(int n) { return static_cast<Named>(static_cast<int>(Named::F1) + n - 1); }
 
 // Modifier bits of a key stroke.
@@ -63,6 +64,7 @@ struct KeyRow {
   KeyWord plain, shift, ctrl, alt;
 };
 
+// The table of named keys, built once at compile time.
 constexpr std::array<KeyRow, static_cast<int>(Named::Count)> MakeKeyRows() {
   std::array<KeyRow, static_cast<int>(Named::Count)> rows{};
   auto set = [&rows](Named k, KeyRow r) { rows[static_cast<int>(k)] = r; };
@@ -154,6 +156,7 @@ struct Decoded {
   int flags = 0;
 };
 
+// Shorthands for what a recogniser found: a named key, a character, an event, a key word.
 Decoded KeyOf(Named key, unsigned mods = 0) { return {Decoded::Key, {key, 0, mods}, {}, 0}; }
 Decoded CharOf(char32_t ch, unsigned mods = 0) { return {Decoded::Key, {Named::None, ch, mods}, {}, 0}; }
 Decoded EventOf(ConsoleEvent e) { return {Decoded::Event, {}, e, 0}; }

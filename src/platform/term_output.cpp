@@ -34,6 +34,7 @@ int RenditionOf(std::uint8_t attr, ColorMode mode) {
   return r;
 }
 
+// Appends a number in decimal.
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 // The SGR parameter that sets foreground (fg true) or background colour c.

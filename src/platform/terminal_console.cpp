@@ -23,6 +23,7 @@ constexpr std::string_view KeyboardQuery = "\x1b[?u";
 constexpr std::string_view KeyboardPush = "\x1b[>1u";
 constexpr std::string_view KeyboardPop = "\x1b[<u";
 
+// Milliseconds on the monotonic clock.
 std::uint64_t MonotonicMs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -95,11 +96,13 @@ std::string TerminalConsole::UndoBytes() const {
   return s;
 }
 
+// How attributes are shown: monochrome when either the terminal or the screen has no colour.
 ColorMode TerminalConsole::Mode() const {
   if (!traits_.color || !Video.color) return ColorMode::Mono;
   return traits_.trueColor ? ColorMode::TrueColor : ColorMode::Ansi16;
 }
 
+// Writes to the terminal; a terminal that is gone ends the program as a hangup does.
 void TerminalConsole::Write(std::string_view bytes) {
   if (!WriteAll(OutputFd, bytes)) modes_->Hangup();
 }

@@ -120,6 +120,7 @@ std::size_t CopyBytes(char* to, std::string_view bytes) {
   return n;
 }
 
+// exit() without the destructor (a call of exit anywhere) still gives the terminal back.
 void RestoreAtExit() { RestoreNow(); }
 
 }  // namespace
