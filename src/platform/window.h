@@ -2,6 +2,7 @@
 // shadow, which saves the cells it covers when drawn and gives them back when erased.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,12 @@ class Window {
   Cell* saved_ = nullptr;  // covered cells, outer rectangle, row by row
   std::size_t savedCells_ = 0;
 };
+
+// Owns a window: disposes of it (erasing it first when it is on screen) on every way out.
+struct WindowDisposer {
+  void operator()(Window* w) const { Window::Dispose(w); }
+};
+using OwnedWindow = std::unique_ptr<Window, WindowDisposer>;
 
 // ---- Output state: the current window, the output attribute and the hardware cursor. ----
 
