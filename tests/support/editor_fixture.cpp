@@ -7,6 +7,7 @@
 void EditorFixture::SetUp() { UseConsole(true, true); }
 
 void EditorFixture::TearDown() {
+  taken_.clear();
   SetConsole(nullptr);
   ArenaRelease();
 }
@@ -16,6 +17,19 @@ void EditorFixture::UseConsole(bool color, bool mouse) {
   SetConsole(console_.get());
   Video.Reset();
   Video.color = color;
+}
+
+void EditorFixture::TakeAllMemory() {
+  while (std::size_t n = MaxAvail()) {
+    void* p = ArenaAlloc(n);
+    if (!p) break;
+    taken_.push_back(p);
+  }
+}
+
+void EditorFixture::GiveBackMemory() {
+  for (void* p : taken_) ArenaFree(p);
+  taken_.clear();
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
