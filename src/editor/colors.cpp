@@ -61,31 +61,23 @@ bool CellAtPointer(int x0, int y0, GridCell& cell) {
   return true;
 }
 
-// Binds the grid's keys (and mouse buttons, when there is a mouse) on its own table.
-void BindGridKeys(CommandProcessor& cp) {
-  cp.SetControlCharsTyped(true);
-  if (MousePresent()) {
-    SetTextPointer(4, 0x4F, 0x70);
-    ShowPointer();
-    cp.SetMouseButtons(true);
-    cp.AddCommand(GridCmd::Cancel, Key::MouseRight);
-    cp.AddCommand(GridCmd::Click, Key::MouseLeft);
-  }
-  cp.AddCommand(GridCmd::Accept, Key::Enter);
-  cp.AddCommand(GridCmd::Cancel, Key::Esc);
-  cp.AddCommand(GridCmd::Up, Key::Up);
-  cp.AddCommand(GridCmd::Down, Key::Down);
-  cp.AddCommand(GridCmd::Left, Key::Left);
-  cp.AddCommand(GridCmd::Right, Key::Right);
-  cp.AddCommand(GridCmd::First, Key::Home);
-  cp.AddCommand(GridCmd::Last, Key::End);
-}
+// The grid's keys and their commands.
+constexpr struct {
+  KeyWord key;
+  CommandCode code;
+} GridBindings[] = {
+    {Key::Enter, GridCmd::Accept}, {Key::Esc, GridCmd::Cancel}, {Key::Up, GridCmd::Up},
+    {Key::Down, GridCmd::Down},    {Key::Left, GridCmd::Left},  {Key::Right, GridCmd::Right},
+    {Key::Home, GridCmd::First},   {Key::End, GridCmd::Last},
+};
 
 // Moves the selection with keys and clicks until it is accepted (true) or cancelled (false).
 bool RunGridLoop(Window& box, int x0, int y0, GridCell& sel) {
   std::uint8_t table[GridKeyTableRoom + 1] = {};
   CommandProcessor cp(table, GridKeyTableRoom);
-  BindGridKeys(cp);
+  cp.SetControlCharsTyped(true);
+  BindMouseButtons(cp, GridCmd::Cancel, GridCmd::Click);
+  for (const auto& b : GridBindings) cp.AddCommand(b.code, b.key);
   bool done = false, cancelled = false;
   while (!done) {
     KeyWord key = 0;

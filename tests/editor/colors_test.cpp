@@ -22,13 +22,6 @@ class ColorsTest : public EditorFixture {
   void StartWith(std::uint8_t a) {
     con().Do([a] { State->EditWindow->SetTextAttr(a, a); });
   }
-  // Places the editing cursor at (x, y) of the drawing from a scripted action.
-  void StartAt(int x, int y) {
-    con().Do([x, y] {
-      Video.cursorX = x;
-      Video.cursorY = y + 2;
-    });
-  }
   static bool GridOpen() {
     return Video.At(FrameLeft, FrameTop).ch == 0xD5 && Video.At(FrameRight, FrameBottom).ch == 0xBE;
   }
@@ -51,13 +44,6 @@ class ColorsTest : public EditorFixture {
       }
     EXPECT_EQ(Video.At(left + 2, top + 1), (Cell{'*', static_cast<std::uint8_t>(fg + 16 * bg)}))
         << "the star shows through the box";
-  }
-  // Every screen cell.
-  static std::vector<Cell> Screen() {
-    std::vector<Cell> cells;
-    for (int y = 1; y <= ScreenRows; ++y)
-      for (int x = 1; x <= ScreenCols; ++x) cells.push_back(Video.At(x, y));
-    return cells;
   }
 };
 
@@ -227,6 +213,7 @@ struct ClickCase {
   std::function<void(HeadlessConsole&)> input;
   bool closesTheGrid;   // the input alone ends the dialog
   std::uint8_t result;  // the attribute in the end (after Enter when the grid stays open)
+  int bells = 0;
 };
 
 TEST_F(ColorsTest, GridClicks) {
@@ -252,7 +239,8 @@ TEST_F(ColorsTest, GridClicks) {
       {"the right button cancels after moves",
        [](HeadlessConsole& c) { c.Key(Key::Home).Click(Key::MouseLeft, 55, 22).Click(Key::MouseRight, 40, 10); }, true,
        0x1E},
-      {"both buttons at once ring the bell", [](HeadlessConsole& c) { c.Click(Key::MouseBoth, 31, 21); }, false, 0x1E},
+      {"both buttons at once ring the bell", [](HeadlessConsole& c) { c.Click(Key::MouseBoth, 31, 21); }, false, 0x1E,
+       1},
   };
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,6 +257,7 @@ TEST_F(ColorsTest, GridClicks) {
     Run();
     EXPECT_EQ(open, !c.closesTheGrid);
     EXPECT_EQ(CurrentAttr(), c.result);
+    EXPECT_EQ(con().bells(), c.bells);
   }
 }
 
@@ -296,14 +285,13 @@ TEST_F(ColorsTest, PopupGivesBackEveryCellTheCursorAndItsShape) {
       for (int x = 1; x <= 80; ++x) row += static_cast<char>(0x21 + (x * 7 + y * 3) % 90);
       PutDrawing(1, y, row, static_cast<std::uint8_t>(y * 11));
     }
-    Video.cursorX = 40;
-    Video.cursorY = 14;
   });
+  StartAt(40, 12);
   // An unbound key, so that the status line shows the new position before the snapshot.
-  con().Key(Key::F(11)).Do([&] { before = Screen(); });
+  con().Key(Key::F(11)).Do([&] { before = ScreenCells(); });
   con().Keys({Key::Alt('a'), Key::Right, Key::End, Key::Up, Key::Left, Key::Esc});
   bool same = false;
-  con().Do([&] { same = Screen() == before; });
+  con().Do([&] { same = ScreenCells() == before; });
   Run();
   EXPECT_TRUE(same);
   EXPECT_EQ(CursorCol(), 40);
@@ -317,12 +305,12 @@ TEST_F(ColorsTest, GridThatCannotBeCreatedKeepsTheColour) {
   std::vector<Cell> before;
   con().Do([&] {
     TakeAllMemory();
-    before = Screen();
+    before = ScreenCells();
   });
   con().Key(Key::Alt('a'));
   bool same = false;
   con().Do([&] {
-    same = Screen() == before;
+    same = ScreenCells() == before;
     GiveBackMemory();
   });
   con().Type("k");

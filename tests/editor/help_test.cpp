@@ -39,12 +39,6 @@ std::string Row(const std::string& text) { return text + std::string(78 - text.s
 class HelpTest : public EditorFixture {
  protected:
   static bool HelpOpen() { return Video.At(1, 1).ch == 0xC9 && Video.At(80, 25).ch == 0xBC; }
-  static std::vector<Cell> Screen() {
-    std::vector<Cell> cells;
-    for (int y = 1; y <= ScreenRows; ++y)
-      for (int x = 1; x <= ScreenCols; ++x) cells.push_back(Video.At(x, y));
-    return cells;
-  }
   // A drawing over the whole editing area and the cursor at (30, 9); after one unbound key the
   // status line shows that position, and the screen is kept in before.
   void PrepareDrawing(std::vector<Cell>& before) {
@@ -54,10 +48,9 @@ class HelpTest : public EditorFixture {
         for (int x = 1; x <= 80; ++x) row += static_cast<char>(0xB0 + (x + y) % 40);
         PutDrawing(1, y, row, static_cast<std::uint8_t>(0x10 + y));
       }
-      Video.cursorX = 30;
-      Video.cursorY = 9 + 2;
     });
-    con().Key(Key::F(11)).Do([&before] { before = Screen(); });
+    StartAt(30, 9);
+    con().Key(Key::F(11)).Do([&before] { before = ScreenCells(); });
   }
 };
 
@@ -114,7 +107,7 @@ TEST_F(HelpTest, AnyKeyClosesItAndIsConsumed) {
     PrepareDrawing(before);
     bool open = false, same = false;
     con().Key(Key::Alt('h')).Do([&] { open = HelpOpen(); });
-    con().Key(c.key).Do([&] { same = Screen() == before; });
+    con().Key(c.key).Do([&] { same = ScreenCells() == before; });
     EXPECT_EQ(Run(), -1) << "the program is still running";
     EXPECT_TRUE(open);
     EXPECT_TRUE(same) << "every cell is as before";
@@ -150,7 +143,7 @@ TEST_F(HelpTest, WithoutMemoryNothingIsShownAndTheNextKeyIsTheEditors) {
   con().Do([this] { TakeAllMemory(); });
   bool same = false;
   con().Key(Key::Alt('h')).Do([&] {
-    same = Screen() == before;
+    same = ScreenCells() == before;
     GiveBackMemory();
   });
   con().Type("k");

@@ -1,6 +1,7 @@
 // Line-drawing mode: the arrow keys leave joined box-drawing characters behind the cursor.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,8 @@ TEST_F(LineDrawingTest, StepsJoinWithTheLinesAround) {
     con().Do([&c] {
       State->DrawMode = c.mode;
       for (const Put& p : c.before) PutDrawing(p.x, p.y, p.text, Old);
-      Video.cursorX = c.startX;
-      Video.cursorY = c.startY + 2;
     });
+    StartAt(c.startX, c.startY);
     for (KeyWord k : c.keys) con().Key(k);
     Run();
     for (const Want& w : c.after)
@@ -118,39 +118,33 @@ TEST_F(LineDrawingTest, EveryModeDrawsItsOwnCornersTeesAndCrossing) {
       {3, "\xCD\xB3\xD5\xB8\xD4\xBE\xC6\xB5\xD1\xCF\xD8"},
       {4, "\xC4\xBA\xD6\xB7\xD3\xBD\xC7\xB6\xD2\xD0\xD7"},
   };
-  auto moveTo = [this](int x, int y) {
-    con().Do([x, y] {
-      Video.cursorX = x;
-      Video.cursorY = y + 2;
-    });
+  struct Junction {
+    int x, y;
+    const char* name;
+  };
+  // The cells to read, in the order of the glyphs.
+  const Junction junctions[] = {
+      {11, 10, "horizontal line"}, {10, 11, "vertical line"}, {10, 10, "upper-left corner"},
+      {14, 10, "upper-right corner"}, {10, 14, "lower-left corner"}, {14, 14, "lower-right corner"},
+      {10, 12, "tee to the right"}, {14, 12, "tee to the left"}, {12, 10, "tee down"},
+      {12, 14, "tee up"}, {12, 12, "crossing"},
   };
   for (const ModeCase& m : modes) {
     SCOPED_TRACE(m.mode);
     UseConsole(true, true);
     con().Do([&m] { State->DrawMode = m.mode; });
-    moveTo(10, 10);
+    StartAt(10, 10);
     // The square clockwise, then Right once more so that (10,10) joins the left side.
     con().Keys({R, R, R, R, D, D, D, D, L, L, L, L, U, U, U, U, R});
     // The vertical bar from the bottom; Down at the top leaves the tee downwards.
-    moveTo(12, 14);
+    StartAt(12, 14);
     con().Keys({U, U, U, U, D});
     // The horizontal bar; Up at the right side leaves that tee upwards.
-    moveTo(10, 12);
+    StartAt(10, 12);
     con().Keys({R, R, R, R, U});
     Run();
-    const char* g = m.glyphs;
-    auto at = [](int x, int y) { return static_cast<char>(EditCell(x, y).ch); };
-    EXPECT_EQ(at(11, 10), g[0]);
-    EXPECT_EQ(at(10, 11), g[1]);
-    EXPECT_EQ(at(10, 10), g[2]) << "upper-left corner";
-    EXPECT_EQ(at(14, 10), g[3]) << "upper-right corner";
-    EXPECT_EQ(at(10, 14), g[4]) << "lower-left corner";
-    EXPECT_EQ(at(14, 14), g[5]) << "lower-right corner";
-    EXPECT_EQ(at(10, 12), g[6]) << "tee to the right";
-    EXPECT_EQ(at(14, 12), g[7]) << "tee to the left";
-    EXPECT_EQ(at(12, 10), g[8]) << "tee down";
-    EXPECT_EQ(at(12, 14), g[9]) << "tee up";
-    EXPECT_EQ(at(12, 12), g[10]) << "crossing";
+    for (std::size_t i = 0; i < std::size(junctions); ++i)
+      EXPECT_EQ(EditCell(junctions[i].x, junctions[i].y).ch, static_cast<std::uint8_t>(m.glyphs[i])) << junctions[i].name;
   }
 }
 

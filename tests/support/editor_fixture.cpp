@@ -47,6 +47,20 @@ std::string EditorFixture::ScreenText(int row, int from, int to) {
   return s;
 }
 
+std::vector<Cell> EditorFixture::ScreenCells() {
+  std::vector<Cell> cells;
+  for (int y = 1; y <= ScreenRows; ++y)
+    for (int x = 1; x <= ScreenCols; ++x) cells.push_back(Video.At(x, y));
+  return cells;
+}
+
+void EditorFixture::StartAt(int x, int y) {
+  con().Do([x, y] {
+    Video.cursorX = x;
+    Video.cursorY = y + 2;
+  });
+}
+
 void EditorFixture::PutDrawing(int x, int y, const std::string& text, std::uint8_t attr) {
   for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) <= ScreenCols; ++i)
     Video.At(x + static_cast<int>(i), y + 2) = Cell{static_cast<std::uint8_t>(text[i]), attr};

@@ -37,6 +37,10 @@ class EditorFixture : public ::testing::Test {
   // The editing cursor in window coordinates.
   static int CursorCol() { return Video.cursorX; }
   static int CursorRow() { return Video.cursorY - 2; }
+  // Every screen cell, row by row (to compare the whole screen before and after).
+  static std::vector<Cell> ScreenCells();
+  // Places the editing cursor at (x, y) of the drawing from a scripted action.
+  void StartAt(int x, int y);
   // Puts a text straight into the drawing at (x, y) in an attribute, as a test fixture.
   static void PutDrawing(int x, int y, const std::string& text, std::uint8_t attr);
 
