@@ -69,7 +69,7 @@ void WriteHelpText() {
 
 void ShowHelp() {
   HidePointer();
-  OwnedWindow help(Window::Create(2, 2, 79, 24, EditorColors, WinFramed | WinClear, DoubleFrame));
+  Owned<Window> help(Window::Create(2, 2, 79, 24, EditorColors, WinFramed | WinClear, DoubleFrame));
   if (help) {
     help->Draw();
     CursorShape(CursorHidden);

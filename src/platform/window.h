@@ -107,11 +107,13 @@ class Window {
   std::size_t savedCells_ = 0;
 };
 
-// Owns a window: disposes of it (erasing it first when it is on screen) on every way out.
-struct WindowDisposer {
-  void operator()(Window* w) const { Window::Dispose(w); }
+// Owns a toolkit object made by its Create and disposes of it on every way out.
+template <class T>
+struct DisposeToolkitObject {
+  void operator()(T* object) const { T::Dispose(object); }
 };
-using OwnedWindow = std::unique_ptr<Window, WindowDisposer>;
+template <class T>
+using Owned = std::unique_ptr<T, DisposeToolkitObject<T>>;
 
 // ---- Output state: the current window, the output attribute and the hardware cursor. ----
 
