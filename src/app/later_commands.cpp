@@ -8,22 +8,12 @@
 #include "editor/state.h"
 #include "platform/window.h"
 #include "popup/bbs_codes.h"
-#include "popup/menus.h"
 #include "popup/picker.h"
-#include "popup/prompts.h"
 #include "screenfile/file_helpers.h"
 #include "screenfile/load.h"
 #include "screenfile/save.h"
 #include "shell/shell.h"
 
-CommandCode FastMenu() { return 0; }
-std::uint16_t ActionMenu() { return 0; }
-void CharSetMenu() {}
-void DrawModeMenu() {}
-std::uint16_t AskYesNo(std::string_view, bool yesFirst) { return yesFirst ? 1 : 2; }
-bool AskFileName(std::string_view, bool, bool, std::uint8_t, std::string&) { return false; }
-void ShowMessage(std::string_view, std::string_view) {}
-void HideMessage() {}
 void LoadUserCodes() {}
 void FreeUserCodes() {}
 std::string PickBbsCode() { return {}; }

@@ -1,6 +1,7 @@
 #include "support/editor_fixture.h"
 
 #include "app/editor_main.h"
+#include "editor/state.h"
 #include "platform/console.h"
 #include "platform/window.h"
 
@@ -33,6 +34,7 @@ void EditorFixture::GiveBackMemory() {
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
+  State = nullptr;  // a run left by an exhausted script keeps its data segment in the old arena
   ArenaInit(arenaSize_);
   try {
     return RunEditor(args);
