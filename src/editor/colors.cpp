@@ -62,10 +62,7 @@ bool CellAtPointer(int x0, int y0, GridCell& cell) {
 }
 
 // The grid's keys and their commands.
-constexpr struct {
-  KeyWord key;
-  CommandCode code;
-} GridBindings[] = {
+constexpr KeyBinding GridBindings[] = {
     {Key::Enter, GridCmd::Accept}, {Key::Esc, GridCmd::Cancel}, {Key::Up, GridCmd::Up},
     {Key::Down, GridCmd::Down},    {Key::Left, GridCmd::Left},  {Key::Right, GridCmd::Right},
     {Key::Home, GridCmd::First},   {Key::End, GridCmd::Last},
@@ -77,7 +74,7 @@ bool RunGridLoop(Window& box, int x0, int y0, GridCell& sel) {
   CommandProcessor cp(table, GridKeyTableRoom);
   cp.SetControlCharsTyped(true);
   BindMouseButtons(cp, GridCmd::Cancel, GridCmd::Click);
-  for (const auto& b : GridBindings) cp.AddCommand(b.code, b.key);
+  cp.AddCommands(GridBindings);
   bool done = false, cancelled = false;
   while (!done) {
     KeyWord key = 0;

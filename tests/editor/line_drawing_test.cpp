@@ -1,4 +1,5 @@
-// Line-drawing mode: the arrow keys leave joined box-drawing characters behind the cursor.
+// Line-drawing mode: the arrow keys leave joined box-drawing characters behind the cursor; Alt-D
+// chooses the mode.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -146,6 +147,61 @@ TEST_F(LineDrawingTest, EveryModeDrawsItsOwnCornersTeesAndCrossing) {
     for (std::size_t i = 0; i < std::size(junctions); ++i)
       EXPECT_EQ(EditCell(junctions[i].x, junctions[i].y).ch, static_cast<std::uint8_t>(m.glyphs[i])) << junctions[i].name;
   }
+}
+
+class DrawModeMenuTest : public EditorFixture {};
+
+// Alt-D chooses the mode from the menu (it opens on the mode in force, "Normal" at start); the title
+// line shows the first six characters of the mode's set, and the arrows draw in that style.
+TEST_F(DrawModeMenuTest, TheChosenModeDrawsAndShowsOnTheTitleLine) {
+  struct ModeCase {
+    std::uint16_t mode;
+    const char* indicator;  // title line, columns 46 to 51
+    char horizontal;
+  };
+  const ModeCase modes[] = {
+      {1, "\xDA\xBF\xC0\xD9\xC4\xB3", H1},
+      {2, "\xC9\xBB\xC8\xBC\xCD\xBA", H2},
+      {3, "\xD5\xB8\xD4\xBE\xCD\xB3", H2},
+      {4, "\xD6\xB7\xD3\xBD\xC4\xBA", H1},
+  };
+  for (const ModeCase& m : modes) {
+    SCOPED_TRACE(m.mode);
+    UseConsole(true, true);
+    con().Key(Key::Alt('d'));
+    for (int i = m.mode; i < 5; ++i) con().Key(U);
+    con().Key(Key::Enter);
+    StartAt(10, 5);
+    con().Key(R).Do([&m] {
+      EXPECT_EQ(State->DrawMode, m.mode);
+      EXPECT_EQ(ScreenText(1, 46, 51), m.indicator);
+      for (int x = 46; x <= 51; ++x) EXPECT_EQ(Video.At(x, 1).attr, 0x1F) << x;
+      EXPECT_EQ(EditCell(10, 5), (Cell{static_cast<std::uint8_t>(m.horizontal), Drawn}));
+    });
+    // Back to "Normal", the last item: the indicator is blank and the arrows only move.
+    con().Key(Key::Alt('d'));
+    for (int i = m.mode; i < 5; ++i) con().Key(D);
+    con().Key(Key::Enter);
+    StartAt(10, 7);
+    con().Key(R);
+    Run();
+    EXPECT_EQ(State->DrawMode, 5);
+    EXPECT_EQ(ScreenText(1, 46, 51), "      ");
+    EXPECT_EQ(EditCell(10, 7), (Cell{' ', Empty}));
+    EXPECT_EQ(CursorCol(), 11);
+  }
+}
+
+TEST_F(DrawModeMenuTest, LeavingTheMenuKeepsTheModeAndStillRedrawsTheIndicator) {
+  con().Do([] {
+    State->DrawMode = 2;
+    for (int x = 46; x <= 51; ++x) Video.At(x, 1) = Cell{'?', 0x07};
+  });
+  con().Key(Key::Alt('d')).Key(Key::Esc);
+  Run();
+  EXPECT_EQ(State->DrawMode, 2);
+  EXPECT_EQ(ScreenText(1, 46, 51), "\xC9\xBB\xC8\xBC\xCD\xBA");
+  EXPECT_EQ(Video.At(46, 1).attr, 0x1F);
 }
 
 }  // namespace
