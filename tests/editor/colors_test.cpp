@@ -361,6 +361,17 @@ TEST_F(ColorsTest, AttributeCommands) {
   }
 }
 
+TEST_F(ColorsTest, FastMenuItemsReachTheColourCommands) {
+  bool gridOpen = false;
+  // Item 1 opens the grid; item 2 toggles blinking.
+  con().Key(Key::Esc).Key(Key::Enter).Do([&] { gridOpen = GridOpen(); }).Key(Key::End).Key(Key::Enter);
+  con().Key(Key::Esc).Key(Key::Down).Key(Key::Enter);
+  Run();
+  EXPECT_TRUE(gridOpen);
+  EXPECT_EQ(CurrentAttr(), 0xFF);
+  EXPECT_EQ(SampleAttr(), 0xFF);
+}
+
 TEST_F(ColorsTest, AltUOnTheEmptyDrawingTakesTheBlankAttribute) {
   con().Key(Key::Alt('u'));
   Run();

@@ -137,6 +137,17 @@ TEST_F(HelpTest, MouseButtonsAreNotReadWhileOpenAndWorkAtOnceAfter) {
   EXPECT_EQ(EditCell(1, 1), (Cell{' ', 0x03})) << "nothing was drawn or typed";
 }
 
+TEST_F(HelpTest, TheFastMenuHelpItemOpensIt) {
+  bool open = false, closed = false;
+  // Up from the first item wraps to the last; three steps reach "Help", item 16.
+  con().Key(Key::Esc).Keys({Key::Up, Key::Up, Key::Up}).Key(Key::Enter).Do([&] { open = HelpOpen(); });
+  con().Key('x').Do([&] { closed = !HelpOpen(); });
+  Run();
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(EditCell(1, 1), (Cell{' ', 0x03})) << "the closing key was not typed";
+}
+
 TEST_F(HelpTest, WithoutMemoryNothingIsShownAndTheNextKeyIsTheEditors) {
   std::vector<Cell> before;
   PrepareDrawing(before);
