@@ -113,10 +113,10 @@ void SetCurrentAttr(std::uint8_t a) {
 std::uint8_t PickColor(int x0, int y0, std::uint8_t initial, std::string_view header) {
   GridCell sel = CellOf(initial);
   Owned<Window> grid(Window::Create(x0, y0, x0 + GridWidth - 1, y0 + GridHeight - 1, GridColors,
-                                  WinFramed | WinClear | WinExplode | WinHideCursor, GridFrame, header));
+                                    WinFramed | WinClear | WinExplode | WinHideCursor, GridFrame, header));
   if (!grid) return initial;
   Owned<Window> box(Window::Create(BoxX(x0, sel), BoxY(y0, sel), BoxX(x0, sel) + 2, BoxY(y0, sel), BoxColors,
-                                 WinFramed | WinHideCursor, SingleFrame));
+                                   WinFramed | WinHideCursor, SingleFrame));
   if (!box) return initial;
   grid->Draw();
   DrawGrid();
