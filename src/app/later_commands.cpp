@@ -5,9 +5,6 @@
 #include "area/area_commands.h"
 #include "area/copy_move.h"
 #include "area/marking.h"
-#include "editor/colors.h"
-#include "editor/help.h"
-#include "editor/line_drawing.h"
 #include "editor/state.h"
 #include "platform/window.h"
 #include "popup/bbs_codes.h"
@@ -15,19 +12,6 @@
 #include "screenfile/load.h"
 #include "shell/shell.h"
 
-void SetCurrentAttr(std::uint8_t a) {
-  SetOutputAttr(a);
-  State->EditWindow->SetTextAttr(a, a);
-}
-std::uint8_t PickColor(int, int, std::uint8_t initial, std::string_view) { return initial; }
-void ChooseColorCommand() {}
-void TakeAttrUnderCursor() {}
-void ToggleBlink() {}
-void ReverseAttr() {}
-void ToggleIntensity() {}
-void DrawStep(int, int, Direction) {}
-void DrawModeCommand() {}
-void ShowHelp() {}
 void LoadUserCodes() {}
 void FreeUserCodes() {}
 std::string PickBbsCode() { return {}; }
