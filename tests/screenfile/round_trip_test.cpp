@@ -1,14 +1,13 @@
 // Saved screens read by real peers: a terminal emulator (libvterm) shows a saved .ANS as the
 // drawing, and a saved .PAS compiled by Free Pascal prints the same bytes as the .ANS.
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <cstdlib>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "e2e/virtual_terminal.h"
 #include "platform/cp437.h"
 #include "platform/text.h"
 #include "screenfile/writer_fixture.h"
@@ -31,44 +30,13 @@ std::string Cp437FileToUtf8(const std::string& bytes) {
   return out;
 }
 
-struct VTermDeleter {
-  void operator()(VTerm* vt) const { vterm_free(vt); }
-};
-
-// An 80x25 terminal in memory.
-class Terminal {
- public:
-  Terminal() : vt_(vterm_new(25, 80)) {
-    vterm_set_utf8(vt_.get(), 1);
-    screen_ = vterm_obtain_screen(vt_.get());
-    vterm_screen_reset(screen_, 1);
-  }
-  void Write(const std::string& bytes) {
-    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
-    vterm_screen_flush_damage(screen_);
-  }
-  VTermScreenCell Cell(int x, int y) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
-    return cell;
-  }
-
- private:
-  std::unique_ptr<VTerm, VTermDeleter> vt_;
-  VTermScreen* screen_;
-};
-
 // The colour index of a cell's colour; the terminal's default colours (after a reset) count as
 // the light grey on black that a caller's terminal starts with.
-int FgIndex(const VTermColor& c) {
-  return VTERM_COLOR_IS_DEFAULT_FG(&c) ? 7 : VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1;
-}
-int BgIndex(const VTermColor& c) {
-  return VTERM_COLOR_IS_DEFAULT_BG(&c) ? 0 : VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1;
-}
+int FgIndex(const VirtualTerminal::Color& c) { return c.isDefault ? 7 : c.index; }
+int BgIndex(const VirtualTerminal::Color& c) { return c.isDefault ? 0 : c.index; }
 
 TEST(AnsiPeerTest, EveryColourChangeLandsTheTerminalOnTheNewAttribute) {
-  Terminal term;
+  VirtualTerminal term(80, 25);
   for (int oldAttr = 0; oldAttr < 256; ++oldAttr) {
     // The old attribute set from scratch, by the test's own reckoning.
     std::string full = "\x1b[0";
@@ -77,9 +45,9 @@ TEST(AnsiPeerTest, EveryColourChangeLandsTheTerminalOnTheNewAttribute) {
     full += ";3" + std::to_string(AnsiIndex[oldAttr & 7]) + ";4" + std::to_string(AnsiIndex[(oldAttr >> 4) & 7]) + "m";
     for (int newAttr = 0; newAttr < 256; ++newAttr) {
       term.Write("\r" + full + AnsiAttrChange(static_cast<std::uint8_t>(oldAttr), static_cast<std::uint8_t>(newAttr)) + "X");
-      VTermScreenCell cell = term.Cell(1, 1);
+      VirtualTerminal::CellView cell = term.Cell(1, 1);
       bool ok = FgIndex(cell.fg) == AnsiIndex[newAttr & 7] && BgIndex(cell.bg) == AnsiIndex[(newAttr >> 4) & 7] &&
-                cell.attrs.bold == ((newAttr & 0x08) != 0) && cell.attrs.blink == ((newAttr & 0x80) != 0);
+                cell.bold == ((newAttr & 0x08) != 0) && cell.blink == ((newAttr & 0x80) != 0);
       ASSERT_TRUE(ok) << "from " << oldAttr << " to " << newAttr;
     }
   }
@@ -106,7 +74,7 @@ class RoundTripTest : public WriterFixture {};
 TEST_F(RoundTripTest, ASavedAnsShowsTheDrawingInATerminal) {
   const std::vector<Put> drawing = RandomDrawing(1234);
   std::string ans = Written(WriteAnsi, drawing, ScreenRect{1, 1, 80, 23}, Clear);
-  Terminal term;
+  VirtualTerminal term(80, 25);
   term.Write(Cp437FileToUtf8(ans));
   // The drawing as cells, rows blank beyond what was put.
   std::vector<std::vector<Cell>> cells(24, std::vector<Cell>(81, Cell{' ', 3}));
@@ -116,17 +84,17 @@ TEST_F(RoundTripTest, ASavedAnsShowsTheDrawingInATerminal) {
     while (n > 0 && cells[y][n].ch == ' ') --n;
     for (int x = 1; x <= 80; ++x) {
       SCOPED_TRACE("cell " + std::to_string(x) + "," + std::to_string(y));
-      VTermScreenCell got = term.Cell(x, y);
-      char32_t want = x <= n ? Cp437ToUnicode(cells[y][x].ch) : U' ';
-      char32_t shown = got.chars[0] == 0 ? U' ' : static_cast<char32_t>(got.chars[0]);
-      ASSERT_EQ(shown, want);
+      VirtualTerminal::CellView got = term.Cell(x, y);
+      std::string want;
+      AppendUtf8(want, x <= n ? Cp437ToUnicode(cells[y][x].ch) : U' ');
+      ASSERT_EQ(got.text.empty() ? " " : got.text, want);
       if (x > n) continue;  // trailing blanks are not written
       const std::uint8_t a = cells[y][x].attr;
       ASSERT_EQ(BgIndex(got.bg), AnsiIndex[(a >> 4) & 7]);
-      if (want == U' ') continue;  // a blank keeps whatever foreground the terminal has
+      if (want == " ") continue;  // a blank keeps whatever foreground the terminal has
       ASSERT_EQ(FgIndex(got.fg), AnsiIndex[a & 7]);
-      ASSERT_EQ(got.attrs.bold, (a & 0x08) != 0);
-      ASSERT_EQ(got.attrs.blink, (a & 0x80) != 0);
+      ASSERT_EQ(got.bold, (a & 0x08) != 0);
+      ASSERT_EQ(got.blink, (a & 0x80) != 0);
     }
   }
 }
