@@ -4,7 +4,6 @@
 
 #include "area/area_commands.h"
 #include "area/copy_move.h"
-#include "area/marking.h"
 #include "editor/colors.h"
 #include "editor/help.h"
 #include "editor/line_drawing.h"
@@ -56,5 +55,3 @@ void InsertLine() {}
 void DeleteLine() {}
 void CopyMoveArea(bool) {}
 void ShellToDos() {}
-bool MarkArea(std::uint8_t&, std::uint8_t&, std::uint8_t&, std::uint8_t&) { return false; }
-void ReverseArea(int, int, int, int) {}

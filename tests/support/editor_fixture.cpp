@@ -1,6 +1,7 @@
 #include "support/editor_fixture.h"
 
 #include "app/editor_main.h"
+#include "editor/state.h"
 #include "platform/console.h"
 #include "platform/window.h"
 
@@ -19,6 +20,7 @@ void EditorFixture::UseConsole(bool color, bool mouse) {
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
+  State = nullptr;  // a run that ran out of script left it in the arena dropped here
   ArenaInit(arenaSize_);
   try {
     return RunEditor(args);
