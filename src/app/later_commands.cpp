@@ -2,7 +2,6 @@
 // key does. Every owner removes its entries here when it lands.
 #include <string>
 
-#include "area/area_commands.h"
 #include "area/copy_move.h"
 #include "editor/colors.h"
 #include "editor/help.h"
@@ -48,10 +47,5 @@ void LoadCommand() {}
 void LoadScreen(std::string_view) {}
 bool IsWildcard(std::string_view name) { return name.find_first_of("?*") != std::string_view::npos; }
 bool FileExists(std::string_view) { return false; }
-void ClearArea() {}
-void FillAreaAttr() {}
-void FrameArea() {}
-void InsertLine() {}
-void DeleteLine() {}
 void CopyMoveArea(bool) {}
 void ShellToDos() {}
