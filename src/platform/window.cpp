@@ -101,7 +101,7 @@ Window* Window::Create(int x1, int y1, int x2, int y2, const WindowColors& color
   w->options_ = options;
   w->frame_ = frame;
   w->headerLen_ = static_cast<std::uint8_t>(std::min<std::size_t>(header.size(), 80));
-  std::memcpy(w->header_, header.data(), w->headerLen_);
+  if (w->headerLen_) std::memcpy(w->header_, header.data(), w->headerLen_);
   w->savedCells_ = static_cast<std::size_t>(w->OuterX2() - w->OuterX1() + 1) * (w->OuterY2() - w->OuterY1() + 1);
   w->saved_ = static_cast<Cell*>(ArenaAlloc(w->savedCells_ * sizeof(Cell)));
   if (!w->saved_) {
@@ -154,7 +154,7 @@ void Window::DrawFrame() {
 
 void Window::SetHeader(std::string_view header, ColorPair attr) {
   headerLen_ = static_cast<std::uint8_t>(std::min<std::size_t>(header.size(), 80));
-  if (header.data() != header_) std::memmove(header_, header.data(), headerLen_);
+  if (headerLen_ && header.data() != header_) std::memmove(header_, header.data(), headerLen_);
   colors_.header = attr;
   if (!(options_ & WinFramed) || headerLen_ == 0 || !drawn_) return;
   int width = x2_ - x1_ + 3;
