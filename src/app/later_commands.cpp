@@ -2,7 +2,6 @@
 // key does. Every owner removes its entries here when it lands.
 #include <string>
 
-#include "area/copy_move.h"
 #include "editor/colors.h"
 #include "editor/help.h"
 #include "editor/line_drawing.h"
@@ -47,5 +46,4 @@ void LoadCommand() {}
 void LoadScreen(std::string_view) {}
 bool IsWildcard(std::string_view name) { return name.find_first_of("?*") != std::string_view::npos; }
 bool FileExists(std::string_view) { return false; }
-void CopyMoveArea(bool) {}
 void ShellToDos() {}

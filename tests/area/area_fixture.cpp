@@ -59,6 +59,21 @@ std::vector<CommandCode> AllTranslations() {
   return codes;
 }
 
+Drawing Composed(const Drawing& before, int x1, int y1, int x2, int y2, int x, int y, bool moving,
+                 std::uint8_t blankAttr, bool reversed) {
+  Drawing d = before;
+  if (moving)
+    for (int sy = y1; sy <= y2; ++sy)
+      for (int sx = x1; sx <= x2; ++sx) At(d, sx, sy) = Cell{' ', blankAttr};
+  for (int r = 0; r <= y2 - y1 && y + r <= DrawRows; ++r)
+    for (int k = 0; k <= x2 - x1 && x + k <= DrawCols; ++k) {
+      Cell c = At(before, x1 + k, y1 + r);
+      if (reversed) c.attr = ReversedAttr(c.attr);
+      At(d, x + k, y + r) = c;
+    }
+  return d;
+}
+
 ::testing::AssertionResult SameDrawing(const Drawing& got, const Drawing& want) {
   std::ostringstream out;
   int differing = 0;

@@ -38,6 +38,12 @@ std::vector<Cell> StatusRows();
 // The command of every key under the editor's key table.
 std::vector<CommandCode> AllTranslations();
 
+// What a copy or move of the source rectangle shows with the image's upper-left corner at (x, y):
+// the drawing before, the source blanked in blankAttr when moving, and the source's cells at
+// (x, y) cut at the window's edges, in reversed colours while the image still hangs at the cursor.
+Drawing Composed(const Drawing& before, int x1, int y1, int x2, int y2, int x, int y, bool moving,
+                 std::uint8_t blankAttr, bool reversed);
+
 // Fails with the first differing cells, by position.
 ::testing::AssertionResult SameDrawing(const Drawing& got, const Drawing& want);
 
