@@ -1,6 +1,11 @@
 // Start-up, the editor loop and shutdown, driven on the headless console.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <stdlib.h>
+
+#include "app/editor_main.h"
 #include "editor/state.h"
 #include "platform/window.h"
 #include "platform/keys.h"
@@ -68,6 +73,84 @@ TEST_F(StartupTest, WindowsThatCannotBeCreatedEndWithFourBells) {
     SetArenaSize(c.arena);
     EXPECT_EQ(Run(), c.code);
     EXPECT_EQ(con().bells(), 4);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a test body inside a fresh temporary directory.
+class InTempDir {
+ public:
+  InTempDir() {
+    char tmpl[] = "/tmp/velmor-startup-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~InTempDir() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  std::filesystem::path old_;
+};
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+class ScreenFileNameTest : public EditorFixture {};
+
+TEST_F(ScreenFileNameTest, ResolvedFromTheCommandLine) {
+  InTempDir tmp;
+  std::filesystem::create_directory("sub");
+  std::string parent = std::filesystem::path(tmp.dir()).parent_path().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{}, tmp.dir() + "/*.A*"},
+      {{"pic.ans"}, Upper(tmp.dir() + "/pic.ans")},
+      {{"sub/../pic.ans"}, Upper(tmp.dir() + "/pic.ans")},
+      {{"../pic.ans"}, Upper(parent + "/pic.ans")},
+      {{"./sub//x.avt", "ignored"}, Upper(tmp.dir() + "/sub/x.avt")},
+      {{"/"}, "/"},
+  };
+  ArenaInit(DefaultArenaSize);
+  ASSERT_TRUE(NewDataSegment());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    ResolveScreenFileName(c.args);
+    EXPECT_EQ(State->ScreenFileName.Str(), c.want);
+  }
+}
+
+TEST_F(ScreenFileNameTest, InTheRootDirectoryThePatternHasOneSeparator) {
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path("/");
+  ArenaInit(DefaultArenaSize);
+  ASSERT_TRUE(NewDataSegment());
+  ResolveScreenFileName({});
+  std::filesystem::current_path(old);
+  EXPECT_EQ(State->ScreenFileName.Str(), "/*.A*");
+}
+
+TEST_F(ScreenFileNameTest, AMissingFileOrADirectoryStartsTheEmptyEditor) {
+  InTempDir tmp;
+  std::filesystem::create_directory("art");
+  for (const char* arg : {"missing.ans", "art", "art/"}) {
+    SCOPED_TRACE(arg);
+    UseConsole(true, true);
+    EXPECT_EQ(Run({arg}), -1);
+    EXPECT_EQ(ScreenText(3), std::string(80, ' '));
+    EXPECT_EQ(EditCell(1, 1).attr, 3);
   }
 }
 
