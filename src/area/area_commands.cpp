@@ -46,6 +46,7 @@ const ShortString& FrameSet() {
 
 }  // namespace
 
+// Alt-Z: blanks a marked area in CurrentAttr after the user says Yes.
 void ClearArea() {
   Area a;
   if (!MarkedArea(a)) return;
@@ -57,6 +58,7 @@ void ClearArea() {
   ShowPointerIfMouse();
 }
 
+// Alt-F: gives every cell of a marked area the attribute chosen in the colour grid.
 void FillAreaAttr() {
   Area a;
   if (!MarkedArea(a)) return;
@@ -68,6 +70,7 @@ void FillAreaAttr() {
   ShowPointerIfMouse();
 }
 
+// Alt-E: draws a box on the edge cells of a marked area in the style of the current set.
 void FrameArea() {
   HidePointer();
   Area a;
@@ -92,6 +95,7 @@ void FrameArea() {
   ShowPointerIfMouse();
 }
 
+// Alt-V: pushes the rows from the cursor's down by one and blanks the cursor's row.
 void InsertLine() {
   SelectEditWindow();
   std::uint8_t attr = CurrentAttr();
@@ -101,6 +105,7 @@ void InsertLine() {
   PutRun(1, y, ' ', LastCol, attr);
 }
 
+// Alt-Y: pulls the rows below the cursor up by one; the bottom row keeps its colours.
 void DeleteLine() {
   SelectEditWindow();
   HidePointer();

@@ -52,6 +52,7 @@ class MarkingSession {
   }
   ~MarkingSession() {
     EndRecall();
+    // The title as start-up draws it, blanks included, over every column a prompt wrote.
     WriteTitleLine(PadRight(TitleText, ' ', FirstPromptWidth), StatusAttr);
     ShowDrawMode();
     Bind(SpaceKey, Cmd::TypeChar);
@@ -67,6 +68,7 @@ class MarkingSession {
   }
 
  private:
+  // Binds l and L back to typed characters, once.
   void EndRecall() {
     if (!recall_) return;
     Bind(LowerL, Cmd::TypeChar);
@@ -84,12 +86,14 @@ class Highlight {
   Highlight(const Highlight&) = delete;
   Highlight& operator=(const Highlight&) = delete;
 
+  // Reverses the rectangle, after taking back any highlight shown before.
   void Show(int x1, int y1, int x2, int y2) {
     Hide();
     ReverseArea(x1, y1, x2, y2);
     rect_ = {x1, y1, x2, y2};
     shown_ = true;
   }
+  // Gives the highlighted cells their colours back.
   void Hide() {
     if (!shown_) return;
     ReverseArea(rect_.x1, rect_.y1, rect_.x2, rect_.y2);
