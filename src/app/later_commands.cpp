@@ -8,9 +8,7 @@
 #include "editor/state.h"
 #include "platform/window.h"
 #include "popup/bbs_codes.h"
-#include "popup/menus.h"
 #include "popup/picker.h"
-#include "popup/prompts.h"
 #include "screenfile/file_helpers.h"
 #include "screenfile/load.h"
 #include "screenfile/save.h"
@@ -29,14 +27,6 @@ void ToggleIntensity() {}
 void DrawStep(int, int, Direction) {}
 void DrawModeCommand() {}
 void ShowHelp() {}
-CommandCode FastMenu() { return 0; }
-std::uint16_t ActionMenu() { return 0; }
-void CharSetMenu() {}
-void DrawModeMenu() {}
-std::uint16_t AskYesNo(std::string_view, bool yesFirst) { return yesFirst ? 1 : 2; }
-bool AskFileName(std::string_view, bool, bool, std::uint8_t, std::string&) { return false; }
-void ShowMessage(std::string_view, std::string_view) {}
-void HideMessage() {}
 void LoadUserCodes() {}
 void FreeUserCodes() {}
 std::string PickBbsCode() { return {}; }

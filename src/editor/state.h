@@ -50,6 +50,8 @@ struct DataSegment {
   KeyWord LastKey = 0;
   Window* EditWindow = nullptr;
   Window* StatusWindow = nullptr;
+  Window* MessageWindow = nullptr;  // the message window while one is shown
+  std::uint8_t MessageCursor = 0;   // the cursor shape in force when it was shown
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
 };
 

@@ -40,6 +40,12 @@ bool CommandProcessor::AddCommand(CommandCode cmd, KeyWord key) {
   return true;
 }
 
+bool CommandProcessor::AddCommands(std::span<const KeyBinding> bindings) {
+  bool all = true;
+  for (const KeyBinding& b : bindings) all = AddCommand(b.cmd, b.key) && all;
+  return all;
+}
+
 void CommandProcessor::RemoveCommand(KeyWord key) {
   std::uint8_t* e = Find(key);
   if (!e) return;

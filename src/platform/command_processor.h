@@ -2,10 +2,17 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/keys.h"
 
 using CommandCode = std::uint8_t;
+
+// A key and the command it stands for, as key tables are written.
+struct KeyBinding {
+  KeyWord key;
+  CommandCode cmd;
+};
 
 class CommandProcessor {
  public:
@@ -13,6 +20,8 @@ class CommandProcessor {
   CommandProcessor(std::uint8_t* table, std::size_t capacity);
   // Binds a key to a command; a key already bound gets the new command. False when the table is full.
   bool AddCommand(CommandCode cmd, KeyWord key);
+  // Binds every key of a table; false when the table ran out of room.
+  bool AddCommands(std::span<const KeyBinding> bindings);
   // Removes a key's binding, if it has one.
   void RemoveCommand(KeyWord key);
   // Delivers unbound control characters (1 to 31) as typed characters (code 1).

@@ -2,6 +2,7 @@
 // shadow, which saves the cells it covers when drawn and gives them back when erased.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,14 @@ class Window {
   Cell* saved_ = nullptr;  // covered cells, outer rectangle, row by row
   std::size_t savedCells_ = 0;
 };
+
+// Owns a toolkit object made by its Create and disposes of it on every way out.
+template <class T>
+struct DisposeToolkitObject {
+  void operator()(T* object) const { T::Dispose(object); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, DisposeToolkitObject<T>>;
 
 // ---- Output state: the current window, the output attribute and the hardware cursor. ----
 

@@ -52,7 +52,7 @@ TEST_F(StartupTest, MonochromeScreenDrawsInMonochromeAttribute) {
 TEST_F(StartupTest, ExitGivesTheScreenBackAsFound) {
   Video.At(5, 5) = Cell{'Q', 0x47};
   Video.cursorShape = CursorHidden;
-  con().Type("abc").Key(Key::Alt('x'));
+  con().Type("abc").Key(Key::Alt('x')).Key(Key::Enter);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Video.At(5, 5), (Cell{'Q', 0x47}));
   EXPECT_EQ(Video.At(1, 3), (Cell{' ', 0x07}));

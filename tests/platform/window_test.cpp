@@ -5,20 +5,11 @@
 #include "platform/headless_console.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "support/toolkit_fixture.h"
 
 namespace {
 
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ArenaInit(64 * 1024);
-    SetConsole(&console);
-    Video.Reset();
-    ResetOutputState();
-  }
-  void TearDown() override { ArenaRelease(); }
-  HeadlessConsole console;
-};
+class WindowTest : public ToolkitFixture {};
 
 TEST_F(WindowTest, EraseGivesBackCellsAndOutputState) {
   for (int x = 1; x <= 80; ++x) Video.At(x, 10) = Cell{static_cast<std::uint8_t>('A' + x % 26), 0x47};

@@ -20,7 +20,7 @@ void EditorFixture::UseConsole(bool color, bool mouse) {
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
-  State = nullptr;  // a run that ran out of script left it in the arena dropped here
+  State = nullptr;  // a run left by an exhausted script keeps its data segment in the old arena
   ArenaInit(arenaSize_);
   try {
     return RunEditor(args);

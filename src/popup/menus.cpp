@@ -1,0 +1,81 @@
+#include "popup/menus.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "editor/dispatch.h"
+#include "editor/state.h"
+#include "popup/popup_list.h"
+
+namespace {
+
+struct FastMenuItem {
+  std::string_view text;
+  CommandCode code;
+};
+
+// The fast menu: each item and the command it stands for.
+constexpr std::array<FastMenuItem, 18> FastMenuTable = {{
+    {"   Attribute Selection", Cmd::PickColor},
+    {"   Toggle Blinking", Cmd::Blink},
+    {"   Toggle Intensity", Cmd::Intensity},
+    {"   Reverse color attribute", Cmd::Reverse},
+    {"   Fill area with attribute", Cmd::FillArea},
+    {"   Copy area of the screen", Cmd::CopyArea},
+    {"   Move area of the screen", Cmd::MoveArea},
+    {"   Insert a blank line", Cmd::InsertLine},
+    {"   Delete current line", Cmd::DeleteLine},
+    {"   Clear area of the screen", Cmd::ClearArea},
+    {"   Pick BBS Screen Code", Cmd::BbsCode},
+    {"   Get extended char set", Cmd::CharSetMenu},
+    {"   Enclose area in box frame", Cmd::FrameArea},
+    {"   Load a screen file", Cmd::Load},
+    {"   Save a screen file", Cmd::Save},
+    {"   Help", Cmd::Help},
+    {"   Shell to Dos", Cmd::Shell},
+    {"   Exit from Velmor", Cmd::Exit},
+}};
+
+constexpr std::array<std::string_view, 3> ActionItems = {" None", " Home", " Clear Screen"};
+constexpr std::string_view NormalDrawMode = "    Normal";
+constexpr std::uint16_t LineModeCount = 4;
+
+// Runs one menu: a list with a scroll bar, no shadow, its interior as given, the mouse pointer
+// set up. The chosen item, or 0.
+std::uint16_t RunMenu(int x1, int y1, int x2, int y2, std::string_view header, std::uint16_t count, int width,
+                      ItemProvider items, std::uint16_t first) {
+  PopupList list{.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .header = header, .itemCount = count,
+                 .itemWidth = width, .items = std::move(items), .firstItem = first, .fitHeight = false,
+                 .scrollBar = true, .shadow = false, .mouse = ListMouse::Pointer};
+  return RunPopupList(list).item;
+}
+
+// Two blanks and the ten characters of character set n, as the table holds them.
+std::string CharSetItem(std::uint16_t n) { return "  " + State->CharSetTable[n].Str(); }
+
+}  // namespace
+
+CommandCode FastMenu() {
+  std::uint16_t item = RunMenu(25, 5, 55, 22, "[ Velmor Fast Menu ]", FastMenuTable.size(), 30,
+                               [](std::uint16_t i) { return std::string(FastMenuTable[i - 1].text); }, 1);
+  return item ? FastMenuTable[item - 1].code : 0;
+}
+
+std::uint16_t ActionMenu() {
+  return RunMenu(30, 10, 50, 13, "[ Action ]", ActionItems.size(), 15,
+                 [](std::uint16_t i) { return std::string(ActionItems[i - 1]); }, 1);
+}
+
+void CharSetMenu() {
+  if (std::uint16_t item = RunMenu(32, 5, 48, 20, "[ Ext Char Set ]", CharSetCount, 14, CharSetItem,
+                                   State->CurrentSet))
+    State->CurrentSet = item;
+}
+
+void DrawModeMenu() {
+  auto items = [](std::uint16_t i) { return i <= LineModeCount ? CharSetItem(i) : std::string(NormalDrawMode); };
+  if (std::uint16_t item = RunMenu(32, 10, 48, 14, "[ Drawing Mode ]", LineModeCount + 1, 15, items,
+                                   State->DrawMode))
+    State->DrawMode = item;
+}

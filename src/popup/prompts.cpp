@@ -1,0 +1,87 @@
+#include "popup/prompts.h"
+
+#include <algorithm>
+#include <array>
+
+#include "editor/state.h"
+#include "platform/entry_field.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "popup/popup_list.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 2> YesNoItems = {"        Yes", "        No"};
+
+// The keys that answer the Yes/No prompt at once.
+constexpr CommandCode UpperYes = 200, LowerYes = 201, UpperNo = 202, LowerNo = 203;
+constexpr ExitKey YesNoKeys[] = {{'Y', UpperYes}, {'y', LowerYes}, {'N', UpperNo}, {'n', LowerNo}};
+
+constexpr int FieldMaxWidth = 60;
+constexpr std::size_t MessageMaxLength = 60;
+
+// The answer for the way the Yes/No list ended.
+std::uint16_t YesNoAnswer(const PopupResult& result) {
+  switch (result.command) {
+    case PickCmd::Select: return result.item;
+    case UpperYes:
+    case LowerYes: return 1;
+    case UpperNo:
+    case LowerNo: return 2;
+    default: return 0;
+  }
+}
+
+// The message text cut to 60 characters and centred in the 61 interior columns.
+std::string CentredMessage(std::string_view text) {
+  std::string_view body = text.substr(0, MessageMaxLength);
+  return std::string((62 - body.size()) / 2, ' ') + std::string(body);
+}
+
+}  // namespace
+
+std::uint16_t AskYesNo(std::string_view header, bool yesFirst) {
+  PopupList list{.x1 = 30, .y1 = 10, .x2 = 49, .y2 = 14, .header = header, .itemCount = 2, .itemWidth = 20,
+                 .items = [](std::uint16_t item) { return std::string(YesNoItems[item - 1]); },
+                 .firstItem = static_cast<std::uint16_t>(yesFirst ? 1 : 2), .fitHeight = true,
+                 .scrollBar = false, .shadow = true, .mouse = ListMouse::Buttons};
+  return YesNoAnswer(RunPopupList(list, YesNoKeys));
+}
+
+bool AskFileName(std::string_view prompt, bool upperCase, bool trimBlanks, std::uint8_t maxLength,
+                 std::string& name) {
+  Owned<Window> row(Window::Create(1, 1, ScreenCols, 1, PopupColors.Window(), WinClear));
+  if (!row) return false;
+  row->Draw();
+  PutText(*row, prompt, 1, 1, PopupColors.promptText.Value());
+  int col = static_cast<int>(std::min<std::size_t>(prompt.size(), ScreenCols - 1)) + 1;
+  int width = std::min({static_cast<int>(maxLength), FieldMaxWidth, ScreenCols - col + 1});
+  // The field takes whole paths: its width is the display limit, the text may grow to the
+  // longest text the program keeps.
+  EntryField field(*row, 1, col, width, MaxTextLength, {PopupColors.fieldEdit, PopupColors.fieldControl},
+                   upperCase);
+  std::string text = name;
+  bool accepted = field.Edit(text);
+  row->Erase();
+  if (accepted) name = trimBlanks ? TrimBlanks(text) : text;
+  return accepted;
+}
+
+void ShowMessage(std::string_view text, std::string_view header) {
+  // A second message replaces the first; the cursor shape from before the first is kept.
+  if (State->MessageWindow) Window::Dispose(State->MessageWindow);
+  else State->MessageCursor = CurrentCursorShape();
+  State->MessageWindow = Window::Create(10, 12, 70, 12, PopupColors.Window(), WinFramed | WinClear | WinShadow,
+                                        DoubleFrame, header);
+  if (Window* w = State->MessageWindow) {
+    w->Draw();
+    PutText(*w, CentredMessage(text), 1, 1, PopupColors.text.Value());
+  }
+  CursorShape(CursorHidden);
+}
+
+void HideMessage() {
+  Window::Dispose(State->MessageWindow);
+  State->MessageWindow = nullptr;
+  CursorShape(State->MessageCursor);
+}
