@@ -168,6 +168,89 @@ TEST_F(AreaCommandsTest, FillSetsTheAttributeAndKeepsEveryCharacter) {
   EXPECT_EQ(CurrentAttr(), 0x2F) << "the fill leaves CurrentAttr alone";
 }
 
+TEST_F(AreaCommandsTest, ClearAsksUnderItsHeaderAndOnlyYesClears) {
+  struct Case {
+    const char* name;
+    std::vector<KeyWord> answer;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"Enter on the preselected Yes", {Key::Enter}, true},
+      {"the letter y", {'y'}, true},
+      {"Down to No, Enter", {Key::Down, Key::Enter}, false},
+      {"the letter N", {'N'}, false},
+      {"Esc", {Key::Esc}, false},
+  };
+  const RectCase area{"", 30, 6, 52, 12, std::vector<std::string>(7, std::string(23, ' '))};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    Start(0x1E);
+    std::string header;
+    con().Key(Key::Alt('z'));
+    Mark(area.x1, area.y1, area.x2, area.y2);
+    con().Do([&] { header = ScreenText(9, 33, 46); });
+    for (KeyWord k : c.answer) con().Key(k);
+    Run();
+    EXPECT_EQ(header, "[ Clear Area ]");
+    EXPECT_TRUE(SameDrawing(ReadDrawing(), c.cleared ? Expected(pattern, area, 0x1E) : pattern))
+        << "the prompt gives back the cells it covered";
+    ExpectStatusRowsUntouched();
+  }
+}
+
+// The fast menu (Esc) runs the area commands as their keys do.
+TEST_F(AreaCommandsTest, FastMenuItemsRunTheAreaCommands) {
+  struct Case {
+    const char* name;
+    int downs;  // from the first item, "Attribute Selection"
+    std::vector<KeyWord> keys;
+    Drawing (*expected)(const Drawing&);
+  };
+  const Case cases[] = {
+      {"Copy area of the screen", 5,
+       {Key::Home, Key::PgUp, Key::Enter, Key::Right, Key::Down, Key::Enter, Key::Right, Key::Right, Key::Enter},
+       [](const Drawing& p) { return Composed(p, 1, 1, 2, 2, 3, 1, false, 0x1E, false); }},
+      {"Move area of the screen", 6,
+       {Key::Home, Key::PgUp, Key::Enter, Key::Right, Key::Down, Key::Enter, Key::Down, Key::Enter},
+       [](const Drawing& p) { return Composed(p, 1, 1, 2, 2, 1, 2, true, 0x1E, false); }},
+      {"Insert a blank line", 7, {},
+       [](const Drawing& p) {
+         Drawing d = p;
+         for (int y = 2; y <= DrawRows; ++y) d[y - 1] = p[y - 2];
+         d[0].fill(Cell{' ', 0x1E});
+         return d;
+       }},
+      {"Delete current line", 8, {},
+       [](const Drawing& p) {
+         Drawing d = p;
+         for (int y = 1; y < DrawRows; ++y) d[y - 1] = p[y];
+         for (Cell& c : d[DrawRows - 1]) c.ch = ' ';
+         return d;
+       }},
+      {"Clear area of the screen", 9, {Key::Home, Key::PgUp, Key::Enter, Key::Right, Key::Enter, Key::Enter},
+       [](const Drawing& p) {
+         Drawing d = p;
+         d[0][0] = d[0][1] = Cell{' ', 0x1E};
+         return d;
+       }},
+      {"Enclose area in box frame", 12,
+       {Key::Home, Key::PgUp, Key::Enter, Key::Right, Key::Right, Key::Down, Key::Down, Key::Enter},
+       [](const Drawing& p) { return Expected(p, {"", 1, 1, 3, 3, FrameCases[0].rows}, 0x1E); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    Start(0x1E);
+    con().Key(Key::Esc);
+    for (int i = 0; i < c.downs; ++i) con().Key(Key::Down);
+    con().Key(Key::Enter);
+    for (KeyWord k : c.keys) con().Key(k);
+    Run();
+    EXPECT_TRUE(SameDrawing(ReadDrawing(), c.expected(pattern)));
+  }
+}
+
 // Inserting and deleting lines on the first, a middle and the last row.
 TEST_F(AreaCommandsTest, InsertAndDeleteLineShiftTheRowsBelowTheCursor) {
   for (int row : {1, 12, 23}) {

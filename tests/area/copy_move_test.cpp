@@ -64,7 +64,8 @@ TEST_F(CopyMoveTest, DropsShowTheSourceAsMarkedAtTheCursor) {
       for (KeyWord k : c.moves) con().Key(k);
       con().Key(Key::Enter);
       Run();
-      EXPECT_TRUE(SameDrawing(ReadDrawing(), Composed(pattern, c.x1, c.y1, c.x2, c.y2, c.x, c.y, moving, DrawAttr, false)));
+      Drawing want = Composed(pattern, c.x1, c.y1, c.x2, c.y2, c.x, c.y, moving, DrawAttr, false);
+      EXPECT_TRUE(SameDrawing(ReadDrawing(), want));
       EXPECT_EQ(State->LastArea, c.lastArea);
       EXPECT_EQ(CursorCol(), c.x);
       EXPECT_EQ(CursorRow(), c.y);
