@@ -39,6 +39,30 @@ constexpr KeyWord CtrlPgDn = 0x7600;
 constexpr KeyWord CtrlUp = 0x8D00;
 constexpr KeyWord CtrlDown = 0x9100;
 
+// Further keys of the enhanced keyboard, as the terminal input decoder reports them.
+constexpr KeyWord CtrlEnter = 0x1C0A;
+constexpr KeyWord AltEnter = 0x1C00;
+constexpr KeyWord KeypadEnter = 0xE00D;
+constexpr KeyWord AltEsc = 0x0100;
+constexpr KeyWord AltBackspace = 0x0E00;
+constexpr KeyWord CtrlTab = 0x9400;
+constexpr KeyWord AltTab = 0xA500;
+constexpr KeyWord Center = 0x4C00;  // keypad 5 without Num Lock
+constexpr KeyWord CtrlCenter = 0x8F00;
+constexpr KeyWord CtrlIns = 0x9200;
+constexpr KeyWord CtrlDel = 0x9300;
+constexpr KeyWord AltUp = 0x9800;
+constexpr KeyWord AltDown = 0xA000;
+constexpr KeyWord AltLeft = 0x9B00;
+constexpr KeyWord AltRight = 0x9D00;
+constexpr KeyWord AltHome = 0x9700;
+constexpr KeyWord AltEnd = 0x9F00;
+constexpr KeyWord AltPgUp = 0x9900;
+constexpr KeyWord AltPgDn = 0xA100;
+constexpr KeyWord AltIns = 0xA200;
+constexpr KeyWord AltDel = 0xA300;
+constexpr KeyWord CtrlAt = 0x0300;  // Ctrl-2: character 0
+
 // Function keys: F1..F10 0x3B..0x44, Shift 0x54..0x5D, Ctrl 0x5E..0x67, Alt 0x68..0x71;
 // F11/F12 0x85/0x86 with Shift 0x87/0x88, Ctrl 0x89/0x8A, Alt 0x8B/0x8C.
 constexpr KeyWord F(int n) { return n <= 10 ? MakeKey(0x3A + n, 0) : MakeKey(0x85 + (n - 11), 0); }
@@ -53,6 +77,24 @@ constexpr std::uint8_t LetterScan(char letter) {
                                       0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
   return scans[(letter | 0x20) - 'a'];
 }
+// The scan code of the key that types the printable ASCII character c (US layout); 0 for others.
+constexpr std::uint8_t AsciiScan(std::uint8_t c) {
+  // ' ' ! " # $ % & ' ( ) * + , - . / 0 1 2 3 4 5 6 7 8 9 : ; < = > ? @
+  constexpr std::uint8_t low[33] = {0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09,
+                                    0x0D, 0x33, 0x0C, 0x34, 0x35, 0x0B, 0x02, 0x03, 0x04, 0x05, 0x06,
+                                    0x07, 0x08, 0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03};
+  // [ \ ] ^ _ `
+  constexpr std::uint8_t mid[6] = {0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29};
+  // { | } ~
+  constexpr std::uint8_t high[4] = {0x1A, 0x2B, 0x1B, 0x29};
+  if (c >= 0x20 && c <= 0x40) return low[c - 0x20];
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return LetterScan(static_cast<char>(c));
+  if (c >= 0x5B && c <= 0x60) return mid[c - 0x5B];
+  if (c >= 0x7B && c <= 0x7E) return high[c - 0x7B];
+  return 0;
+}
+// The key word of a typed printable ASCII character: its key's scan code and the character.
+constexpr KeyWord Typed(std::uint8_t c) { return MakeKey(AsciiScan(c), c); }
 constexpr KeyWord Alt(char letter) { return MakeKey(LetterScan(letter), 0); }
 // Alt-digit: Alt-1..Alt-9 are 0x78..0x80, Alt-0 is 0x81.
 constexpr KeyWord AltDigit(int d) { return MakeKey(d == 0 ? 0x81 : 0x77 + d, 0); }

@@ -1,0 +1,149 @@
+// The terminal backend's costs: bytes per frame and time per key, with the real editor loop
+// between the decoder and the renderer.
+#include <benchmark/benchmark.h>
+
+#include <deque>
+#include <string>
+
+#include "app/editor_main.h"
+#include "platform/arena.h"
+#include "platform/console.h"
+#include "platform/term_input.h"
+#include "platform/term_output.h"
+#include "platform/video.h"
+
+namespace {
+
+// A console whose terminal is in memory: input bytes go through the decoder, frames through
+// the renderer, and the bytes of every frame are counted. When its input runs out it ends the
+// program.
+class MemoryTerminal : public Console {
+ public:
+  std::deque<std::string> input;  // one read of terminal input each
+  std::size_t frames = 0, bytes = 0, lastFrameBytes = 0, firstFrameBytes = 0;
+
+  ConsoleEvent ReadEvent() override {
+    Present();
+    for (;;) {
+      if (auto in = decoder_.Next(); in && in->kind == TermInput::Event) return in->event;
+      if (input.empty()) Halt(0);
+      decoder_.Feed(input.front());
+      input.pop_front();
+    }
+  }
+  bool EventPending() override { return false; }
+  void Present() override {
+    std::string out = RenderFrame(shown_, ComposeFrame(Video), ColorMode::TrueColor);
+    if (frames == 0) firstFrameBytes = out.size();
+    ++frames;
+    bytes += out.size();
+    lastFrameBytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  void Bell() override {}
+  void Delay(unsigned) override {}
+  std::uint64_t Milliseconds() override { return 0; }
+  void Sound(unsigned) override {}
+  void NoSound() override {}
+  bool HasMouse() const override { return true; }
+  bool HasColor() const override { return true; }
+  void SuspendForChild() override {}
+  void ResumeAfterChild() override {}
+
+ private:
+  TermDecoder decoder_;
+  TermState shown_;
+};
+
+const std::vector<std::string> Args = {"/nonexistent-velmor-bench/none.ans"};
+
+// Bytes of the editor's first frame (a full repaint of the start-up screen).
+void BM_FirstFrameBytes(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    MemoryTerminal term;
+    SetConsole(&term);
+    ArenaInit();
+    RunEditor(Args);
+    bytes = term.firstFrameBytes;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FirstFrameBytes)->Unit(benchmark::kMicrosecond);
+
+// Typing: each key's bytes from the terminal through the decoder, the editor and the renderer;
+// reports the bytes of one typed character's frame and the time per key.
+void BM_TypeKeys(benchmark::State& state) {
+  const int keys = 2000;
+  std::size_t frameBytes = 0;
+  for (auto _ : state) {
+    MemoryTerminal term;
+    for (int i = 0; i < keys; ++i) term.input.push_back(std::string(1, static_cast<char>('a' + i % 26)));
+    SetConsole(&term);
+    ArenaInit();
+    RunEditor(Args);
+    frameBytes = (term.bytes - term.firstFrameBytes) / keys;
+  }
+  state.counters["bytes_per_char"] = static_cast<double>(frameBytes);
+  state.counters["time_per_key"] =
+      benchmark::Counter(static_cast<double>(keys) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypeKeys)->Unit(benchmark::kMillisecond);
+
+// Cursor keys in the escape-sequence forms: decoding plus a cursor move per frame.
+void BM_CursorKeys(benchmark::State& state) {
+  const int keys = 2000;
+  const char* seqs[] = {"\x1b[C", "\x1b[B", "\x1bOD", "\x1b[1;5C", "\x1b[A"};
+  for (auto _ : state) {
+    MemoryTerminal term;
+    for (int i = 0; i < keys; ++i) term.input.push_back(seqs[i % 5]);
+    SetConsole(&term);
+    ArenaInit();
+    RunEditor(Args);
+  }
+  state.counters["time_per_key"] =
+      benchmark::Counter(static_cast<double>(keys) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CursorKeys)->Unit(benchmark::kMillisecond);
+
+// A change of every cell (character and attribute) between two frames.
+void BM_FullScreenChange(benchmark::State& state) {
+  TermFrame a, b;
+  for (int y = 0; y < ScreenRows; ++y)
+    for (int x = 0; x < ScreenCols; ++x) {
+      a.cells[y][x] = Cell{static_cast<std::uint8_t>(0xB0 + (x + y) % 4), static_cast<std::uint8_t>(0x10 + x % 16)};
+      b.cells[y][x] = Cell{static_cast<std::uint8_t>('A' + (x * y) % 26), 0x1E};
+    }
+  TermState shown;
+  RenderFrame(shown, a, ColorMode::TrueColor);
+  std::size_t bytes = 0;
+  bool flip = false;
+  for (auto _ : state) {
+    std::string out = RenderFrame(shown, flip ? a : b, ColorMode::TrueColor);
+    bytes = out.size();
+    flip = !flip;
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FullScreenChange)->Unit(benchmark::kMicrosecond);
+
+// The decoder alone on a mix of keys, mouse reports and UTF-8.
+void BM_DecodeMix(benchmark::State& state) {
+  const std::string mix = "abc\x1b[A\x1b[1;5P\x1bx\xe2\x94\x8c\x1b[<35;10;5M\x1b[<0;10;5M\x1b[<0;10;5m\r";
+  std::size_t events = 0;
+  for (auto _ : state) {
+    TermDecoder d;
+    d.Feed(mix);
+    while (d.Next()) ++events;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mix.size()));
+  benchmark::DoNotOptimize(events);
+}
+BENCHMARK(BM_DecodeMix);
+
+}  // namespace
+
+BENCHMARK_MAIN();

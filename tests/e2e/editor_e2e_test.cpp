@@ -1,0 +1,239 @@
+// The real editor on a pseudo-terminal: what a user sees and types.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "e2e/pty_session.h"
+#include "e2e/restore_expect.h"
+
+namespace {
+
+constexpr const char* ShellText = "earlier output\r\nuser@host:~$ ";
+
+// A fresh working directory for each run of the editor.
+class EditorOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velmor-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  PtyOptions Options() const {
+    PtyOptions o;
+    o.program = VELMOR_BINARY;
+    o.args = {"NEW.ANS"};  // a file that does not exist: the editor starts empty
+    o.directory = dir_;
+    o.before = ShellText;
+    return o;
+  }
+
+  // The cursor position the status line shows, as "(  x,  y)".
+  static std::string Position(const VirtualTerminal& vt) { return vt.Text(3, 2, 9); }
+
+  // Waits until the status line shows the editing position (x, y) and the terminal's cursor
+  // stands there. The cursor is placed last in a frame, so the whole frame has then arrived.
+  static bool WaitForPosition(PtySession& s, int x, int y) {
+    char pos[16];
+    std::snprintf(pos, sizeof pos, "(%3d,%3d)", x, y);
+    std::string want = pos;
+    return s.WaitFor([&want, x, y](const VirtualTerminal& vt) {
+      return Position(vt) == want && vt.cursorX() == x && vt.cursorY() == y + 2;
+    });
+  }
+
+  // Waits until the editor shows its title and status lines with the cursor at (x, y).
+  static void WaitForEditor(PtySession& s, int x = 1, int y = 1) {
+    ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+      return vt.Text(57, 1, 20) == "Press Alt-H for Help" && vt.Text(26, 2, 3) == "Set";
+    })) << s.Dump();
+    ASSERT_TRUE(WaitForPosition(s, x, y)) << s.Dump();
+  }
+
+  // Alt-X, answering the exit prompt with Yes when it asks; the exit status.
+  static std::optional<ExitStatus> Quit(PtySession& s) {
+    s.Send("\x1bx");
+    if (s.WaitFor([](const VirtualTerminal& vt) { return vt.Contains("Exit Velmor"); })) s.Send("y");
+    return s.WaitExit();
+  }
+
+  static void ExpectTerminalRestored(PtySession& s) {
+    ExpectMainScreenBack(s, {"earlier output", "user@host:~$"}, 14, 2);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  VirtualTerminal& vt = s.screen();
+  EXPECT_EQ(vt.Text(3, 1, 6), "Velmor");
+  EXPECT_EQ(vt.Text(10, 1, 5), "v0.04");
+  EXPECT_EQ(vt.Text(57, 1, 20), "Press Alt-H for Help");
+  for (int x : {2, 3, 10, 57, 80}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(vt.Cell(x, 1).fg.Rgb(), 0xFFFFFFu);  // 0x1F: bright white on blue
+    EXPECT_EQ(vt.Cell(x, 1).bg.Rgb(), 0x0000AAu);
+  }
+  // The mouse pointer starts over the top left cell: a diamond in white on red.
+  EXPECT_EQ(vt.Cell(1, 1).text, "♦");
+  EXPECT_EQ(vt.Cell(1, 1).bg.Rgb(), 0xAA0000u);
+  EXPECT_EQ(vt.Text(1, 2, 32), "  (  1,  1)  Color  Ovr  Set  1 ");
+  EXPECT_EQ(vt.Text(38, 2, 1), "┌");
+  // The empty drawing: blanks in cyan on black; the cursor a block at its top left.
+  EXPECT_EQ(vt.Cell(40, 12).bg.Rgb(), 0x000000u);
+  EXPECT_EQ(vt.Cell(40, 12).fg.Rgb(), 0x00AAAAu);
+  EXPECT_EQ(vt.cursorX(), 1);
+  EXPECT_EQ(vt.cursorY(), 3);
+  EXPECT_EQ(vt.cursorShape(), 1);
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.mouseMode(), 3);
+}
+
+TEST_F(EditorOnTerminal, TypedLettersAndFunctionKeysWithModifiers) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  VirtualTerminal& vt = s.screen();
+  s.Send("ab");
+  ASSERT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  EXPECT_EQ(vt.Text(1, 3, 2), "ab");
+  EXPECT_EQ(vt.Cell(1, 3).fg.Rgb(), 0xFFFF55u);  // CurrentAttr 0x1E: yellow on blue
+  EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
+
+  s.Send("\x1bOP");  // F1 types character 1 of set 1
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
+  EXPECT_EQ(vt.Text(3, 3, 1), "┌");
+
+  s.Send("\x1b[1;3Q");  // Alt-F2 selects set 2; the status line's last set character changes last
+  std::string setOneLast = vt.Text(75, 2, 1);
+  ASSERT_TRUE(s.WaitFor([&setOneLast](const VirtualTerminal& t) {
+    return t.Text(26, 2, 6) == "Set  2" && t.Text(75, 2, 1) != setOneLast;
+  })) << s.Dump();
+  std::string setTwoFirst = vt.Text(38, 2, 1);
+  EXPECT_NE(setTwoFirst, "┌");
+  s.Send("\x1b[11~");  // F1 again, in the rxvt form
+  ASSERT_TRUE(WaitForPosition(s, 5, 1)) << s.Dump();
+  EXPECT_EQ(vt.Text(4, 3, 1), setTwoFirst);
+
+  s.Send("\x1b[1;5P");  // Ctrl-F1 selects set 11
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& t) { return t.Text(26, 2, 6) == "Set 11"; })) << s.Dump();
+
+  s.Send("\x1b[1;2P" "c");  // Shift-F1 has no binding: nothing happens, then c is typed
+  ASSERT_TRUE(WaitForPosition(s, 6, 1)) << s.Dump();
+  EXPECT_EQ(vt.Text(5, 3, 1), "c");
+
+  s.Send("\x1b[2~");  // Ins
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& t) { return t.Text(21, 2, 3) == "Ins"; })) << s.Dump();
+
+  s.Send("\xe2\x96\x93");  // a pasted or composed ▓ types CP437 0xB2
+  ASSERT_TRUE(WaitForPosition(s, 7, 1)) << s.Dump();
+  EXPECT_EQ(vt.Text(6, 3, 1), "▓");
+}
+
+TEST_F(EditorOnTerminal, MouseClickMovesTheCursor) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("\x1b[<35;20;10M\x1b[<0;20;10M\x1b[<0;20;10m");
+  ASSERT_TRUE(WaitForPosition(s, 20, 8)) << s.Dump();
+  EXPECT_EQ(s.screen().cursorX(), 20);
+  EXPECT_EQ(s.screen().cursorY(), 10);
+}
+
+TEST_F(EditorOnTerminal, EscAltLetterAndRightButtonOpenTheirMenus) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  auto gone = [](const char* header) {
+    return [header](const VirtualTerminal& vt) { return !vt.Contains(header); };
+  };
+  s.Send("\x1b");  // a lone Esc: the fast menu once the ESC timeout has passed
+  ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor(gone("[ Velmor Fast Menu ]"))) << s.Dump();
+
+  s.Send("\x1bg");  // Alt-G, as ESC g
+  ASSERT_TRUE(s.WaitForText("[ Ext Char Set ]")) << s.Dump();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor(gone("[ Ext Char Set ]"))) << s.Dump();
+
+  s.Send("\x1b[<2;40;12M\x1b[<2;40;12m");  // the right button
+  ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor(gone("[ Velmor Fast Menu ]"))) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 1, 1)) << s.Dump();
+}
+
+TEST_F(EditorOnTerminal, AltXEndsWithCodeZeroAndTheTerminalAsItWas) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("hello");
+  ASSERT_TRUE(WaitForPosition(s, 6, 1)) << s.Dump();
+  s.Send("\x1bx");
+  ASSERT_TRUE(s.WaitForText("[ Exit Velmor ]")) << s.Dump();
+  s.Send("y");
+  auto status = s.WaitExit();
+  ASSERT_TRUE(status.has_value()) << s.Dump();
+  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(status->signal, 0);
+  ExpectTerminalRestored(s);
+}
+
+TEST_F(EditorOnTerminal, SigtermGivesTheTerminalBack) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Kill(SIGTERM);
+  auto status = s.WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->signal, SIGTERM);
+  ExpectTerminalRestored(s);
+}
+
+TEST_F(EditorOnTerminal, TooSmallTerminalShowsANoticeAndTheEditorComesBackUnchanged) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("hi");
+  ASSERT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  s.Resize(60, 20);
+  ASSERT_TRUE(s.WaitForText("at least 80 columns and 25 rows")) << s.Dump();
+  s.Send("x");  // not delivered while the notice is up
+  s.Resize(80, 25);
+  WaitForEditor(s, 3, 1);
+  VirtualTerminal& vt = s.screen();
+  EXPECT_EQ(vt.Text(3, 1, 6), "Velmor");
+  EXPECT_EQ(vt.Text(1, 3, 3), "hi ");
+  EXPECT_EQ(Position(vt), "(  3,  1)");
+  EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
+  EXPECT_FALSE(vt.Contains("at least 80"));
+  s.Send("!");
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
+  EXPECT_EQ(vt.Text(1, 3, 3), "hi!");
+}
+
+TEST_F(EditorOnTerminal, StartedSmallWaitsForTheTerminalToGrow) {
+  PtyOptions o = Options();
+  o.cols = 60;
+  o.rows = 20;
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitForText("at least 80 columns")) << s.Dump();
+  s.Resize(80, 25);
+  WaitForEditor(s);
+  EXPECT_EQ(Position(s.screen()), "(  1,  1)");
+}
+
+TEST_F(EditorOnTerminal, WithoutColourTheStatusLineIsBold) {
+  PtyOptions o = Options();
+  o.env = {{"NO_COLOR", "1"}};
+  PtySession s(o);
+  WaitForEditor(s);
+  VirtualTerminal::CellView c = s.screen().Cell(3, 1);
+  EXPECT_TRUE(c.bold);
+  EXPECT_TRUE(c.fg.isDefault);
+  EXPECT_TRUE(c.bg.isDefault);
+}
+
+}  // namespace

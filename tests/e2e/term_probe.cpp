@@ -1,0 +1,98 @@
+// A small program on the terminal console for testing the console itself: it shows each event
+// it reads and does what some keys ask (end in several ways, change the cursor, hand the
+// terminal to a "child", sound a tone).
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/terminal_console.h"
+#include "platform/video.h"
+
+namespace {
+
+// Writes text at screen column x, row y in attribute attr.
+void Put(int x, int y, const std::string& text, std::uint8_t attr) {
+  for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) <= ScreenCols; ++i)
+    Video.At(x + static_cast<int>(i), y) = Cell{static_cast<std::uint8_t>(text[i]), attr};
+}
+
+// Shows one line of status on row y, blanking the rest of the row.
+void Line(int y, const std::string& text) {
+  Put(1, y, std::string(80, ' '), 0x07);
+  Put(1, y, text, 0x07);
+}
+
+std::string Hex(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", v);
+  return buf;
+}
+
+// Hands the terminal over as a child program would get it, writes a line there and waits for
+// a line typed in cooked mode.
+void RunChild(Console& con) {
+  con.SuspendForChild();
+  const char text[] = "child ran\r\n";
+  [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, text, sizeof text - 1);
+  char buf[64];
+  n = read(STDIN_FILENO, buf, sizeof buf);
+  con.ResumeAfterChild();
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  auto console = MakeTerminalConsole(error);
+  if (!console) {
+    std::fprintf(stderr, "term_probe: %s\n", error.c_str());
+    return 2;
+  }
+  Console& con = *console;
+  SetConsole(&con);
+  Video.Reset(0x07);
+  Video.color = con.HasColor();
+  Put(1, 1, std::string(80, ' '), 0x1F);
+  Put(3, 1, "PROBE", 0x1F);
+  Put(10, 1, con.HasMouse() ? "mouse" : "no mouse", 0x1F);
+  Put(20, 1, con.HasColor() ? "color" : "mono", 0x1F);
+  Video.cursorX = 1;
+  Video.cursorY = 5;
+  int count = 0;
+  for (;;) {
+    Line(4, "events " + std::to_string(count));
+    ConsoleEvent e = con.ReadEvent();
+    ++count;
+    if (e.kind == ConsoleEvent::MouseMove) {
+      Video.pointer = PointerView{true, e.x, e.y, 4, 0x4F};
+      Line(3, "move " + std::to_string(e.x) + "," + std::to_string(e.y));
+      continue;
+    }
+    if (e.kind == ConsoleEvent::MouseButton) {
+      Line(3, "button " + Hex(e.key) + " at " + std::to_string(e.x) + "," + std::to_string(e.y));
+      continue;
+    }
+    Line(3, "key " + Hex(e.key));
+    switch (KeyChar(e.key)) {
+      case 'q': return 0;
+      case 'e': return 3;
+      case 's': std::raise(SIGSEGV); break;
+      case 'a': std::abort();
+      case 'b': con.Bell(); break;
+      case '0': case '1': case '2': case '3': Video.cursorShape = static_cast<std::uint8_t>(KeyChar(e.key) - '0'); break;
+      case 'z': RunChild(con); Line(2, "back from child"); break;
+      case 't':
+        con.Sound(440);
+        con.Delay(30);
+        con.NoSound();
+        con.Delay(10);
+        Line(2, "tone played");
+        break;
+      default: break;
+    }
+  }
+}

@@ -1,0 +1,300 @@
+#include "platform/term_output.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "e2e/virtual_terminal.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr std::uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// The ANSI palette index of a VGA colour (red and blue swap places).
+int AnsiIndex(int vga) { return ((vga & 1) << 2 | (vga & 2) | (vga & 4) >> 2) + (vga & 8); }
+
+TermFrame BlankFrame(std::uint8_t attr = 0x07) {
+  TermFrame f;
+  for (auto& row : f.cells)
+    for (auto& c : row) c = Cell{' ', attr};
+  return f;
+}
+
+// Renders frames into an emulated 80x25 terminal and checks what it shows.
+class Renderer : public ::testing::Test {
+ protected:
+  TermState shown;
+  VirtualTerminal vt{80, 25};
+  TermFrame frame = BlankFrame();
+
+  std::string Send(ColorMode mode = ColorMode::TrueColor, bool full = false) {
+    std::string bytes = RenderFrame(shown, frame, mode, full);
+    vt.Write(bytes);
+    return bytes;
+  }
+
+  // Every cell and the cursor of the emulated terminal match the frame.
+  void ExpectTerminalShowsFrame(ColorMode mode) {
+    for (int y = 1; y <= ScreenRows; ++y) {
+      for (int x = 1; x <= ScreenCols; ++x) {
+        const Cell& want = frame.cells[y - 1][x - 1];
+        SCOPED_TRACE(testing::Message() << "cell " << x << "," << y << " ch " << int(want.ch) << " attr " << int(want.attr));
+        VirtualTerminal::CellView got = vt.Cell(x, y);
+        std::string text = got.text.empty() ? " " : got.text;
+        bool invisible = mode == ColorMode::Mono && (want.attr & 0x77) == 0;
+        ASSERT_EQ(text, invisible ? " " : Cp437ToUtf8(std::string(1, static_cast<char>(want.ch))));
+        if (mode == ColorMode::TrueColor) {
+          ASSERT_EQ(got.fg.Rgb(), Vga[want.attr & 0x0F]);
+          ASSERT_EQ(got.bg.Rgb(), Vga[want.attr >> 4 & 7]);
+          ASSERT_EQ(got.blink, (want.attr & 0x80) != 0);
+        } else if (mode == ColorMode::Ansi16) {
+          ASSERT_EQ(got.fg.index, AnsiIndex(want.attr & 0x0F));
+          ASSERT_EQ(got.bg.index, AnsiIndex(want.attr >> 4 & 7));
+          ASSERT_EQ(got.blink, (want.attr & 0x80) != 0);
+        }
+      }
+    }
+    bool visible = frame.cursorShape != CursorHidden;
+    EXPECT_EQ(vt.cursorVisible(), visible);
+    if (visible) {
+      EXPECT_EQ(vt.cursorX(), frame.cursorX);
+      EXPECT_EQ(vt.cursorY(), frame.cursorY);
+    }
+  }
+};
+
+TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
+  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::mt19937 rng(1234);
+    shown = TermState{};
+    frame = BlankFrame();
+    Send(mode);
+    for (int round = 0; round < 60; ++round) {
+      int changes = round % 10 == 0 ? 2000 : static_cast<int>(rng() % 40);
+      for (int i = 0; i < changes; ++i) {
+        // Changes come in short runs along a row, as drawing does.
+        int y = static_cast<int>(rng() % 25), x = static_cast<int>(rng() % 80);
+        std::uint8_t attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
+        for (int k = 0; k < 1 + static_cast<int>(rng() % 6) && x + k < 80; ++k)
+          frame.cells[y][x + k] = Cell{static_cast<std::uint8_t>(rng()), attr};
+      }
+      frame.cursorX = 1 + static_cast<int>(rng() % 80);
+      frame.cursorY = 1 + static_cast<int>(rng() % 25);
+      frame.cursorShape = static_cast<std::uint8_t>(rng() % 4);
+      Send(mode, round == 30);
+      ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
+    }
+  }
+}
+
+TEST_F(Renderer, FirstFrameRepaintsEverythingAndStaysSmall) {
+  for (auto& row : frame.cells)
+    for (auto& c : row) c = Cell{0xC5, 0x1E};  // ┼ everywhere: three UTF-8 bytes a cell
+  std::string bytes = Send();
+  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_LT(bytes.size(), 16u * 1024);
+  ExpectTerminalShowsFrame(ColorMode::TrueColor);
+}
+
+TEST_F(Renderer, UnchangedFrameSendsNothing) {
+  Send();
+  EXPECT_EQ(RenderFrame(shown, frame, ColorMode::TrueColor), "");
+}
+
+TEST_F(Renderer, OneChangedCellIsAJumpAndItsCharacter) {
+  Send();
+  frame.cells[4][9] = Cell{'x', 0x07};
+  EXPECT_EQ(Send(), "\x1b[5;10Hx\x1b[H");
+  ExpectTerminalShowsFrame(ColorMode::TrueColor);
+}
+
+TEST_F(Renderer, TypingAtTheCursorIsOneByte) {
+  frame.cursorX = 10;
+  frame.cursorY = 5;
+  Send();
+  frame.cells[4][9] = Cell{'x', 0x07};
+  frame.cursorX = 11;
+  EXPECT_EQ(Send(), "x");
+}
+
+TEST_F(Renderer, AttributeChangeSendsOneSgrForARun) {
+  Send();
+  for (int x = 0; x < 5; ++x) frame.cells[2][x] = Cell{'a', 0x1E};
+  std::string bytes = Send();
+  EXPECT_EQ(bytes, "\x1b[3H\x1b[38;2;255;255;85;48;2;0;0;170maaaaa\x1b[H");
+}
+
+TEST_F(Renderer, SgrChangesOnlyTheHalfThatDiffers) {
+  frame = BlankFrame(0x1E);
+  Send();
+  frame.cells[0][1] = Cell{'b', 0x1F};  // same background, other foreground
+  std::string bytes = Send();
+  EXPECT_NE(bytes.find("\x1b[38;2;255;255;255mb"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("48;2"), std::string::npos) << bytes;
+}
+
+TEST_F(Renderer, ShortGapsAreRewrittenLongGapsAreJumped) {
+  Send();
+  frame.cells[4][9] = Cell{'x', 0x07};
+  frame.cells[4][11] = Cell{'y', 0x07};  // one unchanged cell between: rewritten
+  frame.cells[4][50] = Cell{'z', 0x07};  // far: a relative jump
+  EXPECT_EQ(Send(), "\x1b[5;10Hx y\x1b[38Cz\x1b[H");
+  ExpectTerminalShowsFrame(ColorMode::TrueColor);
+}
+
+TEST_F(Renderer, NextRowStartIsReachedWithCrLf) {
+  frame.cursorX = 80;
+  frame.cursorY = 3;
+  Send();
+  frame.cells[2][79] = Cell{'a', 0x07};
+  frame.cells[3][0] = Cell{'b', 0x07};
+  frame.cursorX = 2;
+  frame.cursorY = 4;
+  EXPECT_EQ(Send(), "a\r\nb");
+}
+
+struct ColorCase {
+  const char* what;
+  std::uint8_t attr;
+  ColorMode mode;
+  const char* sgr;
+};
+
+TEST(RendererColors, SgrOfEachModeFromAnUnknownState) {
+  const ColorCase cases[] = {
+      {"yellow on blue, 24-bit", 0x1E, ColorMode::TrueColor, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
+      {"brown on black, 24-bit", 0x06, ColorMode::TrueColor, "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},
+      {"blinking white on red, 24-bit", 0xCF, ColorMode::TrueColor, "\x1b[0;38;2;255;255;255;48;2;170;0;0;5m"},
+      {"yellow on blue, 16 colours", 0x1E, ColorMode::Ansi16, "\x1b[0;93;44m"},
+      {"cyan on black, 16 colours", 0x03, ColorMode::Ansi16, "\x1b[0;36;40m"},
+      {"red on cyan blinking, 16 colours", 0xB4, ColorMode::Ansi16, "\x1b[0;31;46;5m"},
+      {"mono normal", 0x07, ColorMode::Mono, "\x1b[0m"},
+      {"mono bold", 0x0F, ColorMode::Mono, "\x1b[0;1m"},
+      {"mono reverse", 0x70, ColorMode::Mono, "\x1b[0;7m"},
+      {"mono underline", 0x01, ColorMode::Mono, "\x1b[0;4m"},
+      {"mono bright underline", 0x09, ColorMode::Mono, "\x1b[0;1;4m"},
+      {"mono blink", 0x87, ColorMode::Mono, "\x1b[0;5m"},
+      {"mono invisible", 0x00, ColorMode::Mono, "\x1b[0m"},
+  };
+  for (const ColorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TermFrame f = BlankFrame(c.attr);
+    TermState st;
+    std::string bytes = RenderFrame(st, f, c.mode);
+    std::string afterClear = bytes.substr(bytes.find("\x1b[2J") + 4);
+    EXPECT_EQ(afterClear.rfind(c.sgr, 0), 0u) << afterClear.substr(0, 40);
+  }
+}
+
+TEST_F(Renderer, MonochromeAttributesShowAsBoldUnderlineReverseBlink) {
+  struct MonoCase {
+    std::uint8_t attr;
+    bool bold, underline, reverse, blink, shown;
+  };
+  const MonoCase cases[] = {
+      {0x07, false, false, false, false, true}, {0x0F, true, false, false, false, true},
+      {0x70, false, false, true, false, true},  {0x01, false, true, false, false, true},
+      {0x00, false, false, false, false, false}, {0x87, false, false, false, true, true},
+      {0xF0, false, false, true, true, true},    {0x08, false, false, false, false, false},
+  };
+  Send(ColorMode::Mono);
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) frame.cells[0][i] = Cell{'M', cases[i].attr};
+  Send(ColorMode::Mono);
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    SCOPED_TRACE(testing::Message() << "attr " << int(cases[i].attr));
+    VirtualTerminal::CellView c = vt.Cell(i + 1, 1);
+    EXPECT_EQ(c.text, cases[i].shown ? "M" : " ");
+    EXPECT_EQ(c.bold, cases[i].bold);
+    EXPECT_EQ(c.underline, cases[i].underline);
+    EXPECT_EQ(c.reverse, cases[i].reverse);
+    EXPECT_EQ(c.blink, cases[i].blink);
+    EXPECT_TRUE(c.fg.isDefault);
+    EXPECT_TRUE(c.bg.isDefault);
+  }
+}
+
+TEST_F(Renderer, ControlCodesAndHighCharactersShowAsTheirPictures) {
+  Send();
+  const std::uint8_t chars[] = {0, 1, 13, 27, 127, 0xDA, 0xB0, 0xFF};
+  for (int i = 0; i < 8; ++i) frame.cells[0][i] = Cell{chars[i], 0x07};
+  Send();
+  EXPECT_EQ(vt.Text(1, 1, 8), " ☺♪←⌂┌░\u00a0");
+}
+
+TEST(RendererPointer, PointerIsDrawnOverItsCellWithoutChangingVideoMemory) {
+  VideoMemory video;
+  video.Reset(0x03);
+  video.At(3, 4) = Cell{'Q', 0x03};
+  video.pointer = PointerView{true, 3, 4, 4, 0x4F};
+  TermFrame f = ComposeFrame(video);
+  EXPECT_EQ(f.cells[3][2], (Cell{4, 0x4F}));
+  EXPECT_EQ(video.At(3, 4), (Cell{'Q', 0x03}));
+
+  VirtualTerminal vt(80, 25);
+  TermState st;
+  vt.Write(RenderFrame(st, f, ColorMode::TrueColor));
+  EXPECT_EQ(vt.Cell(3, 4).text, "♦");
+  EXPECT_EQ(vt.Cell(3, 4).bg.Rgb(), 0xAA0000u);
+
+  // The pointer moves on: its old cell shows the character under it again.
+  video.pointer.x = 4;
+  vt.Write(RenderFrame(st, ComposeFrame(video), ColorMode::TrueColor));
+  EXPECT_EQ(vt.Cell(3, 4).text, "Q");
+  EXPECT_EQ(vt.Cell(4, 4).text, "♦");
+
+  video.pointer.visible = false;
+  vt.Write(RenderFrame(st, ComposeFrame(video), ColorMode::TrueColor));
+  EXPECT_EQ(vt.Cell(4, 4).text, " ");
+}
+
+TEST_F(Renderer, CursorShapesUseDecscusrAndDectcem) {
+  struct ShapeCase {
+    std::uint8_t shape;
+    const char* bytes;
+  };
+  Send();  // class 0: the terminal's own shape
+  const ShapeCase steps[] = {
+      {CursorFullBlock, "\x1b[2 q"}, {CursorFullBlock, ""},         {CursorHalfBlock, "\x1b[4 q"},
+      {CursorHidden, "\x1b[?25l"},   {CursorHidden, ""},            {CursorHalfBlock, "\x1b[?25h"},
+      {CursorUnderline, "\x1b[0 q"}, {CursorFullBlock, "\x1b[2 q"},
+  };
+  for (const ShapeCase& s : steps) {
+    SCOPED_TRACE(static_cast<int>(s.shape));
+    frame.cursorShape = s.shape;
+    EXPECT_EQ(Send(), s.bytes);
+  }
+  frame.cursorShape = CursorHalfBlock;
+  Send();
+  EXPECT_EQ(vt.cursorShape(), 2);  // libvterm's underline
+  frame.cursorShape = CursorFullBlock;
+  Send();
+  EXPECT_EQ(vt.cursorShape(), 1);  // libvterm's block
+  EXPECT_FALSE(vt.cursorBlink());
+}
+
+TEST_F(Renderer, FullRepaintResendsEverything) {
+  frame.cells[10][10] = Cell{'k', 0x1E};
+  Send();
+  vt.Write("\x1b[2J");  // the terminal lost its contents (resize, a child program)
+  std::string bytes = Send(ColorMode::TrueColor, true);
+  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  ExpectTerminalShowsFrame(ColorMode::TrueColor);
+}
+
+TEST(RendererNotice, SizeNoticeFitsANarrowTerminal) {
+  VirtualTerminal vt(30, 10);
+  vt.Write(RenderSizeNotice(30, 10));
+  std::string all;
+  for (int y = 1; y <= 10; ++y) {
+    EXPECT_LE(vt.Row(y).size(), 30u);
+    all += vt.Row(y) + " ";
+  }
+  EXPECT_NE(all.find("at least 80 columns and 25 rows"), std::string::npos) << all;
+  EXPECT_NE(all.find("30 columns and 10 rows"), std::string::npos) << all;
+  EXPECT_FALSE(vt.cursorVisible());
+}
+
+}  // namespace
