@@ -56,13 +56,7 @@ void SetUpEditorCommands() {
   State->EditorCommands = CommandProcessor(State->EditorKeyTable, EditorKeyTableRoom);
   CommandProcessor& cp = State->EditorCommands;
   cp.SetControlCharsTyped(true);
-  if (MousePresent()) {
-    SetTextPointer(4, 0x4F, 0x70);
-    ShowPointer();
-    cp.SetMouseButtons(true);
-    cp.AddCommand(Cmd::Menu, Key::MouseRight);
-    cp.AddCommand(Cmd::Click, Key::MouseLeft);
-  }
+  BindMouseButtons(cp, Cmd::Menu, Cmd::Click);
   for (const Binding& b : EditorBindings) cp.AddCommand(b.code, b.key);
   for (int n = 1; n <= 10; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SetChar1 + n - 1), Key::F(n));
   for (int n = 1; n <= 10; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SelectSet1 + n - 1), Key::AltF(n));

@@ -2,9 +2,6 @@
 // key does. Every owner removes its entries here when it lands.
 #include <string>
 
-#include "editor/colors.h"
-#include "editor/help.h"
-#include "editor/line_drawing.h"
 #include "editor/state.h"
 #include "platform/window.h"
 #include "popup/bbs_codes.h"
@@ -14,19 +11,6 @@
 #include "screenfile/save.h"
 #include "shell/shell.h"
 
-void SetCurrentAttr(std::uint8_t a) {
-  SetOutputAttr(a);
-  State->EditWindow->SetTextAttr(a, a);
-}
-std::uint8_t PickColor(int, int, std::uint8_t initial, std::string_view) { return initial; }
-void ChooseColorCommand() {}
-void TakeAttrUnderCursor() {}
-void ToggleBlink() {}
-void ReverseAttr() {}
-void ToggleIntensity() {}
-void DrawStep(int, int, Direction) {}
-void DrawModeCommand() {}
-void ShowHelp() {}
 void LoadUserCodes() {}
 void FreeUserCodes() {}
 std::string PickBbsCode() { return {}; }

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The colour set shared by the editing, status and help windows.
-constexpr WindowColors EditorColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x07}, {0x08, 0x0F}};
-
 // Four bells, then the program ends with the code.
 [[noreturn]] void FailWindow(int exitCode) {
   CursorWrite("\a\a\a\a");

@@ -11,6 +11,9 @@ constexpr std::string_view TitleText =
 constexpr std::string_view StatusText =
     "  (  1,  1)  Color  Ovr  Set  1    1=  2=  3=  4=  5=  6=  7=  8=  9=  10=  ";
 
+// The colour set shared by the editing, status and help windows.
+constexpr WindowColors EditorColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x07}, {0x08, 0x0F}};
+
 // Creates and draws the editing window, cleared to BlankAttr; four bells and exit code 15 on failure.
 void CreateEditWindow();
 // Creates the status window with the title and status lines; four bells and exit code 16 on failure.

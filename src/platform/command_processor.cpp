@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 // Table layout: entries of four bytes (key word low byte, key word high byte, command, 1 = in use);
 // the first entry whose last byte is 0 ends the table.
@@ -71,4 +72,13 @@ CommandCode CommandProcessor::Translate(KeyWord key) const {
 CommandCode CommandProcessor::GetCommand(KeyWord& lastKey) {
   lastKey = ReadKeyWord(mouseButtons_);
   return Translate(lastKey);
+}
+
+void BindMouseButtons(CommandProcessor& cp, CommandCode right, CommandCode left) {
+  if (!MousePresent()) return;
+  SetTextPointer(4, 0x4F, 0x70);
+  ShowPointer();
+  cp.SetMouseButtons(true);
+  cp.AddCommand(right, Key::MouseRight);
+  cp.AddCommand(left, Key::MouseLeft);
 }

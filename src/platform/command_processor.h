@@ -44,3 +44,7 @@ class CommandProcessor {
   bool controlCharsTyped_ = false;
   bool mouseButtons_ = false;
 };
+
+// With a mouse present: shows the pointer (character 4 in 0x4F, 0x70 on monochrome screens) and lets
+// the processor read the buttons, the right one bound to one command and the left to another.
+void BindMouseButtons(CommandProcessor& cp, CommandCode right, CommandCode left);

@@ -33,10 +33,15 @@ class HeadlessConsole : public Console {
   // inspect the screen in the middle of a run).
   HeadlessConsole& Do(std::function<void()> action);
   std::size_t Pending() const { return script_.size(); }
+  // Runs an action each time the program shows a frame itself (the pauses of animations and music).
+  void OnPresent(std::function<void()> action) { onPresent_ = std::move(action); }
 
   ConsoleEvent ReadEvent() override;
   bool EventPending() override;
-  void Present() override { ++frames_; }
+  void Present() override {
+    ++frames_;
+    if (onPresent_) onPresent_();
+  }
   void Bell() override { ++bells_; }
   void Delay(unsigned ms) override;
   std::uint64_t Milliseconds() override { return now_; }
@@ -61,6 +66,7 @@ class HeadlessConsole : public Console {
     std::function<void()> action;
   };
   std::deque<Step> script_;
+  std::function<void()> onPresent_;
   bool color_, mouse_;
   int bells_ = 0, frames_ = 0, suspends_ = 0, resumes_ = 0;
   std::uint64_t now_ = 0;

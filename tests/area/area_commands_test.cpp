@@ -199,6 +199,40 @@ TEST_F(AreaCommandsTest, ClearAsksUnderItsHeaderAndOnlyYesClears) {
   }
 }
 
+TEST_F(AreaCommandsTest, FillTakesTheColourChosenInTheGrid) {
+  struct Case {
+    const char* name;
+    std::uint8_t current;
+    std::vector<KeyWord> grid;
+    std::uint8_t fill;
+  };
+  const Case cases[] = {
+      {"Esc still fills, with CurrentAttr, blink included", 0x9E, {Key::Esc}, 0x9E},
+      {"Enter takes the start selection, without blink", 0x9E, {Key::Enter}, 0x1E},
+      {"Home: black on black", 0x1E, {Key::Home, Key::Enter}, 0x00},
+      {"End: bright white on light grey", 0x1E, {Key::End, Key::Enter}, 0x7F},
+      {"Right and Down from 0x1E", 0x1E, {Key::Right, Key::Down, Key::Enter}, 0x2F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    Start(c.current);
+    std::string header;
+    con().Key(Key::Alt('f'));
+    Mark(20, 4, 70, 20);  // the grid opens over part of the area and gives its cells back
+    con().Do([&] { header = ScreenText(5, 32, 49); });
+    for (KeyWord k : c.grid) con().Key(k);
+    Run();
+    EXPECT_EQ(header, "[ Attribute Fill ]");
+    Drawing want = pattern;
+    for (int y = 4; y <= 20; ++y)
+      for (int x = 20; x <= 70; ++x) At(want, x, y).attr = c.fill;
+    EXPECT_TRUE(SameDrawing(ReadDrawing(), want));
+    EXPECT_EQ(CurrentAttr(), c.current) << "the fill leaves CurrentAttr alone";
+    ExpectStatusRowsUntouched();
+  }
+}
+
 // The fast menu (Esc) runs the area commands as their keys do.
 TEST_F(AreaCommandsTest, FastMenuItemsRunTheAreaCommands) {
   struct Case {
@@ -208,6 +242,13 @@ TEST_F(AreaCommandsTest, FastMenuItemsRunTheAreaCommands) {
     Drawing (*expected)(const Drawing&);
   };
   const Case cases[] = {
+      {"Fill area with attribute", 4,
+       {Key::Home, Key::PgUp, Key::Enter, Key::Right, Key::Enter, Key::End, Key::Enter},
+       [](const Drawing& p) {
+         Drawing d = p;
+         d[0][0].attr = d[0][1].attr = 0x7F;
+         return d;
+       }},
       {"Copy area of the screen", 5,
        {Key::Home, Key::PgUp, Key::Enter, Key::Right, Key::Down, Key::Enter, Key::Right, Key::Right, Key::Enter},
        [](const Drawing& p) { return Composed(p, 1, 1, 2, 2, 3, 1, false, 0x1E, false); }},

@@ -1,17 +1,11 @@
 #include "area_fixture.h"
 
-#include <iomanip>
 #include <random>
 #include <sstream>
 
 #include "area/marking.h"
 #include "editor/state.h"
 #include "platform/keys.h"
-
-void PrintTo(const Cell& c, std::ostream* os) {
-  *os << "{0x" << std::hex << std::setw(2) << std::setfill('0') << int(c.ch) << ", 0x" << std::setw(2)
-      << int(c.attr) << std::dec << "}";
-}
 
 Drawing ReadDrawing() {
   Drawing d;

@@ -5,16 +5,12 @@
 
 #include <array>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/command_processor.h"
 #include "platform/video.h"
 #include "support/editor_fixture.h"
-
-// Shows a cell as character and attribute in failure messages.
-void PrintTo(const Cell& c, std::ostream* os);
 
 constexpr int DrawCols = 80, DrawRows = 23;
 

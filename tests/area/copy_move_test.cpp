@@ -166,23 +166,26 @@ TEST_F(CopyMoveTest, TheNextMarkingRecallsTheDropRectangle) {
     }
 }
 
-// Takes every byte of the arena but a reserve of the given size, and gives it all back at the end.
-class ArenaSqueeze {
- public:
-  explicit ArenaSqueeze(std::size_t reserve) {
-    void* kept = reserve ? ArenaAlloc(reserve) : nullptr;
-    while (MaxAvail() > 0)
-      if (void* p = ArenaAlloc(MaxAvail())) blocks_.push_back(p);
-      else break;
-    ArenaFree(kept);
-  }
-  ~ArenaSqueeze() {
-    for (void* p : blocks_) ArenaFree(p);
-  }
-
- private:
-  std::vector<void*> blocks_;
-};
+// With a line mode on, the arrows of the marking and of the drag only move the cursor; back in the
+// editor the next arrow draws again.
+TEST_F(CopyMoveTest, ArrowsDrawNoLinesWhileMarkingOrDragging) {
+  pattern = PatternDrawing();
+  Prepare(pattern);
+  con().Do([] { State->DrawMode = 2; });
+  con().Key(Key::Alt('m'));
+  GoTo(10, 5);
+  con().Keys({Key::Left, Key::Up, Key::Enter, Key::Right, Key::Down, Key::Left, Key::Enter});
+  con().Keys({Key::Right, Key::Down, Key::Left, Key::Up, Key::Up, Key::Esc});
+  con().Key(Key::Alt('e')).Keys({Key::Left, Key::Right, Key::Esc});
+  Drawing afterAreaCommands;
+  con().Do([&] { afterAreaCommands = ReadDrawing(); });
+  con().Key(Key::Right);
+  Run();
+  EXPECT_TRUE(SameDrawing(afterAreaCommands, pattern));
+  Drawing want = pattern;
+  At(want, 9, 3) = Cell{0xCD, 0x1E};  // the editor's own arrow draws a double line
+  EXPECT_TRUE(SameDrawing(ReadDrawing(), want));
+}
 
 TEST_F(CopyMoveTest, WithoutMemoryForBothBuffersNothingHappens) {
   // No room at all; room for the window snapshot (3680 bytes) but not for the area buffer too.
@@ -191,11 +194,12 @@ TEST_F(CopyMoveTest, WithoutMemoryForBothBuffersNothingHappens) {
       SCOPED_TRACE(testing::Message() << reserve << (moving ? " move" : " copy"));
       UseConsole(true, true);
       pattern = PatternDrawing();
-      std::unique_ptr<ArenaSqueeze> squeeze;
       std::size_t freeBefore = 0, freeAfter = 0;
       Prepare(pattern);
       con().Do([&] {
-        squeeze = std::make_unique<ArenaSqueeze>(reserve);
+        void* kept = reserve ? ArenaAlloc(reserve) : nullptr;
+        TakeAllMemory();
+        ArenaFree(kept);  // what is left free is the reserve
         freeBefore = MemAvail();
       });
       con().Key(moving ? Key::Alt('m') : Key::Alt('c'));
@@ -206,7 +210,6 @@ TEST_F(CopyMoveTest, WithoutMemoryForBothBuffersNothingHappens) {
       Drawing want = pattern;
       At(want, 1, 1) = Cell{'Q', 0x1E};
       EXPECT_TRUE(SameDrawing(ReadDrawing(), want));
-      squeeze.reset();
     }
   }
 }

@@ -10,16 +10,7 @@
 
 namespace {
 
-class TypingTest : public EditorFixture {
- protected:
-  // Places the cursor at (x, y) of the drawing from a scripted action.
-  void StartAt(int x, int y) {
-    con().Do([x, y] {
-      Video.cursorX = x;
-      Video.cursorY = y + 2;
-    });
-  }
-};
+class TypingTest : public EditorFixture {};
 
 TEST_F(TypingTest, OverwriteTypesInCurrentAttrAndMovesRight) {
   con().Type("Hi");

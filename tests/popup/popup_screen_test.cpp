@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/colors.h"
+#include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/arena.h"
 #include "platform/keys.h"
@@ -66,6 +67,7 @@ TEST_F(PopupScreenTest, EveryPopupGivesBackWhatItCovered) {
     con().Do([&] {
       FillDrawing();
       SetCurrentAttr(0x4A);
+      SelectEditWindow();  // the colour sample leaves the status window current
       GotoXY(40, 8);
       before = Video;
     });

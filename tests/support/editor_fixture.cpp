@@ -8,6 +8,7 @@
 void EditorFixture::SetUp() { UseConsole(true, true); }
 
 void EditorFixture::TearDown() {
+  taken_.clear();
   SetConsole(nullptr);
   ArenaRelease();
 }
@@ -17,6 +18,19 @@ void EditorFixture::UseConsole(bool color, bool mouse) {
   SetConsole(console_.get());
   Video.Reset();
   Video.color = color;
+}
+
+void EditorFixture::TakeAllMemory() {
+  while (std::size_t n = MaxAvail()) {
+    void* p = ArenaAlloc(n);
+    if (!p) break;
+    taken_.push_back(p);
+  }
+}
+
+void EditorFixture::GiveBackMemory() {
+  for (void* p : taken_) ArenaFree(p);
+  taken_.clear();
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
@@ -33,6 +47,20 @@ std::string EditorFixture::ScreenText(int row, int from, int to) {
   std::string s;
   for (int x = from; x <= to; ++x) s += static_cast<char>(Video.At(x, row).ch);
   return s;
+}
+
+std::vector<Cell> EditorFixture::ScreenCells() {
+  std::vector<Cell> cells;
+  for (int y = 1; y <= ScreenRows; ++y)
+    for (int x = 1; x <= ScreenCols; ++x) cells.push_back(Video.At(x, y));
+  return cells;
+}
+
+void EditorFixture::StartAt(int x, int y) {
+  con().Do([x, y] {
+    Video.cursorX = x;
+    Video.cursorY = y + 2;
+  });
 }
 
 void EditorFixture::PutDrawing(int x, int y, const std::string& text, std::uint8_t attr) {

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/arena.h"
 #include "platform/headless_console.h"
 #include "platform/video.h"
+
+// Shows a cell in failure messages as its character and attribute in hexadecimal.
+inline void PrintTo(const Cell& c, std::ostream* os) {
+  *os << "{ch 0x" << std::hex << int(c.ch) << ", attr 0x" << int(c.attr) << std::dec << "}";
+}
 
 class EditorFixture : public ::testing::Test {
  protected:
@@ -31,8 +37,17 @@ class EditorFixture : public ::testing::Test {
   // The editing cursor in window coordinates.
   static int CursorCol() { return Video.cursorX; }
   static int CursorRow() { return Video.cursorY - 2; }
+  // Every screen cell, row by row (to compare the whole screen before and after).
+  static std::vector<Cell> ScreenCells();
+  // Places the editing cursor at (x, y) of the drawing from a scripted action.
+  void StartAt(int x, int y);
   // Puts a text straight into the drawing at (x, y) in an attribute, as a test fixture.
   static void PutDrawing(int x, int y, const std::string& text, std::uint8_t attr);
+
+  // Takes every free byte of the arena, so that what follows meets "no memory"; call both from
+  // scripted actions. GiveBackMemory frees the blocks again.
+  void TakeAllMemory();
+  void GiveBackMemory();
 
   // A name that never exists, so the editor starts empty without opening the picker.
   static constexpr const char* NoSuchFile = "/nonexistent-velmor-test-dir/none.ans";
@@ -40,4 +55,5 @@ class EditorFixture : public ::testing::Test {
  private:
   std::unique_ptr<HeadlessConsole> console_;
   std::size_t arenaSize_ = DefaultArenaSize;
+  std::vector<void*> taken_;
 };

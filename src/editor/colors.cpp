@@ -1,0 +1,146 @@
+#include "editor/colors.h"
+
+#include <cstddef>
+
+#include "editor/screen_windows.h"
+#include "editor/state.h"
+#include "platform/command_processor.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int BackgroundCount = 8, ForegroundCount = 16;
+// The grid's interior beyond its corner (x0, y0): 33 by 18 cells.
+constexpr int GridWidth = 33, GridHeight = 18;
+
+constexpr FrameChars GridFrame{0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};  // ╒ ╕ ╘ ╛ ═ │
+constexpr WindowColors GridColors{{0x07, 0x07}, {0x0F, 0x0F}, {0x0F, 0x0F}, {0x08, 0x0F}};
+constexpr WindowColors BoxColors{{0x0F, 0x0F}, {0x0F, 0x0F}, {0x0F, 0x0F}, {0x08, 0x0F}};
+
+constexpr std::size_t GridKeyTableRoom = 150;
+
+// The commands of the grid's own key table.
+namespace GridCmd {
+constexpr CommandCode Accept = 3, Cancel = 4, Click = 6, First = 8, Last = 9, Left = 10, Right = 11, Up = 12,
+                      Down = 13;
+}
+
+// A cell of the grid: background column 0-7 and foreground row 0-15.
+struct GridCell {
+  int bg, fg;
+  friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+GridCell CellOf(std::uint8_t attr) { return {(attr >> 4) & 7, attr & 15}; }
+std::uint8_t AttrOf(GridCell c) { return static_cast<std::uint8_t>(c.fg + 16 * c.bg); }
+
+// Screen column and row of the first interior cell of the selection box over a grid cell.
+int BoxX(int x0, GridCell c) { return x0 + 4 * c.bg + 1; }
+int BoxY(int y0, GridCell c) { return y0 + c.fg + 1; }
+
+// Writes the 128 stars, each in its own attribute, into the current (grid) window.
+void DrawGrid() {
+  for (int bg = 0; bg < BackgroundCount; ++bg)
+    for (int fg = 0; fg < ForegroundCount; ++fg) {
+      SetOutputAttr(AttrOf({bg, fg}));
+      GotoXY(4 * bg + 2, fg + 2);
+      CursorWrite(" * ");
+    }
+}
+
+// The grid cell under the mouse pointer; false when the pointer is on none. Each cell owns the four
+// screen columns from the blank left of its star, so the grid's last interior column owns none.
+bool CellAtPointer(int x0, int y0, GridCell& cell) {
+  int dx = PointerX() - x0;
+  int row = PointerY() - y0 - 1;
+  if (dx < 0 || dx / 4 >= BackgroundCount || row < 0 || row >= ForegroundCount) return false;
+  cell = {dx / 4, row};
+  return true;
+}
+
+// The grid's keys and their commands.
+constexpr KeyBinding GridBindings[] = {
+    {Key::Enter, GridCmd::Accept}, {Key::Esc, GridCmd::Cancel}, {Key::Up, GridCmd::Up},
+    {Key::Down, GridCmd::Down},    {Key::Left, GridCmd::Left},  {Key::Right, GridCmd::Right},
+    {Key::Home, GridCmd::First},   {Key::End, GridCmd::Last},
+};
+
+// Moves the selection with keys and clicks until it is accepted (true) or cancelled (false).
+bool RunGridLoop(Window& box, int x0, int y0, GridCell& sel) {
+  std::uint8_t table[GridKeyTableRoom + 1] = {};
+  CommandProcessor cp(table, GridKeyTableRoom);
+  cp.SetControlCharsTyped(true);
+  BindMouseButtons(cp, GridCmd::Cancel, GridCmd::Click);
+  cp.AddCommands(GridBindings);
+  bool done = false, cancelled = false;
+  while (!done) {
+    KeyWord key = 0;
+    GridCell clicked{};
+    switch (cp.GetCommand(key)) {
+      case GridCmd::Accept: done = true; break;
+      case GridCmd::Cancel: done = cancelled = true; break;
+      case GridCmd::Click:
+        if (CellAtPointer(x0, y0, clicked)) {
+          done = clicked == sel;
+          sel = clicked;
+        }
+        break;
+      case GridCmd::First: sel = {0, 0}; break;
+      case GridCmd::Last: sel = {BackgroundCount - 1, ForegroundCount - 1}; break;
+      case GridCmd::Left: sel.bg = (sel.bg - 1) & 7; break;
+      case GridCmd::Right: sel.bg = (sel.bg + 1) & 7; break;
+      case GridCmd::Up: sel.fg = (sel.fg - 1) & 15; break;
+      case GridCmd::Down: sel.fg = (sel.fg + 1) & 15; break;
+      default: Bell(); break;
+    }
+    box.MoveTo(BoxX(x0, sel), BoxY(y0, sel));
+    ShowPointerIfMouse();
+  }
+  return !cancelled;
+}
+
+}  // namespace
+
+void SetCurrentAttr(std::uint8_t a) {
+  SetOutputAttr(a);
+  State->EditWindow->SetTextAttr(a, a);
+  ShowColorSample();
+}
+
+std::uint8_t PickColor(int x0, int y0, std::uint8_t initial, std::string_view header) {
+  GridCell sel = CellOf(initial);
+  Owned<Window> grid(Window::Create(x0, y0, x0 + GridWidth - 1, y0 + GridHeight - 1, GridColors,
+                                    WinFramed | WinClear | WinExplode | WinHideCursor, GridFrame, header));
+  if (!grid) return initial;
+  Owned<Window> box(Window::Create(BoxX(x0, sel), BoxY(y0, sel), BoxX(x0, sel) + 2, BoxY(y0, sel), BoxColors,
+                                   WinFramed | WinHideCursor, SingleFrame));
+  if (!box) return initial;
+  grid->Draw();
+  DrawGrid();
+  box->Draw();
+  std::uint8_t result = RunGridLoop(*box, x0, y0, sel) ? AttrOf(sel) : initial;
+  box->Erase();
+  grid->Erase();
+  return result;
+}
+
+void ChooseColorCommand() { SetCurrentAttr(PickColor(25, 6, CurrentAttr(), "[ Pick Color ]")); }
+
+void TakeAttrUnderCursor() {
+  HidePointer();
+  SelectEditWindow();
+  SetCurrentAttr(AttrUnderCursor());
+  ShowPointerIfMouse();
+}
+
+void ToggleBlink() { SetCurrentAttr(CurrentAttr() ^ 0x80); }
+
+void ReverseAttr() {
+  std::uint8_t a = CurrentAttr();
+  SetCurrentAttr(static_cast<std::uint8_t>((a << 4) | (a >> 4)));
+}
+
+void ToggleIntensity() { SetCurrentAttr(CurrentAttr() ^ 0x08); }
