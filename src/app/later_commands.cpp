@@ -2,9 +2,6 @@
 // key does. Every owner removes its entries here when it lands.
 #include <string>
 
-#include "area/area_commands.h"
-#include "area/copy_move.h"
-#include "area/marking.h"
 #include "editor/state.h"
 #include "platform/window.h"
 #include "popup/bbs_codes.h"
@@ -18,12 +15,4 @@ std::string PickBbsCode() { return {}; }
 std::string PickScreenFile(std::string_view) { return {}; }
 void LoadCommand() {}
 void LoadScreen(std::string_view) {}
-void ClearArea() {}
-void FillAreaAttr() {}
-void FrameArea() {}
-void InsertLine() {}
-void DeleteLine() {}
-void CopyMoveArea(bool) {}
 void ShellToDos() {}
-bool MarkArea(std::uint8_t&, std::uint8_t&, std::uint8_t&, std::uint8_t&) { return false; }
-void ReverseArea(int, int, int, int) {}

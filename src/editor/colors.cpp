@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "area/marking.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/command_processor.h"
@@ -138,9 +139,6 @@ void TakeAttrUnderCursor() {
 
 void ToggleBlink() { SetCurrentAttr(CurrentAttr() ^ 0x80); }
 
-void ReverseAttr() {
-  std::uint8_t a = CurrentAttr();
-  SetCurrentAttr(static_cast<std::uint8_t>((a << 4) | (a >> 4)));
-}
+void ReverseAttr() { SetCurrentAttr(ReversedAttr(CurrentAttr())); }
 
 void ToggleIntensity() { SetCurrentAttr(CurrentAttr() ^ 0x08); }

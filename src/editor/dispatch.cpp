@@ -23,14 +23,14 @@ namespace {
 
 constexpr int LastCol = 80, LastRow = 23;
 
-// Draws the line step for an arrow (while a line mode is on), then moves the cursor.
-void Arrow(Direction d, int x, int y) {
-  DrawStep(x, y, d);
-  switch (d) {
-    case Direction::Left: GotoXY(x == 1 ? LastCol : x - 1, y); break;
-    case Direction::Right: GotoXY(x == LastCol ? 1 : x + 1, y); break;
-    case Direction::Up: GotoXY(x, y == 1 ? 1 : y - 1); break;
-    case Direction::Down: GotoXY(x, y == LastRow ? LastRow : y + 1); break;
+// The line-drawing direction of an arrow command.
+bool ArrowDirection(CommandCode code, Direction& d) {
+  switch (code) {
+    case Cmd::Left: d = Direction::Left; return true;
+    case Cmd::Right: d = Direction::Right; return true;
+    case Cmd::Up: d = Direction::Up; return true;
+    case Cmd::Down: d = Direction::Down; return true;
+    default: return false;
   }
 }
 
@@ -51,24 +51,36 @@ void TypeBbsCode() {
 
 }  // namespace
 
-bool MoveCursor(CommandCode code) {
-  int x = WhereX(), y = WhereY();
+int NextTabStop(int x) { return x < 72 ? (x + 8) & ~7 : 79; }
+
+int PreviousTabStop(int x) { return x > 8 ? (x - 1) & ~7 : 1; }
+
+bool StepCursor(CommandCode code, int x, int y) {
   switch (code) {
-    case Cmd::Enter: GotoXY(1, y < LastRow ? y + 1 : y); break;
     case Cmd::Home: GotoXY(1, y); break;
     case Cmd::End: GotoXY(LastCol, y); break;
     case Cmd::PgUp: GotoXY(x, 1); break;
     case Cmd::PgDn: GotoXY(x, LastRow); break;
-    case Cmd::Left: Arrow(Direction::Left, x, y); break;
-    case Cmd::Right: Arrow(Direction::Right, x, y); break;
-    case Cmd::Up: Arrow(Direction::Up, x, y); break;
-    case Cmd::Down: Arrow(Direction::Down, x, y); break;
-    case Cmd::Tab: GotoXY(x < 72 ? (x + 8) & ~7 : 79, y); break;
-    case Cmd::ShiftTab: GotoXY(x > 8 ? (x - 1) & ~7 : 1, y); break;
+    case Cmd::Left: GotoXY(x == 1 ? LastCol : x - 1, y); break;
+    case Cmd::Right: GotoXY(x == LastCol ? 1 : x + 1, y); break;
+    case Cmd::Up: GotoXY(x, y == 1 ? 1 : y - 1); break;
+    case Cmd::Down: GotoXY(x, y == LastRow ? LastRow : y + 1); break;
+    case Cmd::Tab: GotoXY(NextTabStop(x), y); break;
+    case Cmd::ShiftTab: GotoXY(PreviousTabStop(x), y); break;
     case Cmd::Click: GotoXY(PointerX(), PointerY() - 2); break;
     default: return false;
   }
   return true;
+}
+
+bool MoveCursor(CommandCode code) {
+  int x = WhereX(), y = WhereY();
+  if (code == Cmd::Enter) {
+    GotoXY(1, y < LastRow ? y + 1 : y);
+    return true;
+  }
+  if (Direction d; ArrowDirection(code, d)) DrawStep(x, y, d);
+  return StepCursor(code, x, y);
 }
 
 void Dispatch(CommandCode code, bool& exitFlag, KeyWord key) {

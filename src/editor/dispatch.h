@@ -17,6 +17,13 @@ constexpr CommandCode None = 0, TypeChar = 1, Enter = 3, Menu = 4, Click = 6, Ho
 
 // Carries out one command; only the exit prompt answered Yes sets exitFlag.
 void Dispatch(CommandCode code, bool& exitFlag, KeyWord key);
+// The tab stops: the next multiple of 8 right of column x (79 from column 72 on), and the previous
+// one left of it (1 from column 8 down).
+int NextTabStop(int x);
+int PreviousTabStop(int x);
+// Moves the cursor from (x, y) for the commands that only move it (Home, End, PgUp, PgDn, the
+// arrows without line drawing, Tab, Shift-Tab, the left click); true when the code is one of them.
+bool StepCursor(CommandCode code, int x, int y);
 // Moves the cursor for the cursor commands (Enter, Home, End, PgUp, PgDn, arrows, Tab, Shift-Tab,
 // the left click); true when the code is one of them.
 bool MoveCursor(CommandCode code);

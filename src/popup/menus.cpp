@@ -52,7 +52,11 @@ std::uint16_t RunMenu(int x1, int y1, int x2, int y2, std::string_view header, s
 }
 
 // Two blanks and the ten characters of character set n, as the table holds them.
-std::string CharSetItem(std::uint16_t n) { return "  " + State->CharSetTable[n].Str(); }
+std::string CharSetItem(std::uint16_t n) {
+  std::string item = "  ";
+  item += State->CharSetTable[n].View();
+  return item;
+}
 
 }  // namespace
 

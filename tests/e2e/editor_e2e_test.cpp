@@ -168,6 +168,26 @@ TEST_F(EditorOnTerminal, EscAltLetterAndRightButtonOpenTheirMenus) {
   ASSERT_TRUE(WaitForPosition(s, 1, 1)) << s.Dump();
 }
 
+TEST_F(EditorOnTerminal, FastMenuChoosesHelpAndAFunctionKeyClosesIt) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("art");
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
+  s.Send("\x1b");  // the fast menu
+  ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
+  s.Send("\x1b[A\x1b[A\x1b[A");  // Up from item 1 wraps to 18, then 17, then 16: Help
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitForText("Command Keys for Velmor")) << s.Dump();
+  EXPECT_FALSE(s.screen().Contains("[ Velmor Fast Menu ]")) << "the menu closed before the help opened";
+  s.Send("\x1b[15~");  // F5 closes the help window and is used up
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return !vt.Contains("Command Keys for Velmor"); }))
+      << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
+  EXPECT_EQ(s.screen().Text(1, 3, 4), "art ") << "the drawing is back and F5 typed nothing";
+  EXPECT_EQ(s.screen().cursorX(), 4);
+  EXPECT_EQ(s.screen().cursorY(), 3);
+}
+
 TEST_F(EditorOnTerminal, AltXEndsWithCodeZeroAndTheTerminalAsItWas) {
   PtySession s(Options());
   WaitForEditor(s);

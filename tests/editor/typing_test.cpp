@@ -1,6 +1,7 @@
 // Typing, cursor commands, Backspace and Del in both modes, on the real editor loop.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -122,8 +123,8 @@ TEST_P(CursorMoveTest, MovesAsTheKeySays) {
   Run();
   EXPECT_EQ(CursorCol(), c.toX);
   EXPECT_EQ(CursorRow(), c.toY);
-  std::string pos = "(" + std::string(c.toX < 10 ? "  " : " ") + std::to_string(c.toX) + "," +
-                    std::string(c.toY < 10 ? "  " : " ") + std::to_string(c.toY) + ")";
+  char pos[16];
+  std::snprintf(pos, sizeof pos, "(%3d,%3d)", c.toX, c.toY);
   EXPECT_EQ(ScreenText(2, 3, 11), pos) << "the position field follows";
 }
 
