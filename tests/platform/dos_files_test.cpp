@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,17 @@ TEST_F(DosNamesTest, OpenFindsEveryComponentWhateverItsCase) {
 }
 
 TEST_F(DosNamesTest, RelativeNamesResolveFromTheCurrentDirectory) {
-  std::string before = CurrentDirectory();
-  ASSERT_EQ(chdir(dir.File("art").c_str()), 0);
+  // Works inside the test directory and goes back on every way out.
+  struct InDirectory {
+    explicit InDirectory(const std::string& path) : before(std::filesystem::current_path()) {
+      std::filesystem::current_path(path);
+    }
+    ~InDirectory() { std::filesystem::current_path(before); }
+    std::filesystem::path before;
+  } inArt(dir.File("art"));
   EXPECT_EQ(ReadThrough("SUB/DEEP.TXT"), "deep");
   EXPECT_EQ(ReadThrough("ONLY.TXT"), "only");
-  ASSERT_EQ(chdir(before.c_str()), 0);
+  EXPECT_EQ(ReadThrough("../ART/ONLY.TXT"), "only");
 }
 
 TEST_F(DosNamesTest, CreateReusesAnEntryDifferingInCaseElseSpellsAsGiven) {
