@@ -49,6 +49,8 @@ class MemoryTerminal : public Console {
   bool HasColor() const override { return true; }
   void SuspendForChild() override {}
   void ResumeAfterChild() override {}
+  void SaveTerminalCursor() override {}
+  void RestoreTerminalCursor() override {}
 
  private:
   TermDecoder decoder_;

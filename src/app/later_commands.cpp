@@ -7,7 +7,6 @@
 #include "popup/bbs_codes.h"
 #include "popup/picker.h"
 #include "screenfile/load.h"
-#include "shell/shell.h"
 
 void LoadUserCodes() {}
 void FreeUserCodes() {}
@@ -15,4 +14,3 @@ std::string PickBbsCode() { return {}; }
 std::string PickScreenFile(std::string_view) { return {}; }
 void LoadCommand() {}
 void LoadScreen(std::string_view) {}
-void ShellToDos() {}

@@ -23,6 +23,18 @@ BlockHeader* First() { return reinterpret_cast<BlockHeader*>(base); }
 BlockHeader* Next(BlockHeader* b) { return reinterpret_cast<BlockHeader*>(reinterpret_cast<std::uint8_t*>(b) + b->size); }
 bool AtEnd(BlockHeader* b) { return reinterpret_cast<std::uint8_t*>(b) >= base + arenaSize; }
 
+// The length of the arena's mapping: its size rounded up to whole pages.
+std::size_t MappedLength() {
+  std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return (arenaSize + page - 1) / page * page;
+}
+
+// One free block over the whole arena.
+void FormEmptyArena() {
+  First()->size = arenaSize;
+  First()->used = 0;
+}
+
 // Joins every run of adjacent free blocks into one.
 void Coalesce() {
   for (BlockHeader* b = First(); !AtEnd(b); b = Next(b)) {
@@ -39,18 +51,18 @@ void Coalesce() {
 
 void ArenaInit(std::size_t bytes) {
   ArenaRelease();
-  long page = sysconf(_SC_PAGESIZE);
-  std::size_t size = (bytes + Align - 1) / Align * Align;
-  void* p = mmap(nullptr, (size + page - 1) / page * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return;
+  arenaSize = (bytes + Align - 1) / Align * Align;
+  void* p = mmap(nullptr, MappedLength(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) {
+    arenaSize = 0;
+    return;
+  }
   base = static_cast<std::uint8_t*>(p);
-  arenaSize = size;
-  First()->size = size;
-  First()->used = 0;
+  FormEmptyArena();
 }
 
 void ArenaRelease() {
-  if (base) munmap(base, (arenaSize + sysconf(_SC_PAGESIZE) - 1) / sysconf(_SC_PAGESIZE) * sysconf(_SC_PAGESIZE));
+  if (base) munmap(base, MappedLength());
   base = nullptr;
   arenaSize = 0;
 }
@@ -104,4 +116,27 @@ std::size_t ArenaHeapTop() {
   for (BlockHeader* b = First(); !AtEnd(b); b = Next(b))
     if (b->used) top = reinterpret_cast<std::uint8_t*>(Next(b)) - base;
   return top;
+}
+
+bool ArenaGiveBack() {
+  if (!base) return false;
+  if (madvise(base, MappedLength(), MADV_DONTNEED) != 0) return false;
+  return mprotect(base, MappedLength(), PROT_NONE) == 0;
+}
+
+bool ArenaTakeBack() { return base && mprotect(base, MappedLength(), PROT_READ | PROT_WRITE) == 0; }
+
+void ArenaResetAboveHeapTop(std::size_t heapTop) {
+  if (!base || heapTop >= arenaSize) return;
+  auto* rest = reinterpret_cast<BlockHeader*>(base + heapTop);
+  rest->size = arenaSize - heapTop;
+  rest->used = 0;
+}
+
+void ArenaDiscard() {
+  if (!base) return;
+  void* p = mmap(base, MappedLength(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+  // Without a mapping no owner can clean up on the way out: the program ends at once.
+  if (p == MAP_FAILED) _exit(1);
+  FormEmptyArena();
 }

@@ -24,6 +24,19 @@ std::uint8_t* ArenaBase();
 std::size_t ArenaHeapTop();
 std::size_t ArenaSize();
 
+// While a child program runs, the arena's memory goes back to the system and every access to it
+// faults. False when the system refused; the contents may then be lost all the same.
+bool ArenaGiveBack();
+// Makes the arena accessible again; what was given back reads as zero until it is filled.
+bool ArenaTakeBack();
+// After the image below the heap top (as it was when the image was taken) is back: everything
+// above it is one free block again.
+void ArenaResetAboveHeapTop(std::size_t heapTop);
+// The arena's contents are lost (its image could not be brought back): it is mapped afresh at
+// the same place as one free block, so that the owners' clean-up on the way out meets blank
+// memory instead of a fault.
+void ArenaDiscard();
+
 // Constructs a T in the arena; nullptr when there is no room.
 template <class T, class... Args>
 T* ArenaNew(Args&&... args) {

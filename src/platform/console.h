@@ -31,6 +31,10 @@ class Console {
   // Hands the terminal to a child program (cooked mode, normal screen, StartCursor) and takes it back.
   virtual void SuspendForChild() = 0;
   virtual void ResumeAfterChild() = 0;
+  // While the terminal is handed to a child: remembers where its cursor stands, and puts it
+  // back there (around the messages written after the child ends).
+  virtual void SaveTerminalCursor() = 0;
+  virtual void RestoreTerminalCursor() = 0;
 };
 
 // The console in use; set once by the program's entry or by a test.

@@ -51,11 +51,15 @@ class HeadlessConsole : public Console {
   bool HasColor() const override { return color_; }
   void SuspendForChild() override { ++suspends_; }
   void ResumeAfterChild() override { ++resumes_; }
+  void SaveTerminalCursor() override { ++cursorSaves_; }
+  void RestoreTerminalCursor() override { ++cursorRestores_; }
 
   int bells() const { return bells_; }
   int frames() const { return frames_; }
   int suspends() const { return suspends_; }
   int resumes() const { return resumes_; }
+  int cursorSaves() const { return cursorSaves_; }
+  int cursorRestores() const { return cursorRestores_; }
   std::uint64_t now() const { return now_; }
   // The tones played so far; a tone still sounding is closed at the current time.
   std::vector<Tone> Tones() const;
@@ -68,7 +72,7 @@ class HeadlessConsole : public Console {
   std::deque<Step> script_;
   std::function<void()> onPresent_;
   bool color_, mouse_;
-  int bells_ = 0, frames_ = 0, suspends_ = 0, resumes_ = 0;
+  int bells_ = 0, frames_ = 0, suspends_ = 0, resumes_ = 0, cursorSaves_ = 0, cursorRestores_ = 0;
   std::uint64_t now_ = 0;
   std::vector<Tone> tones_;
   unsigned soundingHz_ = 0;

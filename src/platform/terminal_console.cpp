@@ -217,3 +217,12 @@ void TerminalConsole::ResumeAfterChild() {
   CheckSize();
   Present();
 }
+
+// DECSC and DECRC, while the child's screen is shown.
+void TerminalConsole::SaveTerminalCursor() {
+  if (suspended_) Write("\x1b" "7");
+}
+
+void TerminalConsole::RestoreTerminalCursor() {
+  if (suspended_) Write("\x1b" "8");
+}

@@ -38,6 +38,8 @@ class TerminalConsole : public Console {
   bool HasColor() const override { return traits_.color; }
   void SuspendForChild() override;
   void ResumeAfterChild() override;
+  void SaveTerminalCursor() override;
+  void RestoreTerminalCursor() override;
 
  private:
   TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalTraits traits);

@@ -341,6 +341,12 @@ void CursorShape(std::uint8_t shape) {
 }
 std::uint8_t CurrentCursorShape() { return Video.cursorShape; }
 
+void SelectWholeScreen() {
+  if (current && current->drawn_) current->RememberCursor();
+  current = nullptr;
+  Video.cursorShape = userShape;
+}
+
 void ResetOutputState() {
   current = nullptr;
   outputAttr = 0x07;

@@ -84,6 +84,7 @@ class Window {
   void Paint();
   void Explode(bool opening);
   void RememberCursor();
+  friend void SelectWholeScreen();
   // The outer rectangle: interior plus frame and shadow.
   int OuterX1() const;
   int OuterY1() const;
@@ -136,6 +137,9 @@ void CursorWrite(std::string_view text);
 void CursorShape(std::uint8_t shape);
 // The current cursor shape classified as 0 to 3 (the simulated cursor is always one of these).
 std::uint8_t CurrentCursorShape();
+// Makes the whole screen the output window: no window is current any more (the current one
+// remembers its cursor for its next Select); the output attribute stays as it is.
+void SelectWholeScreen();
 // Forgets every window; output goes to the whole screen and the cursor shape in force is kept.
 void ResetOutputState();
 

@@ -1,5 +1,8 @@
 // The DOS shell command.
 #pragma once
 
+// The swap file's name: no directory, so it is made in the current directory.
+constexpr const char* ShellSwapFileName = "Velmor.$$$";
+
 // Runs the command interpreter with the editor's memory swapped out.
 void ShellToDos();

@@ -1,5 +1,6 @@
 // A fresh directory under /tmp for one test's files, removed with everything in it at the end.
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,3 +32,17 @@ class TempDir {
 
 // The bytes of any host file ("" when it cannot be read).
 std::string ReadHostFile(const std::string& path);
+
+// Works inside a directory while it lives and goes back to the one before on every way out.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& path) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~InDirectory() { std::filesystem::current_path(before_); }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};

@@ -1,0 +1,21 @@
+#include "shell/shell.h"
+
+#include "editor/state.h"
+#include "platform/console.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+#include "platform/window.h"
+#include "shell/swap_engine.h"
+
+void ShellToDos() {
+  SavedRect screenCopy(1, 1, ScreenCols, ScreenRows);
+  if (!screenCopy.ok()) return;
+  HidePointer();
+  SelectWholeScreen();
+  ClrScr();
+  CursorShape(State->StartCursor);
+  if (SwapExec("", true, {}, ShellSwapFileName) != 0) Bell();
+  CursorShape(CursorFullBlock);
+  screenCopy.Restore();
+  ShowPointerIfMouse();
+}
