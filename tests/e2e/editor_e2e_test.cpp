@@ -9,6 +9,7 @@
 
 #include "e2e/pty_session.h"
 #include "e2e/restore_expect.h"
+#include "support/child_tools.h"
 
 namespace {
 
@@ -201,6 +202,46 @@ TEST_F(EditorOnTerminal, AltXEndsWithCodeZeroAndTheTerminalAsItWas) {
   EXPECT_EQ(status->code, 0);
   EXPECT_EQ(status->signal, 0);
   ExpectTerminalRestored(s);
+}
+
+TEST_F(EditorOnTerminal, AltJRunsTheShellAndTheEditorComesBackUnchanged) {
+  PtyOptions o = Options();
+  o.before = "earlier output\r\nuser@host:~$ velmor\r\n";
+  o.env = {{"SHELL", WriteScript(dir_ + "/shell.sh", "echo ran > shell-ran")}};
+  o.unset = {"COMSPEC"};
+  PtySession s(o);
+  WaitForEditor(s);
+  s.Send("hello\x1b[B\x1b" "b!");  // a word, a row down, then a blinking !
+  ASSERT_TRUE(WaitForPosition(s, 7, 2)) << s.Dump();
+  VirtualTerminal& vt = s.screen();
+  std::vector<std::string> rows;
+  for (int y = 1; y <= 25; ++y) rows.push_back(vt.Row(y));
+  VirtualTerminal::CellView blinking = vt.Cell(6, 4);
+  ASSERT_TRUE(blinking.blink);
+
+  s.Send("\x1bj");
+  std::string ran = dir_ + "/shell-ran";
+  ASSERT_TRUE(s.WaitFor([&](const VirtualTerminal& t) {
+    return std::filesystem::exists(ran) && t.altScreen() && t.Row(1) == rows[0] && t.Row(3) == rows[2] &&
+           t.cursorX() == 7 && t.cursorY() == 4;
+  })) << s.Dump();
+  for (int y = 1; y <= 25; ++y) EXPECT_EQ(vt.Row(y), rows[static_cast<std::size_t>(y - 1)]) << "row " << y;
+  EXPECT_TRUE(vt.Cell(6, 4).blink);
+  EXPECT_EQ(vt.Cell(6, 4).fg.Rgb(), blinking.fg.Rgb());
+  EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
+  EXPECT_EQ(vt.cursorShape(), 1);
+  EXPECT_EQ(vt.mouseMode(), 3);
+  EXPECT_NE(s.output().find("Swapping out..."), std::string::npos);
+  EXPECT_NE(s.output().find("\r\nSwapping in..."), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/Velmor.$$$"));
+
+  s.Send("?");  // the editor goes on where it was
+  ASSERT_TRUE(WaitForPosition(s, 8, 2)) << s.Dump();
+  auto status = Quit(s);
+  ASSERT_TRUE(status.has_value()) << s.Dump();
+  EXPECT_EQ(status->code, 0);
+  // The progress messages were erased and the cursor went back to where the shell left it.
+  ExpectMainScreenBack(s, {"earlier output", "user@host:~$ velmor", "", ""}, 1, 3);
 }
 
 TEST_F(EditorOnTerminal, SigtermGivesTheTerminalBack) {

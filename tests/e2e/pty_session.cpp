@@ -41,6 +41,7 @@ PtySession::PtySession(const PtyOptions& options) : vt_(options.cols, options.ro
     else setenv("COLORTERM", options.colorTerm.c_str(), 1);
     unsetenv("NO_COLOR");
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : options.unset) unsetenv(name.c_str());
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);

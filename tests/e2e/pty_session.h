@@ -19,6 +19,7 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   std::string colorTerm = "truecolor";  // empty: COLORTERM unset
   std::vector<std::pair<std::string, std::string>> env;  // further variables for the program
+  std::vector<std::string> unset;                         // variables the program must not see
   std::string directory;                                 // the program's working directory
   int cols = 80, rows = 25;
   std::string before;  // text on the terminal's main screen before the program starts
