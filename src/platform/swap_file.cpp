@@ -43,6 +43,20 @@ int RemoveEarlierFile(const std::string& path) {
   return error;
 }
 
+// Moves count bytes with one system call after another (read or write), through interruptions:
+// the number moved before the end of the file or an error.
+template <class Byte, class Call>
+std::size_t Transfer(Byte* data, std::size_t count, Call call) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = call(data + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
 }  // namespace
 
 std::unique_ptr<SwapFile> SwapFile::Create(std::string_view name, int& error) {
@@ -77,27 +91,11 @@ SwapFile::~SwapFile() {
 bool SwapFile::Rewind() { return lseek(fd_, 0, SEEK_SET) == 0; }
 
 std::size_t SwapFile::Write(const void* data, std::size_t count) {
-  const char* p = static_cast<const char*>(data);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = write(fd_, p + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return Transfer(static_cast<const char*>(data), count, [this](const char* p, std::size_t n) { return write(fd_, p, n); });
 }
 
 std::size_t SwapFile::Read(void* data, std::size_t count) {
-  char* p = static_cast<char*>(data);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = read(fd_, p + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return Transfer(static_cast<char*>(data), count, [this](char* p, std::size_t n) { return read(fd_, p, n); });
 }
 
 bool SwapFile::Commit() { return fsync(fd_) == 0; }
