@@ -221,12 +221,12 @@ class InsertActionTest : public TypingTest, public ::testing::WithParamInterface
 
 // A control key that acts instead of placing a glyph must not shift the row in insert mode.
 TEST_P(InsertActionTest, ActionCodesInInsertModeLeaveTheRowAlone) {
-  con().Do([] { PutDrawing(1, 5, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!@#$%^&*()-=+[]{}", 0x4E); });
+  con().Do([] { PutDrawing(1, 5, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!@#$%^&*()-=+[]{}|", 0x4E); });
   con().Key(Key::Ins);
   StartAt(10, 5);
   con().Key(GetParam());
   Run();
-  EXPECT_EQ(ScreenText(7), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!@#$%^&*()-=+[]{}");
+  EXPECT_EQ(ScreenText(7), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!@#$%^&*()-=+[]{}|");
 }
 
 INSTANTIATE_TEST_SUITE_P(BellAndLineFeed, InsertActionTest, ::testing::Values(Key::Ctrl('g'), Key::Ctrl('j')));
