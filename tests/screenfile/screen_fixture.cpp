@@ -21,6 +21,7 @@ void ScreenFixture::SetUp() {
   Video.Reset();
   Video.color = true;
   ResetOutputState();
+  State = nullptr;  // an editor run that ended with its script leaves its segment in the old arena
   ASSERT_TRUE(NewDataSegment());
   DetectVideo();
   UseWindow(1, 3, 80, 25);
