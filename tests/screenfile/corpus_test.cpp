@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/screen_fixture.h"
+#include "screenfile/terminal_peer.h"
 
 namespace fs = std::filesystem;
 
@@ -200,22 +201,6 @@ const char* const PlainAnsiFiles[] = {
     "x84-default-art/weather-4.ans",
 };
 
-// The terminal's colour index for each PC colour (red and blue change places).
-constexpr int AnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-// A terminal's default colours count as the light grey on black a caller's terminal starts with.
-int FgIndex(const VirtualTerminal::Color& c) { return c.isDefault ? 7 : c.index; }
-int BgIndex(const VirtualTerminal::Color& c) { return c.isDefault ? 0 : c.index; }
-
-// The file's CP437 bytes as a UTF-8 terminal receives them.
-std::string ToUtf8(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else AppendUtf8(out, Cp437ToUnicode(c));
-  }
-  return out;
-}
-
 TEST_F(CorpusTest, PlainAnsiFilesLookAsInATerminal) {
   for (const char* name : PlainAnsiFiles) {
     SCOPED_TRACE(name);
@@ -226,7 +211,7 @@ TEST_F(CorpusTest, PlainAnsiFilesLookAsInATerminal) {
     State->Term = TermEmulatorState{};
     Feed(bytes);
     VirtualTerminal term(80, 23);
-    term.Write(ToUtf8(bytes));
+    term.Write(Cp437FileToUtf8(bytes));
     int wrong = 0;
     for (int y = 1; y <= 23; ++y)
       for (int x = 1; x <= 80; ++x) {
