@@ -58,9 +58,10 @@ int Arg(int n) { return Term().TermParams[n]; }
 // Parameter slot n, or the default when it is 0.
 int ArgOr(int n, int fallback) { return Arg(n) != 0 ? Arg(n) : fallback; }
 
+// Every ^V command but ^V^I and ^V^Y ends Avatar insert mode.
 void AvatarInsertOff() { Term().AvatarInsert = false; }
 
-// ---- Ground and Escape ----
+// ---- Ground and Escape: characters, and the ESC a sequence did not follow shown as one ----
 
 void EmitByte(std::uint8_t b) { Emit(b); }
 void TabStop(std::uint8_t) { Tab(); }
@@ -70,6 +71,7 @@ void EmitEscAndByte(std::uint8_t b) {
   Emit(ESC);
   Emit(b);
 }
+// ESC [: the parameters start empty in slot 1.
 void StartCsi(std::uint8_t) {
   TermEmulatorState& t = Term();
   t.ParamIndex = 1;
@@ -83,14 +85,17 @@ void ShowUnfinishedCsi(std::uint8_t) {
   Emit(ESC);
   Emit('[');
 }
+// A digit onto the parameter being read, which keeps its value modulo 256.
 void CollectDigit(std::uint8_t b) {
   std::uint8_t& slot = Term().TermParams[Term().ParamIndex];
   slot = static_cast<std::uint8_t>((slot * 10 + (b - '0')) % 256);
 }
+// ";": the next parameter; an eleventh and later ones pile into the tenth slot.
 void NextParam(std::uint8_t) {
   if (Term().ParamIndex < CsiParamSlots) ++Term().ParamIndex;
 }
 
+// The CSI finals, each with its parameters and their defaults.
 void CsiInsertBlanks(std::uint8_t) { InsertBlanks(ArgOr(1, 1)); }
 void CsiCursorUp(std::uint8_t) { MoveCursorBy(0, -ArgOr(1, 1)); }
 void CsiCursorDown(std::uint8_t) { MoveCursorBy(0, ArgOr(1, 1)); }
@@ -115,20 +120,21 @@ void CsiDeleteRowsOrMusic(std::uint8_t) {
   }
 }
 
+// SGR: every parameter in turn on TermAttr, which then becomes the output attribute.
 void CsiSelectGraphicRendition(std::uint8_t) {
   TermEmulatorState& t = Term();
   for (int i = 1; i <= t.ParamIndex; ++i) t.TermAttr = ApplySgr(t.TermAttr, t.TermParams[i]);
   SetOutputAttr(t.TermAttr);
 }
 
-// ---- ^Y char count ----
+// ---- ^Y char count: a run of one character ----
 
 void KeepRepeatChar(std::uint8_t b) { Term().TermParams[1] = b; }
 void EmitRepeats(std::uint8_t count) {
   for (int i = 0; i < count; ++i) Emit(Term().TermParams[1]);
 }
 
-// ---- Avatar ^V commands ----
+// ---- Avatar ^V commands; ^V^A attr and ^V^H row col take their bytes in states of their own ----
 
 void AvatarBlink(std::uint8_t) {
   Term().TermAttr |= 0x80;
@@ -205,6 +211,8 @@ void FinishAvatarCommand(std::uint8_t last) {
   }
 }
 
+// One argument byte into the next slot (the last slot takes all beyond it); the last one due
+// runs the command.
 void CollectAvatarArg(std::uint8_t b) {
   TermEmulatorState& t = Term();
   t.TermParams[t.ParamIndex] = b;
@@ -217,6 +225,7 @@ void CollectAvatarArg(std::uint8_t b) {
 
 // ---- Music ----
 
+// Plays the music collected so far and empties the buffer.
 void PlayCollectedMusic() {
   MusicText& buffer = Term().MusicBuffer;
   const std::string music(buffer.View());
@@ -226,6 +235,7 @@ void PlayCollectedMusic() {
 void PlayCollectedMusicAtCr(std::uint8_t) {
   if (!Term().MusicBuffer.empty()) PlayCollectedMusic();
 }
+// A music character into the buffer; a full buffer is played first.
 void CollectMusic(std::uint8_t b) {
   MusicText& buffer = Term().MusicBuffer;
   if (buffer.length >= MusicBufferSize) PlayCollectedMusic();

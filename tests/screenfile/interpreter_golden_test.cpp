@@ -5,6 +5,7 @@
 //   PUT x,y "text" AA           cells straight into the window (window positions, hex attribute)
 //   FILL x1,y1 x2,y2 "c" AA     a rectangle of one cell
 //   PUSH "bytes"                bytes to the interpreter
+//   RESET                       ResetTermEmulator, as before a new file
 //   ?cursor x,y   ?row y "text"   ?cells x,y "text" [AA]   ?fill x1,y1 x2,y2 "c" AA
 //   ?attr AA   ?termattr AA   ?insert on|off   ?bells n   ?tones hz:ms ... | none   ?clock ms
 // Texts are one or more quoted pieces, each with C escapes (\e \a \b \t \n \r \f \\ \" \xHH) and
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "editor/state.h"
+#include "screenfile/interpreter.h"
 #include "screenfile/screen_fixture.h"
 
 namespace {
@@ -236,6 +238,8 @@ void GoldenScript::RunLine(const std::string& text) {
     Fill(x1, y1, x2, y2, static_cast<std::uint8_t>(ch.empty() ? ' ' : ch[0]), r.Attr());
   } else if (command == "PUSH") {
     Feed(r.Text());
+  } else if (command == "RESET") {
+    ResetTermEmulator();
   } else if (command == "?cursor") {
     auto [x, y] = r.Position();
     EXPECT_EQ(std::to_string(CursorX()) + "," + std::to_string(CursorY()), std::to_string(x) + "," + std::to_string(y));
@@ -253,7 +257,7 @@ void GoldenScript::RunLine(const std::string& text) {
     std::string ch = r.Text();
     ExpectFill(from, to, ch, r.Attr());
   } else if (command == "?attr") {
-    EXPECT_EQ(Hex(OutputAttr()), Hex(r.Attr())) << "output attribute";
+    EXPECT_EQ(Hex(TermCurrentAttr()), Hex(r.Attr())) << "output attribute";
   } else if (command == "?termattr") {
     EXPECT_EQ(Hex(State->Term.TermAttr), Hex(r.Attr())) << "TermAttr";
   } else if (command == "?insert") {
