@@ -8,6 +8,7 @@
 #include "platform/command_processor.h"
 #include "platform/keys.h"
 #include "platform/window.h"
+#include "screenfile/term_state.h"
 
 // A text of at most 255 characters held in place, as the data segment keeps its strings.
 class ShortString {
@@ -53,6 +54,8 @@ struct DataSegment {
   Window* MessageWindow = nullptr;  // the message window while one is shown
   std::uint8_t MessageCursor = 0;   // the cursor shape in force when it was shown
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
+  TermEmulatorState Term;  // the screen-file interpreter, kept from one file to the next
+  MusicSettings Music;     // octave, length and tempo of ANSI music
 };
 
 // The data segment in use; made by the start-up at the base of the arena.
