@@ -16,6 +16,7 @@
 #include "popup/picker.h"
 #include "screenfile/file_helpers.h"
 #include "screenfile/load.h"
+#include "screenfile/screen_primitives.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void ResolveScreenFileName(const std::vector<std::string>& args) {
 }
 
 void Startup(const std::vector<std::string>& args) {
+  DetectVideo();
   if (!NewDataSegment()) Halt(15);
   State->StartAttr = OutputAttr();
   State->StartCursor = ClassifyStartCursor(CurrentCursorShape());
