@@ -5,12 +5,9 @@
 #include "editor/state.h"
 #include "platform/window.h"
 #include "popup/bbs_codes.h"
-#include "screenfile/load.h"
 #include "shell/shell.h"
 
 void LoadUserCodes() {}
 void FreeUserCodes() {}
 std::string PickBbsCode() { return {}; }
-void LoadCommand() {}
-void LoadScreen(std::string_view) {}
 void ShellToDos() {}
