@@ -162,15 +162,16 @@ void Notice(std::string_view text) {
   HideMessage();
 }
 
-// Reads the directory into the list, under the header and the waiting message; false (after
-// telling the user) when there is nothing to offer.
-bool ReadDirectory(PickList& list, DirEntries& entries, const std::string& dir, const std::string& mask) {
+// Puts the directory and mask in the header and reads the directory's entries.
+std::vector<FoundEntry> ReadDirectory(PickList& list, const std::string& dir, const std::string& mask, int& error) {
   list.SetHeader(HeaderText(dir, mask), PopupColors.liveHeader);
+  return FindEntries(dir, mask, error);
+}
+
+// Keeps the entries in the list's memory and sizes the list to them; false (after telling the
+// user) when there is nothing to offer.
+bool TakeEntries(PickList& list, DirEntries& entries, const std::vector<FoundEntry>& found, int error) {
   entries.Clear();
-  ShowMessage("Finding Screen Files", "[ Please Wait ]");
-  int error = 0;
-  std::vector<FoundEntry> found = FindEntries(dir, mask, error);
-  HideMessage();
   if (found.empty()) {
     Notice(error == DosError::PathNotFound ? "Directory Not Found" : "No Matching Files Found");
     return false;
@@ -216,13 +217,18 @@ std::string PickScreenFile(std::string_view pattern) {
   }
   list->SetAlternate([&entries](std::uint16_t item) { return entries.IsDirectory(item); });
   if (MousePresent()) list->SetMouseButtons(true);
-  while (ReadDirectory(*list, entries, dir, mask)) {
+  int error = 0;
+  ShowMessage("Finding Screen Files", "[ Please Wait ]");
+  std::vector<FoundEntry> found = ReadDirectory(*list, dir, mask, error);
+  HideMessage();
+  while (TakeEntries(*list, entries, found, error)) {
     list->Draw(FirstFile(entries));
     list->Process();
     std::uint16_t item = list->Choice();
     if (!item) return {};
     if (!entries.IsDirectory(item)) return UpperCase(dir + std::string(entries.Name(item)));
     dir = EnterDirectory(dir, entries.Name(item));
+    found = ReadDirectory(*list, dir, mask, error);
   }
   return {};
 }

@@ -84,15 +84,6 @@ std::string Shortened(const std::string& full) {
   return full.size() <= 28 ? full : full.substr(0, 2) + "..." + full.substr(full.size() - 23);
 }
 
-// Makes a working directory current for one scope and goes back on every way out.
-struct InDirectory {
-  explicit InDirectory(const std::string& path) : before(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~InDirectory() { std::filesystem::current_path(before); }
-  std::filesystem::path before;
-};
-
 class PickerTest : public EditorFixture {
  protected:
   // Runs the picker on the pattern from inside the editor, with the keys after it opens; its result.
@@ -353,7 +344,7 @@ TEST_F(PickerTest, LeavingGivesBackTheScreenAndTheDrawingColour) {
   EXPECT_EQ(CurrentAttr(), attrBefore);
 }
 
-TEST_F(PickerTest, FindingScreenFilesShowsWhileTheDirectoryIsRead) {
+TEST_F(PickerTest, FindingScreenFilesShowsWhileTheFirstDirectoryIsRead) {
   Files({"a.ans"});
   dir.MakeDir("sub");
   std::vector<std::string> shown;
@@ -363,7 +354,7 @@ TEST_F(PickerTest, FindingScreenFilesShowsWhileTheDirectoryIsRead) {
   // The message window: header centred on its top frame line, the text centred in row 12.
   std::string frame = "\xC9" + std::string(23, '\xCD') + "[ Please Wait ]" + std::string(23, '\xCD') + "\xBB";
   std::string text = std::string(21, ' ') + "Finding Screen Files" + std::string(20, ' ');
-  ASSERT_EQ(shown.size(), 2u) << "once for the first directory, once for the sub-directory";
+  ASSERT_EQ(shown.size(), 1u) << "while the picker reads its first directory; walking shows no message";
   for (const std::string& s : shown) EXPECT_EQ(s, frame + "|" + text);
   EXPECT_EQ(Chars(12, 10, 70).find("Finding"), std::string::npos) << "the message is gone afterwards";
 }

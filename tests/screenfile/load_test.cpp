@@ -57,15 +57,6 @@ void ExpectOnlyText(int x, int y, const std::string& text, std::uint8_t attr) {
 // The colour sample on the status line: "Color" in its attribute, or 0 when the cells differ.
 std::uint8_t ColorSampleAttr() { return OtherAttr(2, 14, 18, Video.At(14, 2).attr) ? 0 : Video.At(14, 2).attr; }
 
-// Makes a working directory current for one scope and goes back on every way out.
-struct InDirectory {
-  explicit InDirectory(const std::string& path) : before(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~InDirectory() { std::filesystem::current_path(before); }
-  std::filesystem::path before;
-};
-
 class LoadTest : public EditorFixture {
  protected:
   // The program's name of a file in the test directory (the field types letters as capitals).
@@ -82,11 +73,15 @@ class LoadTest : public EditorFixture {
     con().Key(Key::Alt('l'));
     return con();
   }
+  // Takes the starting "*.A??" out of the field.
+  static HeadlessConsole& EmptyField(HeadlessConsole& c) {
+    for (int i = 0; i < 5; ++i) c.Key(Key::Backspace);
+    return c;
+  }
   // Alt-L, then the name typed into the emptied field and Enter.
   HeadlessConsole& LoadTyped(const std::string& typed) {
     AltL();
-    for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
-    return con().Type(typed).Key(Key::Enter);
+    return EmptyField(con()).Type(typed).Key(Key::Enter);
   }
 
   TempDir dir;
@@ -183,25 +178,13 @@ TEST_F(LoadTest, NothingHappensWithoutALoadableChoice) {
   const Case cases[] = {
       {"Esc in the field", [](HeadlessConsole& c) { c.Type("x").Key(Key::Esc); }},
       {"a missing file",
-       [this](HeadlessConsole& c) {
-         for (int i = 0; i < 5; ++i) c.Key(Key::Backspace);
-         c.Type(dir.path() + "/none.ans").Key(Key::Enter);
-       }},
+       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/none.ans").Key(Key::Enter); }},
       {"a directory",
-       [this](HeadlessConsole& c) {
-         for (int i = 0; i < 5; ++i) c.Key(Key::Backspace);
-         c.Type(dir.path() + "/sub.ans").Key(Key::Enter);
-       }},
+       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/sub.ans").Key(Key::Enter); }},
       {"an empty field",
-       [](HeadlessConsole& c) {
-         for (int i = 0; i < 5; ++i) c.Key(Key::Backspace);
-         c.Type("   ").Key(Key::Enter);
-       }},
+       [](HeadlessConsole& c) { EmptyField(c).Type("   ").Key(Key::Enter); }},
       {"the picker left with Esc",
-       [this](HeadlessConsole& c) {
-         for (int i = 0; i < 5; ++i) c.Key(Key::Backspace);
-         c.Type(dir.path() + "/*.ans").Key(Key::Enter).Key(Key::Esc);
-       }},
+       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/*.ans").Key(Key::Enter).Key(Key::Esc); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
