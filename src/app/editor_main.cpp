@@ -11,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/mouse.h"
 #include "platform/text.h"
+#include "platform/video.h"
 #include "popup/bbs_codes.h"
 #include "popup/picker.h"
 #include "screenfile/file_helpers.h"
@@ -113,6 +114,9 @@ void Shutdown() {
 }
 
 int RunEditor(const std::vector<std::string>& args) {
+  // The screen is a colour one exactly when the console shows colours; every window picks its
+  // colour or monochrome attributes by this.
+  Video.color = Con().HasColor();
   ResetOutputState();
   try {
     Startup(args);
