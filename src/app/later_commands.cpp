@@ -4,10 +4,6 @@
 
 #include "editor/state.h"
 #include "platform/window.h"
-#include "popup/bbs_codes.h"
 #include "shell/shell.h"
 
-void LoadUserCodes() {}
-void FreeUserCodes() {}
-std::string PickBbsCode() { return {}; }
 void ShellToDos() {}

@@ -56,6 +56,10 @@ const Popup Popups[] = {
      [](HeadlessConsole& c) { c.Type("yz").Key(Key::Enter); }, 2},
     {"message window", [](HeadlessConsole& c) { c.Do([] { ShowMessage("Working", "[ Please Wait ]"); }); },
      [](HeadlessConsole& c) { c.Do([] { HideMessage(); }); }, 2},
+    {"BBS code list, Esc", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); },
+     [](HeadlessConsole& c) { c.Key(Key::End).Key(Key::Esc); }, 1},
+    {"BBS code list, right button", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); },
+     [](HeadlessConsole& c) { c.Click(Key::MouseRight, 79, 25); }, 1},
 };
 
 TEST_F(PopupScreenTest, EveryPopupGivesBackWhatItCovered) {
@@ -103,6 +107,7 @@ TEST_F(PopupScreenTest, ListThatCannotBeCreatedEndsWithCodeZero) {
       {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(); }); }},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }},
       {"overwrite prompt", [](HeadlessConsole& c) { c.Do([] { AskYesNo("[ Overwrite File ]", false); }); }},
+      {"BBS code list", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
