@@ -11,6 +11,7 @@
 #include "platform/arena.h"
 #include "platform/keys.h"
 #include "popup/menus.h"
+#include "popup/picker.h"
 #include "popup/popup_checks.h"
 #include "popup/prompts.h"
 #include "support/editor_fixture.h"
@@ -60,6 +61,14 @@ const Popup Popups[] = {
      [](HeadlessConsole& c) { c.Key(Key::End).Key(Key::Esc); }, 1},
     {"BBS code list, right button", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); },
      [](HeadlessConsole& c) { c.Click(Key::MouseRight, 79, 25); }, 1},
+    {"screen-file picker, Esc", [](HeadlessConsole& c) { c.Do([] { PickScreenFile("/*.no-such-extension"); }); },
+     [](HeadlessConsole& c) { c.Key(Key::End).Key(Key::Esc); }, 2},
+    {"screen-file picker, right button",
+     [](HeadlessConsole& c) { c.Do([] { PickScreenFile("/*.no-such-extension"); }); },
+     [](HeadlessConsole& c) { c.Click(Key::MouseRight, 40, 12); }, 2},
+    // The load command's pattern names a missing directory: the picker's notice, then nothing.
+    {"load command, the picker's notice", [](HeadlessConsole& c) { c.Key(Key::Alt('l')).Key(Key::Enter); },
+     [](HeadlessConsole& c) { c.Key('x'); }, 1},
 };
 
 TEST_F(PopupScreenTest, EveryPopupGivesBackWhatItCovered) {
