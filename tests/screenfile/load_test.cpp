@@ -283,6 +283,15 @@ TEST_F(LoadTest, AFileLockedByAnotherProgramGivesTheOpenMessage) {
   EXPECT_EQ(con().bells(), 0);
 }
 
+TEST_F(LoadTest, ALockedFileNamedOnTheCommandLineGivesTheOpenMessage) {
+  dir.Write("locked.ans", SmallAnsi);
+  LockHolder holder(dir.File("locked.ans"), LOCK_EX);
+  ASSERT_TRUE(holder.holding());
+  EXPECT_EQ(Run({dir.path() + "/locked.ans"}), -1);
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), BlankAttr);
+  EXPECT_EQ(ColorSampleAttr(), BlankAttr);
+}
+
 TEST_F(LoadTest, AFileThatCannotBeReadGivesTheReadMessageAndTheLoadEnds) {
   // Reading this process's memory at offset 0 fails: nothing is mapped there.
   const std::string unreadable = "/proc/self/mem";
