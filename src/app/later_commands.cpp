@@ -4,15 +4,6 @@
 
 #include "editor/state.h"
 #include "platform/window.h"
-#include "popup/bbs_codes.h"
-#include "popup/picker.h"
-#include "screenfile/load.h"
 #include "shell/shell.h"
 
-void LoadUserCodes() {}
-void FreeUserCodes() {}
-std::string PickBbsCode() { return {}; }
-std::string PickScreenFile(std::string_view) { return {}; }
-void LoadCommand() {}
-void LoadScreen(std::string_view) {}
 void ShellToDos() {}

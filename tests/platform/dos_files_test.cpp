@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,14 +83,7 @@ TEST_F(DosNamesTest, OpenFindsEveryComponentWhateverItsCase) {
 }
 
 TEST_F(DosNamesTest, RelativeNamesResolveFromTheCurrentDirectory) {
-  // Works inside the test directory and goes back on every way out.
-  struct InDirectory {
-    explicit InDirectory(const std::string& path) : before(std::filesystem::current_path()) {
-      std::filesystem::current_path(path);
-    }
-    ~InDirectory() { std::filesystem::current_path(before); }
-    std::filesystem::path before;
-  } inArt(dir.File("art"));
+  InDirectory inArt(dir.File("art"));
   EXPECT_EQ(ReadThrough("SUB/DEEP.TXT"), "deep");
   EXPECT_EQ(ReadThrough("ONLY.TXT"), "only");
   EXPECT_EQ(ReadThrough("../ART/ONLY.TXT"), "only");

@@ -29,5 +29,17 @@ class TempDir {
   std::string path_;
 };
 
+// Makes a directory the working directory for one scope and goes back on every way out.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& path);
+  ~InDirectory();
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::string before_;
+};
+
 // The bytes of any host file ("" when it cannot be read).
 std::string ReadHostFile(const std::string& path);
