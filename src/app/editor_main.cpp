@@ -11,10 +11,12 @@
 #include "platform/dos_path.h"
 #include "platform/mouse.h"
 #include "platform/text.h"
+#include "platform/video.h"
 #include "popup/bbs_codes.h"
 #include "popup/picker.h"
 #include "screenfile/file_helpers.h"
 #include "screenfile/load.h"
+#include "screenfile/screen_primitives.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ void ResolveScreenFileName(const std::vector<std::string>& args) {
 }
 
 void Startup(const std::vector<std::string>& args) {
+  DetectVideo();
   if (!NewDataSegment()) Halt(15);
   State->StartAttr = OutputAttr();
   State->StartCursor = ClassifyStartCursor(CurrentCursorShape());
@@ -113,6 +116,9 @@ void Shutdown() {
 }
 
 int RunEditor(const std::vector<std::string>& args) {
+  // The screen is a colour one exactly when the console shows colours; every window picks its
+  // colour or monochrome attributes by this.
+  Video.color = Con().HasColor();
   ResetOutputState();
   try {
     Startup(args);

@@ -1,20 +1,30 @@
 // The program-wide state (the data segment), kept at the base of conventional memory.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/command_processor.h"
 #include "platform/keys.h"
 #include "platform/window.h"
+#include "screenfile/term_state.h"
 
-// A text of at most 255 characters held in place, as the data segment keeps its strings.
-class ShortString {
+// A text of at most N characters (N up to 255) held in place, as the data segment keeps its strings.
+template <std::size_t N>
+class BoundedString {
+  static_assert(N <= 255, "the length is held in one byte");
+
  public:
-  ShortString() = default;
-  ShortString(std::string_view s) { Assign(s); }
-  void Assign(std::string_view s);
+  BoundedString() = default;
+  BoundedString(std::string_view s) { Assign(s); }
+  // Keeps the first N characters of s.
+  void Assign(std::string_view s) {
+    len_ = static_cast<std::uint8_t>(std::min(s.size(), N));
+    std::memcpy(data_, s.data(), len_);
+  }
   std::string_view View() const { return {data_, len_}; }
   std::string Str() const { return std::string(View()); }
   std::size_t size() const { return len_; }
@@ -23,8 +33,10 @@ class ShortString {
 
  private:
   std::uint8_t len_ = 0;
-  char data_[255] = {};
+  char data_[N] = {};
 };
+
+using ShortString = BoundedString<255>;
 
 // A rectangle of the editing window: upper-left and lower-right cells, 1-based, x1 <= x2, y1 <= y2.
 struct ScreenRect {
@@ -36,6 +48,8 @@ constexpr std::uint8_t BlankAttr = 3;
 constexpr std::uint8_t StatusAttr = 0x1F;
 constexpr int CharSetCount = 15;
 constexpr std::size_t EditorKeyTableRoom = 520;
+
+struct UserCodeTable;  // the BBS codes read from the user codes file (popup/bbs_codes.h)
 
 struct DataSegment {
   std::uint8_t StartAttr = 0x07;
@@ -52,7 +66,11 @@ struct DataSegment {
   Window* StatusWindow = nullptr;
   Window* MessageWindow = nullptr;  // the message window while one is shown
   std::uint8_t MessageCursor = 0;   // the cursor shape in force when it was shown
+  UserCodeTable* UserCodes = nullptr;  // from start-up to exit; nullptr when there was no room
+  std::uint16_t UserCodeCount = 0;     // the filled entries of UserCodes, 0 to 100
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
+  TermEmulatorState Term;  // the screen-file interpreter, kept from one file to the next
+  MusicSettings Music;     // octave, length and tempo of ANSI music
 };
 
 // The data segment in use; made by the start-up at the base of the arena.

@@ -44,17 +44,35 @@ PickList* PickList::Create(int x1, int y1, int x2, int y2, const ColorSet& color
   list->itemWidth_ = std::max(1, itemWidth);
   list->items_ = std::move(items);
   list->columns_ = std::max(1, (x2 - x1 + 1) / list->itemWidth_);
-  list->rows_ = std::max(1, (itemCount + list->columns_ - 1) / list->columns_);
-  if ((options & PickFitHeight) && list->rows_ < y2 - y1 + 1) y2 = y1 + list->rows_ - 1;
-  list->visibleRows_ = y2 - y1 + 1;
+  list->createdRows_ = y2 - y1 + 1;
+  // The window is made at the full height, so that its save area lets it grow back there.
   unsigned windowOptions = WinFramed | WinClear | WinHideCursor | (options & PickShadow ? unsigned{WinShadow} : 0u);
   list->window_ = Window::Create(x1, y1, x2, y2, colors.Window(), windowOptions, DoubleFrame, header);
   if (!list->window_) {
     ArenaDelete(list);
     return nullptr;
   }
+  list->SetItemCount(itemCount);
   list->BindKeys();
   return list;
+}
+
+void PickList::SetItemCount(std::uint16_t count) {
+  count_ = count;
+  rows_ = std::max(1, (count + columns_ - 1) / columns_);
+  visibleRows_ = (options_ & PickFitHeight) ? std::min(rows_, createdRows_) : createdRows_;
+  window_->Resize(window_->X2(), window_->Y1() + visibleRows_ - 1);
+  current_ = count ? 1 : 0;
+  topRow_ = 1;
+}
+
+void PickList::SetHeader(std::string_view header, ColorPair attr) {
+  window_->SetHeader(header, attr);
+  if (!window_->IsDrawn()) return;
+  HidePointer();
+  window_->DrawFrame();
+  if (options_ & PickScrollBar) DrawScrollBar();
+  if (mouseButtons_) ShowPointerIfMouse();
 }
 
 void PickList::Dispose(PickList* list) {

@@ -45,6 +45,11 @@ class PickList {
   bool AddExitKey(KeyWord key, CommandCode cmd);
   // Reads the mouse buttons as keys while the list runs, and shows the pointer when a mouse is present.
   void SetMouseButtons(bool on);
+  // Gives the list a new number of items and lays them out again; Draw then shows them. With
+  // fit height the interior takes the rows they need, up to the height it was created with.
+  void SetItemCount(std::uint16_t count);
+  // Puts a new header on the top frame line, in the attribute (the old header's cells go).
+  void SetHeader(std::string_view header, ColorPair attr);
 
   // Opens the window, draws the items and puts the highlight on item first.
   void Draw(std::uint16_t first);
@@ -108,6 +113,7 @@ class PickList {
   std::uint16_t count_ = 0;
   int itemWidth_ = 1;
   int columns_ = 1, rows_ = 1, visibleRows_ = 1;
+  int createdRows_ = 1;  // the interior's height as asked at Create
   int topRow_ = 1;
   std::uint16_t current_ = 1;
   CommandCode lastCommand_ = 0;

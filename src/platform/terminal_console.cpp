@@ -107,7 +107,8 @@ void TerminalConsole::Write(std::string_view bytes) {
   if (!WriteAll(OutputFd, bytes)) modes_->Hangup();
 }
 
-// Looks at the terminal's size: below 80x25 the notice goes up and input is held back; at or
+// Looks at the terminal's size: below 80x25 the notice goes up and input that arrives meanwhile,
+// unseen by the user, is dropped; at or
 // above it the next frame repaints everything.
 void TerminalConsole::CheckSize() {
   winsize ws{};

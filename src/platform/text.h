@@ -23,3 +23,5 @@ std::string TrimTrailing(std::string_view s, char ch);
 std::string TrimBlanks(std::string_view s);
 // S with ASCII letters upper-cased.
 std::string UpperCase(std::string_view s);
+// S with ASCII letters lower-cased.
+std::string LowerCase(std::string_view s);

@@ -102,7 +102,7 @@ Window* Window::Create(int x1, int y1, int x2, int y2, const WindowColors& color
   w->frame_ = frame;
   w->headerLen_ = static_cast<std::uint8_t>(std::min<std::size_t>(header.size(), 80));
   if (w->headerLen_) std::memcpy(w->header_, header.data(), w->headerLen_);
-  w->savedCells_ = static_cast<std::size_t>(w->OuterX2() - w->OuterX1() + 1) * (w->OuterY2() - w->OuterY1() + 1);
+  w->savedCells_ = w->OuterCells();
   w->saved_ = static_cast<Cell*>(ArenaAlloc(w->savedCells_ * sizeof(Cell)));
   if (!w->saved_) {
     ArenaDelete(w);
@@ -130,6 +130,10 @@ int Window::OuterX2() const {
 int Window::OuterY2() const {
   int y = y2_ + (options_ & WinFramed ? 1 : 0) + (options_ & WinShadow ? 1 : 0);
   return std::min(ScreenRows, y);
+}
+
+std::size_t Window::OuterCells() const {
+  return static_cast<std::size_t>(OuterX2() - OuterX1() + 1) * (OuterY2() - OuterY1() + 1);
 }
 
 bool Window::IsCurrent() const { return current == this; }
@@ -272,6 +276,29 @@ void Window::MoveTo(int x1, int y1) {
   prevCursorX_ = pcx;
   prevCursorY_ = pcy;
   if (wasCurrent) Select();
+}
+
+bool Window::Resize(int x2, int y2) {
+  if (x2 < x1_ || y2 < y1_) return false;
+  int oldX2 = x2_, oldY2 = y2_;
+  x2_ = x2;
+  y2_ = y2;
+  bool fits = OuterCells() <= savedCells_;
+  x2_ = oldX2;
+  y2_ = oldY2;
+  if (!fits) return false;
+  if (drawn_) {
+    HidePointer();
+    RestoreCovered();
+  }
+  x2_ = x2;
+  y2_ = y2;
+  if (drawn_) {
+    SaveCovered();
+    Paint();
+    if (current == this) Select();
+  }
+  return true;
 }
 
 void Window::SetTextAttr(std::uint8_t color, std::uint8_t mono) {

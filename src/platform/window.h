@@ -58,6 +58,10 @@ class Window {
   void Erase();
   // Moves a drawn window so that its interior's upper-left corner is at (x1, y1).
   void MoveTo(int x1, int y1);
+  // Moves the interior's lower-right corner to (x2, y2), keeping the upper-left one; a drawn
+  // window is painted again at its new size. The save area stays the one made by Create, so a
+  // window shrinks and grows back up to its first size; false (nothing changes) beyond that.
+  bool Resize(int x2, int y2);
   // Sets the text attribute (colour and monochrome values).
   void SetTextAttr(std::uint8_t color, std::uint8_t mono);
   std::uint8_t TextAttr() const { return colors_.text.Value(); }
@@ -85,6 +89,8 @@ class Window {
   void Explode(bool opening);
   void RememberCursor();
   friend void SelectWholeScreen();
+  // The cells of the outer rectangle.
+  std::size_t OuterCells() const;
   // The outer rectangle: interior plus frame and shadow.
   int OuterX1() const;
   int OuterY1() const;
@@ -105,7 +111,7 @@ class Window {
   int prevCursorX_ = 1, prevCursorY_ = 1;
   std::uint8_t prevShape_ = 0;
   Cell* saved_ = nullptr;  // covered cells, outer rectangle, row by row
-  std::size_t savedCells_ = 0;
+  std::size_t savedCells_ = 0;  // room in the save area (the outer rectangle at Create)
 };
 
 // Owns a toolkit object made by its Create and disposes of it on every way out.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editor/state.h"
+#include "platform/console.h"
 #include "platform/entry_field.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -78,6 +79,8 @@ void ShowMessage(std::string_view text, std::string_view header) {
     PutText(*w, CentredMessage(text), 1, 1, PopupColors.text.Value());
   }
   CursorShape(CursorHidden);
+  // The message stays up while a slow step runs, so it goes to the screen now.
+  Con().Present();
 }
 
 void HideMessage() {

@@ -112,8 +112,14 @@ std::string ReadLine(LineReader& reader) {
   std::string text;
   while (text.size() < MaxLineLength) {
     int b = NextByte(reader);
+    bool afterCr = reader.afterCr;
+    reader.afterCr = b == '\r';
     if (b < 0 || b == '\r') {
       if (b == '\r') reader.lineFlag = true;
+      break;
+    }
+    if (b == '\n' && !afterCr) {
+      reader.lineFlag = true;
       break;
     }
     if (b == '\n' || b == 26) continue;

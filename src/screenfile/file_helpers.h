@@ -43,6 +43,7 @@ struct LineReader {
   std::int64_t filePosition = 0;   // where in the file the buffer's content begins
   DosFile file;
   bool lineFlag = false;
+  bool afterCr = false;            // the last byte taken was a CR
   std::size_t bufferSize = LineReaderBufferSize;
 };
 
@@ -57,7 +58,8 @@ using LineReaderPtr = std::unique_ptr<LineReader, LineReaderDisposer>;
 LineReaderPtr NewLineReader();
 // Opens the file and fills the buffer; false when the file cannot be opened.
 bool OpenLineReader(LineReader& reader, std::string_view name);
-// The next line: up to CR, at most 255 characters; LF and ^Z are skipped.
+// The next line: up to CR, or up to an LF that does not follow a CR (a file written on Linux),
+// at most 255 characters; the LF of CR LF and ^Z are skipped.
 std::string ReadLine(LineReader& reader);
 // After the open: whether the file has a byte; after ReadLine: whether it found a line.
 bool HasLine(const LineReader& reader);

@@ -49,6 +49,22 @@ TEST_F(StartupTest, MonochromeScreenDrawsInMonochromeAttribute) {
   EXPECT_FALSE(Video.pointer.visible);
 }
 
+TEST_F(StartupTest, TheConsoleDecidesBetweenColourAndMonochrome) {
+  struct Case {
+    bool consoleColor;
+    bool flagBefore;  // the screen's colour flag as the program finds it
+    std::uint8_t drawingAttr;
+  };
+  for (Case c : {Case{false, true, 0x0F}, Case{true, false, 0x1E}}) {
+    SCOPED_TRACE(c.consoleColor ? "colour console" : "monochrome console");
+    UseConsole(c.consoleColor, true);
+    Video.color = c.flagBefore;
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(Video.color, c.consoleColor);
+    EXPECT_EQ(CurrentAttr(), c.drawingAttr);
+  }
+}
+
 TEST_F(StartupTest, ExitGivesTheScreenBackAsFound) {
   Video.At(5, 5) = Cell{'Q', 0x47};
   Video.cursorShape = CursorHidden;

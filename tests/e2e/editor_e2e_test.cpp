@@ -244,6 +244,36 @@ TEST_F(EditorOnTerminal, AltJRunsTheShellAndTheEditorComesBackUnchanged) {
   ExpectMainScreenBack(s, {"earlier output", "user@host:~$ velmor", "", ""}, 1, 3);
 }
 
+TEST_F(EditorOnTerminal, AScreenFileNamedOnTheCommandLineShowsInItsColours) {
+  {
+    // Bright yellow on blue, then a reset and red on black on the next row; a box character.
+    std::FILE* f = std::fopen((dir_ + "/pic.ans").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("\x1b[1;33;44mHi\x1b[0m\r\n\x1b[31mX\xC4", f);
+    std::fclose(f);
+  }
+  PtyOptions o = Options();
+  o.args = {"PIC.ANS"};  // the capitals find the file as it is spelled on disk
+  PtySession s(o);
+  WaitForEditor(s, 3, 2);
+  VirtualTerminal& vt = s.screen();
+  EXPECT_EQ(vt.Text(1, 3, 3), "Hi ");
+  EXPECT_EQ(vt.Text(1, 4, 2), "X─");
+  EXPECT_EQ(vt.Cell(1, 3).fg.Rgb(), 0xFFFF55u);
+  EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
+  EXPECT_EQ(vt.Cell(2, 4).fg.Rgb(), 0xAA0000u);
+  EXPECT_EQ(vt.Cell(2, 4).bg.Rgb(), 0x000000u);
+  EXPECT_EQ(vt.Cell(3, 3).fg.Rgb(), 0x00AAAAu) << "the rest of the drawing is blank in attribute 3";
+  EXPECT_EQ(vt.Cell(14, 2).fg.Rgb(), 0xAA0000u) << "the colour sample shows the file's last colour";
+  s.Send("t");
+  ASSERT_TRUE(WaitForPosition(s, 4, 2)) << s.Dump();
+  EXPECT_EQ(vt.Text(3, 4, 1), "t");
+  EXPECT_EQ(vt.Cell(3, 4).fg.Rgb(), 0xAA0000u) << "typing goes on in that colour";
+  auto status = Quit(s);
+  ASSERT_TRUE(status.has_value()) << s.Dump();
+  EXPECT_EQ(status->code, 0);
+}
+
 TEST_F(EditorOnTerminal, SigtermGivesTheTerminalBack) {
   PtySession s(Options());
   WaitForEditor(s);

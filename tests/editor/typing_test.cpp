@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/state.h"
+#include "editor/typing.h"
 #include "platform/keys.h"
 #include "support/editor_fixture.h"
 
@@ -48,6 +49,40 @@ TEST_F(TypingTest, InsertShiftsTheRowAndLosesWhatPassesColumn80) {
   EXPECT_EQ(EditCell(79, 4), (Cell{'A', 0x4E})) << "shifted cells keep their attributes";
   EXPECT_EQ(EditCell(80, 4), (Cell{'B', 0x4E}));
   EXPECT_EQ(CursorCol(), 79);
+}
+
+// A text of several characters, as a picked BBS code is typed: insert mode drops what does not fit
+// up to column 80, overwrite mode goes on in the next row.
+TEST_F(TypingTest, ALongerTextFitsTheRowInInsertModeAndWrapsInOverwriteMode) {
+  struct Case {
+    const char* name;
+    bool insert;
+    int x, y;
+    const char* row;      // columns 76 to 80 of row y afterwards
+    const char* nextRow;  // columns 1 to 3 of row y + 1
+    int toX, toY;
+  };
+  const Case cases[] = {
+      {"insert at column 79 takes two characters", true, 79, 4, "vwxAB", "...", 1, 5},
+      {"insert at column 76 pushes the rest off the row", true, 76, 4, "ABCDE", "...", 1, 5},
+      {"overwrite at column 78 goes on in the next row", false, 78, 4, "vwABC", "DE.", 3, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    con().Do([] {
+      PutDrawing(1, 4, std::string(75, '.') + "vwxyz", 0x4E);
+      PutDrawing(1, 5, "...", 0x4E);
+    });
+    if (c.insert) con().Key(Key::Ins);
+    StartAt(c.x, c.y);
+    con().Do([] { TypeText("ABCDE"); });
+    Run();
+    EXPECT_EQ(ScreenText(c.y + 2, 76, 80), c.row);
+    EXPECT_EQ(ScreenText(c.y + 3, 1, 3), c.nextRow);
+    EXPECT_EQ(CursorCol(), c.toX);
+    EXPECT_EQ(CursorRow(), c.toY);
+  }
 }
 
 TEST_F(TypingTest, ControlCharactersTypeTheirGlyphsExceptTheFourActions) {
@@ -177,5 +212,23 @@ TEST_F(TypingTest, StatusFieldsAtTheirEdges) {
   EXPECT_EQ(ScreenText(2, 30, 31), "15");
   EXPECT_EQ(ScreenText(2, 75, 75), "\x9A") << "character 10 of set 15";
 }
+
+}  // namespace
+
+namespace {
+
+class InsertActionTest : public TypingTest, public ::testing::WithParamInterface<KeyWord> {};
+
+// A control key that acts instead of placing a glyph must not shift the row in insert mode.
+TEST_P(InsertActionTest, ActionCodesInInsertModeLeaveTheRowAlone) {
+  con().Do([] { PutDrawing(1, 5, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!@#$%^&*()-=+[]{}|", 0x4E); });
+  con().Key(Key::Ins);
+  StartAt(10, 5);
+  con().Key(GetParam());
+  Run();
+  EXPECT_EQ(ScreenText(7), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!@#$%^&*()-=+[]{}|");
+}
+
+INSTANTIATE_TEST_SUITE_P(BellAndLineFeed, InsertActionTest, ::testing::Values(Key::Ctrl('g'), Key::Ctrl('j')));
 
 }  // namespace

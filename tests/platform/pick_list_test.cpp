@@ -267,6 +267,46 @@ TEST_F(PickListTest, AlternateItemsInTheirOwnColours) {
   EXPECT_EQ(Video.At(10, 7).attr, 0x3E);
 }
 
+TEST_F(PickListTest, NewItemCountLaysTheItemsOutAgain) {
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) Video.At(x, y) = Cell{'.', 0x47};
+  VideoMemory before = Video;
+  // Three columns of width 10, up to eight rows.
+  auto list = Make({10, 5, 40, 12, 2, 10, PickFitHeight | PickScrollBar});
+  list->Draw(1);
+  EXPECT_EQ(list->Win().Y2(), 5);
+  list->SetItemCount(30);
+  list->Draw(12);
+  EXPECT_EQ(list->Rows(), 10);
+  EXPECT_EQ(list->Win().Y2(), 12) << "grows up to the height asked at creation";
+  EXPECT_EQ(Video.At(9, 13).ch, 0xC8);
+  EXPECT_EQ(Video.At(20, 6).attr, 0x3E) << "item 12 highlighted, second row of the second column";
+  EXPECT_EQ(Video.At(41, 12).ch, 25) << "the scroll bar's down arrow on the new last row";
+  console.Key(Key::End).Key(Key::Enter);
+  list->Process();
+  EXPECT_EQ(list->Choice(), 30);
+  list->SetItemCount(4);
+  list->Draw(1);
+  EXPECT_EQ(list->Win().Y2(), 6);
+  EXPECT_EQ(Video.At(9, 7).ch, 0xC8);
+  for (int y = 8; y <= 13; ++y)
+    for (int x = 9; x <= 41; ++x) ASSERT_EQ(Video.At(x, y), before.At(x, y)) << "uncovered at " << x << "," << y;
+  list->Erase();
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) ASSERT_EQ(Video.At(x, y), before.At(x, y)) << x << "," << y;
+}
+
+TEST_F(PickListTest, ANewHeaderReplacesTheOldOneWhole) {
+  auto list = Make(LongColumn, "[ A Much Longer Header ]");
+  list->Draw(1);
+  list->SetHeader("[ B ]", TestColors.liveHeader);
+  std::string top;
+  for (int x = 9; x <= 31; ++x) top += static_cast<char>(Video.At(x, 4).ch);
+  EXPECT_EQ(top, "\xC9" + std::string(8, '\xCD') + "[ B ]" + std::string(8, '\xCD') + "\xBB");
+  EXPECT_EQ(Video.At(18, 4).attr, 0x3F);
+  EXPECT_EQ(Video.At(31, 5).ch, 24) << "the scroll bar stays";
+}
+
 TEST_F(PickListTest, MonochromeScreenTakesTheMonochromeColumn) {
   Video.color = false;
   auto list = Make(LongColumn);

@@ -41,6 +41,34 @@ TEST_F(WindowTest, CreationFailsWithoutRoom) {
   EXPECT_EQ(MaxAvail(), MemAvail()) << "a failed creation leaves nothing allocated";
 }
 
+TEST_F(WindowTest, ResizeShrinksAndGrowsBackWithinTheFirstSize) {
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) Video.At(x, y) = Cell{static_cast<std::uint8_t>('a' + (x * y) % 26), 0x47};
+  VideoMemory before = Video;
+  Window* w = Window::Create(10, 5, 30, 12, WindowColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x70}, {0x08, 0x0F}},
+                             WinFramed | WinClear | WinShadow, DoubleFrame, "[ R ]");
+  ASSERT_NE(w, nullptr);
+  w->Draw();
+  std::size_t free = MemAvail();
+  ASSERT_TRUE(w->Resize(30, 6));
+  EXPECT_EQ(w->Y2(), 6);
+  EXPECT_EQ(Video.At(9, 7).ch, 0xC8) << "the bottom frame line under the two rows";
+  EXPECT_EQ(Video.At(12, 8).attr, 0x08) << "the shadow follows";
+  for (int y = 9; y <= 14; ++y)
+    for (int x = 9; x <= 33; ++x) ASSERT_EQ(Video.At(x, y), before.At(x, y)) << "uncovered at " << x << "," << y;
+  ASSERT_TRUE(w->Resize(30, 12)) << "back to the first size";
+  EXPECT_EQ(Video.At(9, 13).ch, 0xC8);
+  EXPECT_EQ(Video.At(10, 12), (Cell{' ', 0x1E}));
+  EXPECT_FALSE(w->Resize(30, 13)) << "beyond the save area";
+  EXPECT_FALSE(w->Resize(31, 12));
+  EXPECT_EQ(w->Y2(), 12);
+  EXPECT_EQ(MemAvail(), free) << "resizing takes no memory";
+  w->Erase();
+  Window::Dispose(w);
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) ASSERT_EQ(Video.At(x, y), before.At(x, y)) << x << "," << y;
+}
+
 TEST_F(WindowTest, CursorWriteWrapsScrollsAndActsOnFourCodes) {
   Window* w = Window::Create(1, 3, 80, 25, WindowColors{{0x1E, 0x0F}}, WinClear);
   w->Draw();

@@ -11,6 +11,7 @@
 #include "platform/arena.h"
 #include "platform/keys.h"
 #include "popup/menus.h"
+#include "popup/picker.h"
 #include "popup/popup_checks.h"
 #include "popup/prompts.h"
 #include "support/editor_fixture.h"
@@ -56,6 +57,18 @@ const Popup Popups[] = {
      [](HeadlessConsole& c) { c.Type("yz").Key(Key::Enter); }, 2},
     {"message window", [](HeadlessConsole& c) { c.Do([] { ShowMessage("Working", "[ Please Wait ]"); }); },
      [](HeadlessConsole& c) { c.Do([] { HideMessage(); }); }, 2},
+    {"BBS code list, Esc", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); },
+     [](HeadlessConsole& c) { c.Key(Key::End).Key(Key::Esc); }, 1},
+    {"BBS code list, right button", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); },
+     [](HeadlessConsole& c) { c.Click(Key::MouseRight, 79, 25); }, 1},
+    {"screen-file picker, Esc", [](HeadlessConsole& c) { c.Do([] { PickScreenFile("/*.no-such-extension"); }); },
+     [](HeadlessConsole& c) { c.Key(Key::End).Key(Key::Esc); }, 2},
+    {"screen-file picker, right button",
+     [](HeadlessConsole& c) { c.Do([] { PickScreenFile("/*.no-such-extension"); }); },
+     [](HeadlessConsole& c) { c.Click(Key::MouseRight, 40, 12); }, 2},
+    // The load command's pattern names a missing directory: the picker's notice, then nothing.
+    {"load command, the picker's notice", [](HeadlessConsole& c) { c.Key(Key::Alt('l')).Key(Key::Enter); },
+     [](HeadlessConsole& c) { c.Key('x'); }, 1},
 };
 
 TEST_F(PopupScreenTest, EveryPopupGivesBackWhatItCovered) {
@@ -103,6 +116,7 @@ TEST_F(PopupScreenTest, ListThatCannotBeCreatedEndsWithCodeZero) {
       {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(); }); }},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }},
       {"overwrite prompt", [](HeadlessConsole& c) { c.Do([] { AskYesNo("[ Overwrite File ]", false); }); }},
+      {"BBS code list", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -183,7 +183,7 @@ class LineReaderTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(LineReaderTest, LinesEndAtCrAndSkipLfAndCtrlZ) {
+TEST_F(LineReaderTest, LinesEndAtCrOrALoneLfAndSkipCtrlZ) {
   using LineList = std::vector<std::pair<std::string, bool>>;
   struct Case {
     const char* what;
@@ -193,7 +193,8 @@ TEST_F(LineReaderTest, LinesEndAtCrAndSkipLfAndCtrlZ) {
   const Case cases[] = {
       {"CR LF and an empty line", "AB\r\n\r\nC", {{"open", true}, {"AB", true}, {"", true}, {"C", true}, {"", false}}},
       {"empty file", "", {{"open", false}, {"", false}}},
-      {"LF alone does not end a line", "A\nB\r", {{"open", true}, {"AB", true}, {"", false}}},
+      {"LF alone ends a line, as a file written on Linux", "A\nB\n", {{"open", true}, {"A", true}, {"B", true}, {"", false}}},
+      {"the LF of CR LF across two reads is skipped", "A\r\nB\r\n\n", {{"open", true}, {"A", true}, {"B", true}, {"", true}, {"", false}}},
       {"^Z is skipped", "A\x1A" "B\r\n", {{"open", true}, {"AB", true}, {"", false}}},
       {"0 inside the data is kept", std::string("A\0B\r\n", 5), {{"open", true}, {std::string("A\0B", 3), true}, {"", false}}},
       {"a line of 300 comes in two", std::string(300, 'x') + "\r\n",

@@ -10,30 +10,13 @@
 #include "e2e/virtual_terminal.h"
 #include "platform/cp437.h"
 #include "platform/text.h"
+#include "screenfile/terminal_peer.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
 
 namespace {
 
 constexpr std::uint16_t Home = 2, Clear = 3;
-// The terminal's colour index for each PC colour (red and blue change places).
-constexpr int AnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// A file's CP437 bytes as a terminal in UTF-8 gets them (what iconv -f CP437 -t UTF-8 does):
-// bytes below 128 unchanged, the others as their characters.
-std::string Cp437FileToUtf8(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else AppendUtf8(out, Cp437ToUnicode(c));
-  }
-  return out;
-}
-
-// The colour index of a cell's colour; the terminal's default colours (after a reset) count as
-// the light grey on black that a caller's terminal starts with.
-int FgIndex(const VirtualTerminal::Color& c) { return c.isDefault ? 7 : c.index; }
-int BgIndex(const VirtualTerminal::Color& c) { return c.isDefault ? 0 : c.index; }
 
 TEST(AnsiPeerTest, EveryColourChangeLandsTheTerminalOnTheNewAttribute) {
   VirtualTerminal term(80, 25);

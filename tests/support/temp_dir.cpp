@@ -21,6 +21,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+InDirectory::InDirectory(const std::string& path) : before_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(path);
+}
+
+InDirectory::~InDirectory() {
+  std::error_code ec;
+  std::filesystem::current_path(before_, ec);
+}
+
 std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
 
 void TempDir::Write(std::string_view name, std::string_view bytes) const {

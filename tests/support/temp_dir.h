@@ -1,6 +1,5 @@
 // A fresh directory under /tmp for one test's files, removed with everything in it at the end.
 #pragma once
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -30,19 +29,17 @@ class TempDir {
   std::string path_;
 };
 
-// The bytes of any host file ("" when it cannot be read).
-std::string ReadHostFile(const std::string& path);
-
-// Works inside a directory while it lives and goes back to the one before on every way out.
+// Makes a directory the working directory for one scope and goes back on every way out.
 class InDirectory {
  public:
-  explicit InDirectory(const std::string& path) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~InDirectory() { std::filesystem::current_path(before_); }
+  explicit InDirectory(const std::string& path);
+  ~InDirectory();
   InDirectory(const InDirectory&) = delete;
   InDirectory& operator=(const InDirectory&) = delete;
 
  private:
-  std::filesystem::path before_;
+  std::string before_;
 };
+
+// The bytes of any host file ("" when it cannot be read).
+std::string ReadHostFile(const std::string& path);

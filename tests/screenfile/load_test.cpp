@@ -1,0 +1,421 @@
+// The load command end to end on the headless console: Alt-L, the file name, the picker for a
+// pattern, the start-up with a name, and what the loaded screen, the drawing colour, the status
+// line and the messages look like afterwards.
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/screen_windows.h"
+#include "editor/state.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
+#include "platform/text.h"
+#include "platform/video.h"
+#include "platform/window.h"
+#include "popup/popup_checks.h"
+#include "screenfile/interpreter.h"
+#include "screenfile/load.h"
+#include "support/editor_fixture.h"
+#include "support/other_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace popup_checks;
+using Script = std::function<void(HeadlessConsole&)>;
+
+const std::string Esc = "\x1b";
+// Bright yellow on blue "Hi", a reset, a line end, red "X": the drawing colour ends red on black.
+const std::string SmallAnsi = Esc + "[1;33;44mHi" + Esc + "[0m\r\n" + Esc + "[31mX";
+
+// The drawing's cells, row by row.
+std::vector<Cell> DrawingCells() {
+  std::vector<Cell> cells;
+  for (int y = 3; y <= ScreenRows; ++y)
+    for (int x = 1; x <= ScreenCols; ++x) cells.push_back(Video.At(x, y));
+  return cells;
+}
+
+// Expects the drawing to hold the text from (x, y) in the attribute and blanks in attribute 3
+// everywhere else.
+void ExpectOnlyText(int x, int y, const std::string& text, std::uint8_t attr) {
+  for (int row = 1; row <= 23; ++row)
+    for (int col = 1; col <= ScreenCols; ++col) {
+      int i = col - x;
+      bool inText = row == y && i >= 0 && i < static_cast<int>(text.size());
+      Cell want = inText ? Cell{static_cast<std::uint8_t>(text[i]), attr} : Cell{' ', BlankAttr};
+      ASSERT_EQ(Video.At(col, row + 2), want) << col << "," << row;
+    }
+}
+
+// The colour sample on the status line: "Color" in its attribute, or 0 when the cells differ.
+std::uint8_t ColorSampleAttr() { return OtherAttr(2, 14, 18, Video.At(14, 2).attr) ? 0 : Video.At(14, 2).attr; }
+
+class LoadTest : public EditorFixture {
+ protected:
+  // The program's name of a file in the test directory (the field types letters as capitals).
+  std::string Dos(const std::string& name) const { return UpperCase(dir.path() + "/" + name); }
+  // Fills the drawing, puts the cursor at (40, 12), then Alt-L with an empty current name: the
+  // field starts with "*.A??", which five Backspaces take away.
+  HeadlessConsole& AltL(const std::string& screenFileName = "") {
+    con().Do([this, screenFileName] {
+      FillDrawing();
+      State->ScreenFileName.Assign(screenFileName);
+      before = DrawingCells();
+    });
+    StartAt(40, 12);
+    con().Key(Key::Alt('l'));
+    return con();
+  }
+  // Takes the starting "*.A??" out of the field.
+  static HeadlessConsole& EmptyField(HeadlessConsole& c) {
+    for (int i = 0; i < 5; ++i) c.Key(Key::Backspace);
+    return c;
+  }
+  // Alt-L, then the name typed into the emptied field and Enter.
+  HeadlessConsole& LoadTyped(const std::string& typed) {
+    AltL();
+    return EmptyField(con()).Type(typed).Key(Key::Enter);
+  }
+
+  TempDir dir;
+  std::vector<Cell> before;
+};
+
+TEST_F(LoadTest, AltLLoadsTheFileAtTheTopLeft) {
+  dir.Write("small.ans", SmallAnsi);
+  LoadTyped(dir.path() + "/small.ans");
+  Run();
+  EXPECT_EQ(EditCell(1, 1), (Cell{'H', 0x1E}));
+  EXPECT_EQ(EditCell(2, 1), (Cell{'i', 0x1E}));
+  EXPECT_EQ(EditCell(3, 1), (Cell{' ', BlankAttr})) << "the old drawing is cleared to attribute 3";
+  EXPECT_EQ(EditCell(1, 2), (Cell{'X', 0x04}));
+  EXPECT_EQ(EditCell(40, 12), (Cell{' ', BlankAttr}));
+  EXPECT_EQ(EditCell(80, 23), (Cell{' ', BlankAttr}));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("SMALL.ANS"));
+  EXPECT_EQ(CurrentAttr(), 0x04) << "the colour the file ended with is the drawing colour";
+  EXPECT_EQ(ColorSampleAttr(), 0x04);
+  EXPECT_EQ(ScreenText(2, 3, 11), "(  2,  2)") << "the position field follows the cursor";
+  EXPECT_EQ(CursorCol(), 2);
+  EXPECT_EQ(CursorRow(), 2);
+  EXPECT_EQ(Video.cursorShape, CursorFullBlock);
+  EXPECT_TRUE(PointerVisible());
+  EXPECT_EQ(con().bells(), 0);
+}
+
+TEST_F(LoadTest, TheDrawingColourAfterwardsIsTheFilesLastColour) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint8_t attr;
+  };
+  const Case cases[] = {
+      {"no colour at all", "plain", BlankAttr},
+      {"ends with a reset", Esc + "[1;31mA" + Esc + "[0m", 0x07},
+      {"bright, blink, brown", Esc + "[1;5;33mA", 0x8E},
+      {"an Avatar attribute", "\x16\x01\x4Fz", 0x4F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    dir.Write("colour.ans", c.bytes);
+    LoadTyped(dir.path() + "/colour.ans");
+    Run();
+    EXPECT_EQ(CurrentAttr(), c.attr);
+    EXPECT_EQ(ColorSampleAttr(), c.attr);
+    // The next typed character takes that colour.
+    UseConsole(true, true);
+    LoadTyped(dir.path() + "/colour.ans");
+    con().Key(Key::End).Type("t");
+    Run();
+    EXPECT_EQ(EditCell(80, 1), (Cell{'t', c.attr}));
+  }
+}
+
+TEST_F(LoadTest, TheFieldStartsWithTheDirectoryAndThePickerOffersTheAFiles) {
+  dir.Write("one.ans", "1");
+  dir.Write("two.asc", "2");
+  dir.Write("three.avt", "3");
+  dir.Write("four.txt", "4");
+  std::string field;
+  std::vector<std::string> entries;
+  AltL(Dos("OLD.ANS"));
+  con().Do([&] { field = TrimTrailing(ScreenText(1), ' '); });
+  con().Key(Key::Enter);  // the pattern as offered
+  con().Do([&] {
+    for (int x = 3; x <= 77; x += 15) entries.push_back(TrimBlanks(ScreenText(6, x, x + 14)));
+  });
+  con().Key(Key::Right).Key(Key::Enter);  // from one.ans to three.avt
+  Run();
+  EXPECT_EQ(field, "FileName: " + Dos("*.A??"));
+  EXPECT_EQ(entries, (std::vector<std::string>{"../", "one.ans", "three.avt", "two.asc", ""}));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("THREE.AVT"));
+  EXPECT_EQ(EditCell(1, 1), (Cell{'3', BlankAttr}));
+}
+
+TEST_F(LoadTest, WithoutADirectoryTheFieldHoldsJustThePattern) {
+  std::string field;
+  AltL("PIC.ANS");
+  con().Do([&] { field = TrimTrailing(ScreenText(1), ' '); }).Key(Key::Esc);
+  Run();
+  EXPECT_EQ(field, "FileName: *.A??");
+  EXPECT_EQ(ScreenText(1).substr(2, 12), "Velmor v0.04") << "the title line is back";
+}
+
+TEST_F(LoadTest, NothingHappensWithoutALoadableChoice) {
+  dir.Write("pic.ans", "new");
+  dir.MakeDir("sub.ans");
+  struct Case {
+    const char* name;
+    Script keys;
+  };
+  const Case cases[] = {
+      {"Esc in the field", [](HeadlessConsole& c) { c.Type("x").Key(Key::Esc); }},
+      {"a missing file",
+       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/none.ans").Key(Key::Enter); }},
+      {"a directory",
+       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/sub.ans").Key(Key::Enter); }},
+      {"an empty field",
+       [](HeadlessConsole& c) { EmptyField(c).Type("   ").Key(Key::Enter); }},
+      {"the picker left with Esc",
+       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/*.ans").Key(Key::Enter).Key(Key::Esc); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    AltL("KEEP.ANS");
+    c.keys(con());
+    Run();
+    EXPECT_EQ(DrawingCells(), before) << "the drawing is untouched";
+    EXPECT_EQ(State->ScreenFileName.View(), "KEEP.ANS");
+    EXPECT_EQ(con().bells(), 0) << "no feedback";
+  }
+}
+
+TEST_F(LoadTest, NamesLoadScreenRefusesRingThreeBellsAndLeaveTheDrawing) {
+  dir.MakeDir("sub");
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"missing", Dos("NONE.ANS")},
+      {"a directory", Dos("SUB")},
+      {"a character device", "/dev/null"},
+      {"the DOS device NUL", "NUL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    std::vector<Cell> drawing;
+    con().Do([&] {
+      FillDrawing();
+      drawing = DrawingCells();
+      LoadScreen(c.file);
+    });
+    Run();
+    EXPECT_EQ(con().bells(), 3);
+    EXPECT_EQ(DrawingCells(), drawing);
+    EXPECT_TRUE(PointerVisible());
+  }
+}
+
+TEST_F(LoadTest, TheCommandLineLoadsAFileAPickedFileOrNothing) {
+  dir.Write("pic.ans", SmallAnsi);
+  dir.Write("other.avt", "\x16\x01\x1Fother");
+  dir.MakeDir("art");
+  struct Case {
+    const char* name;
+    std::string arg;
+    Script keys;
+    std::string screenFileName;
+    std::string row1;  // the drawing's first row, trailing blanks cut
+    int bells;
+  };
+  const Case cases[] = {
+      {"a file", dir.path() + "/pic.ans", nullptr, Dos("PIC.ANS"), "Hi", 0},
+      {"a pattern, a file picked", dir.path() + "/*.a*", [](HeadlessConsole& c) { c.Key(Key::Enter); },
+       Dos("OTHER.AVT"), "other", 0},
+      {"a pattern, the picker left", dir.path() + "/*.a*", [](HeadlessConsole& c) { c.Key(Key::Esc); }, "", "", 0},
+      {"a directory", dir.path() + "/art", nullptr, Dos("ART"), "", 0},
+      {"a missing file", dir.path() + "/none.ans", nullptr, Dos("NONE.ANS"), "", 0},
+      {"a device", "/dev/null", nullptr, "/DEV/NULL", "", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    if (c.keys) c.keys(con());
+    EXPECT_EQ(Run({c.arg}), -1);
+    EXPECT_EQ(State->ScreenFileName.View(), c.screenFileName);
+    EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), c.row1);
+    EXPECT_EQ(con().bells(), c.bells);
+    EXPECT_EQ(ScreenText(3).find("Cannot"), std::string::npos) << "no message";
+  }
+}
+
+TEST_F(LoadTest, ARelativeNameWithDotDotIsResolvedBeforeTheLoad) {
+  dir.Write("pic.ans", SmallAnsi);
+  dir.MakeDir("work");
+  InDirectory here(dir.File("work"));
+  EXPECT_EQ(Run({"../pic.ans"}), -1);
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("PIC.ANS"));
+  EXPECT_EQ(EditCell(1, 1), (Cell{'H', 0x1E}));
+}
+
+TEST_F(LoadTest, AFileLockedByAnotherProgramGivesTheOpenMessage) {
+  dir.Write("locked.ans", SmallAnsi);
+  LockHolder holder(dir.File("locked.ans"), LOCK_EX);
+  ASSERT_TRUE(holder.holding());
+  LoadTyped(dir.path() + "/locked.ans");
+  Run();
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), BlankAttr);
+  EXPECT_EQ(CursorCol(), 1) << "the message is a line: CR LF after it";
+  EXPECT_EQ(CursorRow(), 2);
+  EXPECT_EQ(CurrentAttr(), BlankAttr);
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("LOCKED.ANS"));
+  EXPECT_EQ(con().bells(), 0);
+}
+
+TEST_F(LoadTest, ALockedFileNamedOnTheCommandLineGivesTheOpenMessage) {
+  dir.Write("locked.ans", SmallAnsi);
+  LockHolder holder(dir.File("locked.ans"), LOCK_EX);
+  ASSERT_TRUE(holder.holding());
+  EXPECT_EQ(Run({dir.path() + "/locked.ans"}), -1);
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), BlankAttr);
+  EXPECT_EQ(ColorSampleAttr(), BlankAttr);
+}
+
+TEST_F(LoadTest, AFileThatCannotBeReadGivesTheReadMessageAndTheLoadEnds) {
+  // Reading this process's memory at offset 0 fails: nothing is mapped there.
+  const std::string unreadable = "/proc/self/mem";
+  con().Do([&] { LoadScreen(unreadable); });
+  Run();
+  ExpectOnlyText(1, 1, "Error reading File", BlankAttr);
+  EXPECT_EQ(CursorRow(), 2);
+  EXPECT_EQ(con().bells(), 0);
+}
+
+TEST_F(LoadTest, TheLoadsOwnRulesForLineFeedsAndBackQuotes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::function<void()> check;
+  };
+  std::string rows;
+  for (int i = 1; i <= 23; ++i) rows += "L" + std::to_string(i) + "\r\n";
+  const Case cases[] = {
+      {"a line feed on the bottom row is dropped", rows,
+       [] {
+         EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), "L1") << "no scroll";
+         EXPECT_EQ(TrimTrailing(ScreenText(25), ' '), "L23");
+         EXPECT_EQ(CursorRow(), 23);
+         EXPECT_EQ(CursorCol(), 1);
+       }},
+      {"text after it goes on on the bottom row", rows + "end",
+       [] {
+         EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), "L1");
+         EXPECT_EQ(TrimTrailing(ScreenText(25), ' '), "end") << "CR went to column 1, the LF was dropped";
+       }},
+      {"a back quote starts a sequence", "`[31mR`[0m`",
+       [] {
+         EXPECT_EQ(EditCell(1, 1), (Cell{'R', 0x04}));
+         EXPECT_EQ(EditCell(2, 1), (Cell{' ', BlankAttr})) << "the last back quote is a lone ESC, still pending";
+         EXPECT_EQ(CurrentAttr(), 0x07);
+       }},
+      {"a back quote inside an Avatar attribute", "\x16\x01`Q",
+       [] { EXPECT_EQ(EditCell(1, 1), (Cell{'Q', 0x1B})) << "attribute 60h read as 1Bh"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    dir.Write("rules.ans", c.bytes);
+    LoadTyped(dir.path() + "/rules.ans");
+    Run();
+    c.check();
+  }
+}
+
+TEST_F(LoadTest, AFileBiggerThanOneBlockLoadsWhole) {
+  // 1500 characters: the blocks of 512 bytes end inside a row and inside a colour sequence.
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) bytes += Esc + "[3" + std::to_string(i % 8) + "m" + std::string(10, 'a' + i % 26);
+  dir.Write("big.ans", bytes);
+  LoadTyped(dir.path() + "/big.ans");
+  Run();
+  constexpr int Pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int i = 0; i < 100; ++i) {
+    int cell = i * 10, x = cell % 80 + 1, y = cell / 80 + 1;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(EditCell(x, y), (Cell{static_cast<std::uint8_t>('a' + i % 26), static_cast<std::uint8_t>(Pc[i % 8])}));
+  }
+  EXPECT_EQ(CursorRow(), 13);
+  EXPECT_EQ(CursorCol(), 41);
+}
+
+TEST_F(LoadTest, AFileLeftInsideASequenceDoesNotSpoilTheNextLoad) {
+  dir.Write("cut.ans", "A" + Esc + "[1;");
+  dir.Write("next.ans", "B");
+  LoadTyped(dir.path() + "/cut.ans");
+  LoadTyped(dir.path() + "/next.ans");
+  Run();
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("NEXT.ANS"));
+  ExpectOnlyText(1, 1, "B", BlankAttr);
+}
+
+// Screens from real boards: loading a corpus file with Alt-L gives the cells that the interpreter
+// gives when it is fed the same bytes by hand.
+TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
+  const std::filesystem::path corpus = std::filesystem::path(VELMOR_SHARED_DIR) / "corpus";
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  std::vector<std::filesystem::path> files;
+  for (const auto& folder : std::filesystem::directory_iterator(corpus)) {
+    if (!folder.is_directory()) continue;
+    std::vector<std::filesystem::path> inFolder;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+      if (f.is_regular_file() && f.file_size() > 512) inFolder.push_back(f.path());
+    std::sort(inFolder.begin(), inFolder.end());
+    for (std::size_t i = 0; i < inFolder.size() && i < 2; ++i) files.push_back(inFolder[i]);
+  }
+  ASSERT_FALSE(files.empty());
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    std::string bytes = ReadHostFile(file.string());
+    dir.Write("corpus.scr", bytes);
+
+    UseConsole(true, true);
+    std::vector<Cell> rendered;
+    std::uint8_t renderedAttr = 0;
+    int renderedX = 0, renderedY = 0;
+    con().Do([&] {
+      SelectEditWindow();
+      SetOutputAttr(BlankAttr);
+      ClrScr();
+      for (unsigned char b : bytes) {
+        if (b == '\n' && WhereY() == 23) continue;  // the load drops a line feed on the bottom row
+        TermEmulator(b == '`' ? 27 : b);            // and reads a back quote as ESC
+      }
+      rendered = DrawingCells();
+      renderedAttr = TermCurrentAttr();
+      renderedX = WhereX();
+      renderedY = WhereY();
+    });
+    Run();
+
+    UseConsole(true, true);
+    LoadTyped(dir.path() + "/corpus.scr");
+    Run();
+    EXPECT_EQ(DrawingCells(), rendered);
+    EXPECT_EQ(CurrentAttr(), renderedAttr);
+    EXPECT_EQ(CursorCol(), renderedX);
+    EXPECT_EQ(CursorRow(), renderedY);
+  }
+}
+
+}  // namespace
