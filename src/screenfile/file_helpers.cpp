@@ -113,7 +113,7 @@ std::string ReadLine(LineReader& reader) {
   while (text.size() < MaxLineLength) {
     int b = NextByte(reader);
     bool afterCr = reader.afterCr;
-    reader.afterCr = b == '\r';
+    if (b != 26) reader.afterCr = b == '\r';  // a skipped ^Z keeps CR LF together
     if (b < 0 || b == '\r') {
       if (b == '\r') reader.lineFlag = true;
       break;

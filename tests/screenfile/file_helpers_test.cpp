@@ -194,6 +194,7 @@ TEST_F(LineReaderTest, LinesEndAtCrOrALoneLfAndSkipCtrlZ) {
       {"CR LF and an empty line", "AB\r\n\r\nC", {{"open", true}, {"AB", true}, {"", true}, {"C", true}, {"", false}}},
       {"empty file", "", {{"open", false}, {"", false}}},
       {"LF alone ends a line, as a file written on Linux", "A\nB\n", {{"open", true}, {"A", true}, {"B", true}, {"", false}}},
+      {"^Z between CR and LF keeps them one line end", "A\r\x1A\nB\r\n", {{"open", true}, {"A", true}, {"B", true}, {"", false}}},
       {"the LF of CR LF across two reads is skipped", "A\r\nB\r\n\n", {{"open", true}, {"A", true}, {"B", true}, {"", true}, {"", false}}},
       {"^Z is skipped", "A\x1A" "B\r\n", {{"open", true}, {"AB", true}, {"", false}}},
       {"0 inside the data is kept", std::string("A\0B\r\n", 5), {{"open", true}, {std::string("A\0B", 3), true}, {"", false}}},
