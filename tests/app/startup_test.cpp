@@ -3,13 +3,13 @@
 
 #include <cctype>
 #include <filesystem>
-#include <stdlib.h>
 
 #include "app/editor_main.h"
 #include "editor/state.h"
 #include "platform/window.h"
 #include "platform/keys.h"
 #include "support/editor_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -96,26 +96,6 @@ TEST_F(StartupTest, WindowsThatCannotBeCreatedEndWithFourBells) {
 
 namespace {
 
-// Runs a test body inside a fresh temporary directory.
-class InTempDir {
- public:
-  InTempDir() {
-    char tmpl[] = "/tmp/velmor-startup-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~InTempDir() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  std::filesystem::path old_;
-};
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -124,19 +104,20 @@ std::string Upper(std::string s) {
 class ScreenFileNameTest : public EditorFixture {};
 
 TEST_F(ScreenFileNameTest, ResolvedFromTheCommandLine) {
-  InTempDir tmp;
-  std::filesystem::create_directory("sub");
-  std::string parent = std::filesystem::path(tmp.dir()).parent_path().string();
+  TempDir tmp;
+  InDirectory in(tmp.path());
+  tmp.MakeDir("sub");
+  std::string parent = std::filesystem::path(tmp.path()).parent_path().string();
   struct Case {
     std::vector<std::string> args;
     std::string want;
   };
   const Case cases[] = {
-      {{}, tmp.dir() + "/*.A*"},
-      {{"pic.ans"}, Upper(tmp.dir() + "/pic.ans")},
-      {{"sub/../pic.ans"}, Upper(tmp.dir() + "/pic.ans")},
+      {{}, tmp.path() + "/*.A*"},
+      {{"pic.ans"}, Upper(tmp.path() + "/pic.ans")},
+      {{"sub/../pic.ans"}, Upper(tmp.path() + "/pic.ans")},
       {{"../pic.ans"}, Upper(parent + "/pic.ans")},
-      {{"./sub//x.avt", "ignored"}, Upper(tmp.dir() + "/sub/x.avt")},
+      {{"./sub//x.avt", "ignored"}, Upper(tmp.path() + "/sub/x.avt")},
       {{"/"}, "/"},
   };
   ArenaInit(DefaultArenaSize);
@@ -149,18 +130,19 @@ TEST_F(ScreenFileNameTest, ResolvedFromTheCommandLine) {
 }
 
 TEST_F(ScreenFileNameTest, InTheRootDirectoryThePatternHasOneSeparator) {
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path("/");
   ArenaInit(DefaultArenaSize);
   ASSERT_TRUE(NewDataSegment());
-  ResolveScreenFileName({});
-  std::filesystem::current_path(old);
+  {
+    InDirectory in("/");
+    ResolveScreenFileName({});
+  }
   EXPECT_EQ(State->ScreenFileName.Str(), "/*.A*");
 }
 
 TEST_F(ScreenFileNameTest, AMissingFileOrADirectoryStartsTheEmptyEditor) {
-  InTempDir tmp;
-  std::filesystem::create_directory("art");
+  TempDir tmp;
+  InDirectory in(tmp.path());
+  tmp.MakeDir("art");
   for (const char* arg : {"missing.ans", "art", "art/"}) {
     SCOPED_TRACE(arg);
     UseConsole(true, true);

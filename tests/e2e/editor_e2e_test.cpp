@@ -10,6 +10,7 @@
 #include "e2e/pty_session.h"
 #include "e2e/restore_expect.h"
 #include "support/child_tools.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ constexpr const char* ShellText = "earlier output\r\nuser@host:~$ ";
 // A fresh working directory for each run of the editor.
 class EditorOnTerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velmor-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   PtyOptions Options() const {
     PtyOptions o;
@@ -67,7 +62,8 @@ class EditorOnTerminal : public ::testing::Test {
     ExpectMainScreenBack(s, {"earlier output", "user@host:~$"}, 14, 2);
   }
 
-  std::string dir_;
+  TempDir tmp_;
+  const std::string& dir_ = tmp_.path();
 };
 
 TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
