@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
+#include "platform/text.h"
 #include "platform/video.h"
 
 namespace {
@@ -86,7 +87,7 @@ void EntryField::Act(CommandCode cmd, KeyWord key) {
 
 // Inserts or overwrites at the cursor; a character that would pass the maximum rings the bell.
 void EntryField::Type(std::uint8_t ch) {
-  if (upperCase_ && ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
+  if (upperCase_) ch = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(ch)));
   if (insert_ || pos_ == text_.size()) {
     if (text_.size() >= maxChars_) return Bell();
     text_.insert(pos_, 1, static_cast<char>(ch));

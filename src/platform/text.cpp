@@ -33,8 +33,7 @@ std::string TrimBlanks(std::string_view s) {
 
 std::string UpperCase(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = UpperCaseChar(c);
   return out;
 }
 

@@ -21,6 +21,8 @@ std::string PadRight(std::string_view s, char ch, std::size_t width);
 std::string TrimTrailing(std::string_view s, char ch);
 // S without blanks at its start and end.
 std::string TrimBlanks(std::string_view s);
+// An ASCII letter upper-cased, any other byte as it is (the DOS rule; accented letters stay).
+constexpr char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // S with ASCII letters upper-cased.
 std::string UpperCase(std::string_view s);
 // S with ASCII letters lower-cased.

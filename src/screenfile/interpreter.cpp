@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "editor/state.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "screenfile/music.h"
 #include "screenfile/screen_primitives.h"
@@ -374,12 +375,10 @@ constexpr bool MachineIsComplete() {
 }
 static_assert(MachineIsComplete());
 
-std::uint8_t UpperCase(std::uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 32) : b; }
-
 // Takes one byte in the given state: the first row that fits sets the next state and acts.
 void Step(TermStates state, std::uint8_t b) {
   const StateTable& table = Machine[static_cast<std::size_t>(state)];
-  if (table.upperCase) b = UpperCase(b);
+  if (table.upperCase) b = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(b)));
   for (const Transition& row : table.rows) {
     if (!row.bytes.Has(b)) continue;
     Term().TermState = row.next;
