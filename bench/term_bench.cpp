@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/editor_main.h"
-#include "platform/arena.h"
-#include "platform/console.h"
-#include "platform/term_input.h"
-#include "platform/term_output.h"
-#include "platform/video.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/console.h"
+#include "platform/terminal/term_input.h"
+#include "platform/terminal/term_output.h"
+#include "platform/pc/video.h"
 
 namespace {
 

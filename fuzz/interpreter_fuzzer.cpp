@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "editor/state.h"
-#include "platform/arena.h"
-#include "platform/console.h"
-#include "platform/headless_console.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/console.h"
+#include "platform/pc/headless_console.h"
+#include "platform/pc/video.h"
+#include "platform/toolkit/window.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/screen_primitives.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/term_input.h"
+#include "platform/terminal/term_input.h"
 
 namespace {
 

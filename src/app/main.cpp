@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/editor_main.h"
-#include "platform/arena.h"
-#include "platform/cp437.h"
-#include "platform/terminal_console.h"
+#include "platform/pc/arena.h"
+#include "platform/base/cp437.h"
+#include "platform/terminal/terminal_console.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "editor/colors.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/mouse.h"
-#include "platform/window.h"
+#include "platform/pc/mouse.h"
+#include "platform/toolkit/window.h"
 #include "popup/prompts.h"
 
 namespace {

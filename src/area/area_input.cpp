@@ -2,8 +2,8 @@
 
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/mouse.h"
-#include "platform/window.h"
+#include "platform/pc/mouse.h"
+#include "platform/toolkit/window.h"
 
 CommandCode ReadAreaCommand() {
   ShowPosition();

@@ -1,6 +1,6 @@
 // The command reader of the area commands' own loops, shared by marking and copy and move.
 #pragma once
-#include "platform/command_processor.h"
+#include "platform/toolkit/command_processor.h"
 
 // Shows the cursor position, makes the editing window current and reads one command through
 // the editor's key table.

@@ -10,9 +10,9 @@
 #include "editor/dispatch.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/arena.h"
-#include "platform/mouse.h"
-#include "platform/window.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/mouse.h"
+#include "platform/toolkit/window.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "editor/dispatch.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/mouse.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/pc/mouse.h"
+#include "platform/base/text.h"
+#include "platform/toolkit/window.h"
 
 namespace {
 

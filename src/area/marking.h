@@ -2,7 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/command_processor.h"
+#include "platform/base/cell.h"
+#include "platform/toolkit/command_processor.h"
 
 // The command that l and L give while the first corner is chosen: take the rectangle used last.
 constexpr CommandCode RecallArea = 250;
@@ -11,5 +12,3 @@ constexpr CommandCode RecallArea = 250;
 bool MarkArea(std::uint8_t& x1, std::uint8_t& y1, std::uint8_t& x2, std::uint8_t& y2);
 // Swaps the two 4-bit halves of every attribute in the rectangle of the editing window.
 void ReverseArea(int x1, int y1, int x2, int y2);
-// An attribute with its halves swapped: foreground and background, blink and intensity trade places.
-constexpr std::uint8_t ReversedAttr(std::uint8_t a) { return static_cast<std::uint8_t>((a << 4) | (a >> 4)); }

@@ -5,11 +5,11 @@
 #include "area/marking.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/command_processor.h"
-#include "platform/console.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
-#include "platform/window.h"
+#include "platform/toolkit/command_processor.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/mouse.h"
+#include "platform/toolkit/window.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "editor/typing.h"
-#include "platform/mouse.h"
+#include "platform/pc/mouse.h"
 #include "popup/bbs_codes.h"
 #include "popup/menus.h"
 #include "popup/prompts.h"

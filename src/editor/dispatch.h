@@ -1,7 +1,7 @@
 // Carrying out one command of the editor.
 #pragma once
-#include "platform/command_processor.h"
-#include "platform/keys.h"
+#include "platform/toolkit/command_processor.h"
+#include "platform/pc/keys.h"
 
 // The command codes the editor's key table produces.
 namespace Cmd {

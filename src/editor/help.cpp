@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "editor/screen_windows.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/mouse.h"
+#include "platform/base/text.h"
+#include "platform/toolkit/window.h"
 
 namespace {
 

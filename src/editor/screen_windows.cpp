@@ -1,9 +1,9 @@
 #include "editor/screen_windows.h"
 
 #include "editor/state.h"
-#include "platform/console.h"
-#include "platform/mouse.h"
-#include "platform/text.h"
+#include "platform/pc/console.h"
+#include "platform/pc/mouse.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/window.h"
+#include "platform/toolkit/window.h"
 
 // The title line and the status line as they stand at start-up.
 constexpr std::string_view TitleText =

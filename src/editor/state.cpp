@@ -1,6 +1,6 @@
 #include "editor/state.h"
 
-#include "platform/arena.h"
+#include "platform/pc/arena.h"
 
 DataSegment* State = nullptr;
 

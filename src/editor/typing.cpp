@@ -5,7 +5,7 @@
 
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/mouse.h"
+#include "platform/pc/mouse.h"
 
 void TypeText(std::string_view text) {
   HidePointer();

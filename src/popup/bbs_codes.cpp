@@ -1,8 +1,8 @@
 #include "popup/bbs_codes.h"
 
-#include "platform/arena.h"
+#include "platform/pc/arena.h"
 #include "popup/popup_list.h"
-#include "screenfile/file_helpers.h"
+#include "platform/dos/file_helpers.h"
 
 // The built-in codes in list order; "[^X]" stands for the control byte of X (its code minus 64),
 // a second code character for itself.

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/command_processor.h"
+#include "platform/toolkit/command_processor.h"
 
 // The command of the chosen fast-menu item, or 0.
 CommandCode FastMenu();

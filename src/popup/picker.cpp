@@ -4,15 +4,15 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/arena.h"
-#include "platform/dos_files.h"
-#include "platform/dos_path.h"
-#include "platform/dos_search.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/pick_list.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/pc/arena.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/dos_search.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/mouse.h"
+#include "platform/toolkit/pick_list.h"
+#include "platform/base/text.h"
+#include "platform/toolkit/window.h"
 #include "popup/popup_list.h"
 #include "popup/prompts.h"
 

@@ -1,8 +1,8 @@
 #include "popup/popup_list.h"
 
-#include "platform/console.h"
-#include "platform/mouse.h"
-#include "platform/window.h"
+#include "platform/pc/console.h"
+#include "platform/pc/mouse.h"
+#include "platform/toolkit/window.h"
 
 namespace {
 

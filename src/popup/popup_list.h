@@ -5,10 +5,10 @@
 #include <span>
 #include <string_view>
 
-#include "platform/color_set.h"
-#include "platform/command_processor.h"
-#include "platform/keys.h"
-#include "platform/pick_list.h"
+#include "platform/toolkit/color_set.h"
+#include "platform/toolkit/command_processor.h"
+#include "platform/pc/keys.h"
+#include "platform/toolkit/pick_list.h"
 
 inline constexpr ColorSet PopupColors{
     .text = {0x1E, 0x0F},

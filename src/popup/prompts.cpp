@@ -4,10 +4,10 @@
 #include <array>
 
 #include "editor/state.h"
-#include "platform/console.h"
-#include "platform/entry_field.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/pc/console.h"
+#include "platform/toolkit/entry_field.h"
+#include "platform/base/text.h"
+#include "platform/toolkit/window.h"
 #include "popup/popup_list.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "editor/state.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/base/text.h"
+#include "platform/toolkit/window.h"
 #include "screenfile/music.h"
 #include "screenfile/screen_primitives.h"
 #include "screenfile/term_commands.h"

@@ -4,14 +4,14 @@
 
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/dos_files.h"
-#include "platform/dos_path.h"
-#include "platform/mouse.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_path.h"
+#include "platform/pc/mouse.h"
+#include "platform/base/text.h"
+#include "platform/toolkit/window.h"
 #include "popup/picker.h"
 #include "popup/prompts.h"
-#include "screenfile/file_helpers.h"
+#include "platform/dos/file_helpers.h"
 #include "screenfile/interpreter.h"
 
 namespace {

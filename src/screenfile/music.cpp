@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/state.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 // Frequencies in hertz by note number. 1-58: the white keys of the piano from A0 (1) on, entry 24
 // middle C, entry 29 the A of 440 Hz; each entry rounds 440 x 2^((key - 49) / 12) for its piano key,

@@ -1,8 +1,8 @@
 #include "screenfile/row_writer.h"
 
 #include "editor/state.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/base/text.h"
+#include "platform/toolkit/window.h"
 #include "screenfile/writers.h"
 
 ScreenFileOutput::ScreenFileOutput(std::string_view name) {

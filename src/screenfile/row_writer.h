@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 constexpr std::uint16_t ActionHome = 2;
 constexpr std::uint16_t ActionClearScreen = 3;

@@ -4,11 +4,11 @@
 
 #include "area/marking.h"
 #include "editor/state.h"
-#include "platform/dos_path.h"
-#include "platform/mouse.h"
+#include "platform/dos/dos_path.h"
+#include "platform/pc/mouse.h"
 #include "popup/menus.h"
 #include "popup/prompts.h"
-#include "screenfile/file_helpers.h"
+#include "platform/dos/file_helpers.h"
 #include "screenfile/writers.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/video.h"
+#include "platform/toolkit/window.h"
 
 VideoAdapter Adapter;
 

@@ -1,7 +1,7 @@
 #include "screenfile/term_commands.h"
 
 #include "editor/state.h"
-#include "platform/window.h"
+#include "platform/toolkit/window.h"
 #include "screenfile/screen_primitives.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The Pascal-source writer: a procedure DoBanner that sends the ANSI form of the screen through
 // the door program's AvStr and AvStrLn.
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "screenfile/row_writer.h"
 #include "screenfile/writers.h"
 

@@ -1,10 +1,10 @@
 #include "shell/shell.h"
 
 #include "editor/state.h"
-#include "platform/console.h"
-#include "platform/mouse.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/console.h"
+#include "platform/pc/mouse.h"
+#include "platform/pc/video.h"
+#include "platform/toolkit/window.h"
 #include "shell/swap_engine.h"
 
 void ShellToDos() {

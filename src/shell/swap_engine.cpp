@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/arena.h"
-#include "platform/child_process.h"
-#include "platform/console.h"
-#include "platform/memory_managers.h"
+#include "platform/pc/arena.h"
+#include "platform/dos/child_process.h"
+#include "platform/pc/console.h"
+#include "platform/pc/memory_managers.h"
 #include "shell/swap_media.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "shell/swap_media.h"
 
-#include "platform/arena.h"
-#include "platform/dos_path.h"
-#include "platform/drive_facts.h"
-#include "platform/memory_managers.h"
+#include "platform/pc/arena.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_facts.h"
+#include "platform/pc/memory_managers.h"
 
 SwapSettings SwapConfig;
 SwapEngineState SwapEngine;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/swap_file.h"
+#include "platform/dos/swap_file.h"
 
 // The swap settings. Fixed in this program; tests change them to reach the other branches.
 struct SwapSettings {

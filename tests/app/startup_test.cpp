@@ -6,8 +6,8 @@
 
 #include "app/editor_main.h"
 #include "editor/state.h"
-#include "platform/window.h"
-#include "platform/keys.h"
+#include "platform/toolkit/window.h"
+#include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"
 

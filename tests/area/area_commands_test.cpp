@@ -8,7 +8,7 @@
 #include "area_fixture.h"
 #include "editor/colors.h"
 #include "editor/state.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ class AreaCommandsTest : public AreaFixture {
     Prepare(pattern);
     con().Do([this, attr] {
       SetCurrentAttr(attr);
-      statusBefore = StatusRows();
+      statusBefore = StatusLineCells();
     });
   }
   // Rows 1 and 2 are as before, except the cursor position field (columns 4 to 10 of row 2).
   void ExpectStatusRowsUntouched() {
-    std::vector<Cell> now = StatusRows();
+    std::vector<Cell> now = StatusLineCells();
     for (int i = 0; i < 2 * ScreenCols; ++i) {
       int x = i % ScreenCols + 1, y = i / ScreenCols + 1;
       if (y == 2 && x >= 4 && x <= 10) continue;

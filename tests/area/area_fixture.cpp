@@ -5,7 +5,7 @@
 
 #include "area/marking.h"
 #include "editor/state.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 Drawing ReadDrawing() {
   Drawing d;
@@ -37,7 +37,7 @@ Drawing RandomDrawing(unsigned seed) {
   return d;
 }
 
-std::vector<Cell> StatusRows() {
+std::vector<Cell> StatusLineCells() {
   std::vector<Cell> cells;
   for (int y = 1; y <= 2; ++y)
     for (int x = 1; x <= ScreenCols; ++x) cells.push_back(Video.At(x, y));

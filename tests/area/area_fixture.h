@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_processor.h"
-#include "platform/video.h"
+#include "platform/toolkit/command_processor.h"
+#include "platform/pc/video.h"
 #include "support/editor_fixture.h"
 
 constexpr int DrawCols = 80, DrawRows = 23;
@@ -30,7 +30,7 @@ Drawing RandomDrawing(unsigned seed);
 inline Cell& At(Drawing& d, int x, int y) { return d[y - 1][x - 1]; }
 inline const Cell& At(const Drawing& d, int x, int y) { return d[y - 1][x - 1]; }
 // The screen's rows 1 and 2.
-std::vector<Cell> StatusRows();
+std::vector<Cell> StatusLineCells();
 // The command of every key under the editor's key table.
 std::vector<CommandCode> AllTranslations();
 

@@ -8,7 +8,7 @@
 
 #include "area_fixture.h"
 #include "editor/state.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST_F(CopyMovePropertyTest, EveryStepShowsTheImageAndTheEndIsExact) {
     Drawing before = RandomDrawing(round + 1);
     std::vector<Cell> statusBefore;
     Prepare(before);
-    con().Do([&] { statusBefore = StatusRows(); });
+    con().Do([&] { statusBefore = StatusLineCells(); });
     con().Key(moving ? Key::Alt('m') : Key::Alt('c'));
     Mark(x1, y1, x2, y2);
 
@@ -107,7 +107,7 @@ TEST_F(CopyMovePropertyTest, EveryStepShowsTheImageAndTheEndIsExact) {
     }
     EXPECT_EQ(CursorCol(), x);
     EXPECT_EQ(CursorRow(), y);
-    std::vector<Cell> status = StatusRows();
+    std::vector<Cell> status = StatusLineCells();
     for (int i = 0; i < 2 * ScreenCols; ++i) {
       bool positionField = i >= ScreenCols + 3 && i <= ScreenCols + 9;
       if (!positionField) {

@@ -7,8 +7,8 @@
 #include "area_fixture.h"
 #include "editor/colors.h"
 #include "editor/state.h"
-#include "platform/arena.h"
-#include "platform/keys.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "area_fixture.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/keys.h"
-#include "platform/text.h"
+#include "platform/pc/keys.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_F(MarkingTest, KeysAndClicksGiveTheRectangleAndLeaveEverythingAsItWas) {
     Prepare(pattern);
     con().Do([&] {
       State->LastArea = EarlierArea;
-      statusBefore = StatusRows();
+      statusBefore = StatusLineCells();
       bindingsBefore = AllTranslations();
     });
     CallMarkArea(m);
@@ -155,7 +155,7 @@ TEST_F(MarkingTest, KeysAndClicksGiveTheRectangleAndLeaveEverythingAsItWas) {
     EXPECT_EQ(CursorCol(), c.cursorX);
     EXPECT_EQ(CursorRow(), c.cursorY);
     EXPECT_TRUE(SameDrawing(ReadDrawing(), pattern)) << "the highlight is gone, blinking cells included";
-    std::vector<Cell> status = StatusRows();
+    std::vector<Cell> status = StatusLineCells();
     for (int x = 1; x <= ScreenCols; ++x) EXPECT_EQ(status[x - 1], statusBefore[x - 1]) << "title column " << x;
     EXPECT_TRUE(AllTranslations() == bindingsBefore) << "every key translates as before";
     EXPECT_EQ(ScreenText(2, 3, 11), "(" + PadLeft(std::to_string(c.cursorX), ' ', 3) + "," +
@@ -210,11 +210,11 @@ TEST_F(MarkingTest, PromptsOnTheTitleLineAndTheTitleComesBack) {
   con().Do([&] {
     State->DrawMode = 2;  // the drawing-mode indicator is part of the title line
     ShowDrawMode();
-    titleBefore = StatusRows();
+    titleBefore = StatusLineCells();
   });
   CallMarkArea(m);
-  con().Do([&] { firstPrompt = StatusRows(); }).Key(Key::Enter);
-  con().Do([&] { secondPrompt = StatusRows(); }).Key(Key::Enter);
+  con().Do([&] { firstPrompt = StatusLineCells(); }).Key(Key::Enter);
+  con().Do([&] { secondPrompt = StatusLineCells(); }).Key(Key::Enter);
   Run();
   ASSERT_TRUE(m.done);
   const std::string first = PadRight("Move to upper left corner and press enter", ' ', 78);
@@ -235,7 +235,7 @@ TEST_F(MarkingTest, MonochromePromptUsesTheStatusWindowsMonochromeText) {
   Marked m;
   std::vector<Cell> prompt;
   CallMarkArea(m);
-  con().Do([&] { prompt = StatusRows(); }).Key(Key::Esc);
+  con().Do([&] { prompt = StatusLineCells(); }).Key(Key::Esc);
   Run();
   ASSERT_TRUE(m.done);
   EXPECT_EQ(prompt[0], (Cell{'M', 0x0F}));
@@ -282,10 +282,10 @@ TEST_F(MarkingTest, ReverseAreaSwapsHalvesInsideTheWindowOnly) {
   std::vector<Cell> statusBefore, statusAfter;
   Prepare(pattern);
   con().Do([&] {
-    statusBefore = StatusRows();
+    statusBefore = StatusLineCells();
     ReverseArea(-5, 0, 200, 40);
     once = ReadDrawing();
-    statusAfter = StatusRows();
+    statusAfter = StatusLineCells();
     ReverseArea(1, 1, 80, 23);
     ReverseArea(9, 3, 8, 3);  // inverted: nothing
     ReverseArea(3, 9, 3, 8);
@@ -327,7 +327,7 @@ TEST_F(MarkingTest, RandomInputNeverHandsOutAnInvertedRectangle) {
     Prepare(pattern);
     con().Do([&] {
       State->LastArea = ScreenRect{static_cast<std::uint8_t>(1 + rng() % 40), 2, 60, 20};
-      titleBefore = StatusRows();
+      titleBefore = StatusLineCells();
     });
     con().Do([&] {
       m.ok = MarkArea(m.x1, m.y1, m.x2, m.y2);
@@ -337,7 +337,7 @@ TEST_F(MarkingTest, RandomInputNeverHandsOutAnInvertedRectangle) {
         EXPECT_TRUE(m.y1 >= 1 && m.y1 <= m.y2 && m.y2 <= 23) << int(m.y1) << ".." << int(m.y2);
       }
       EXPECT_TRUE(SameDrawing(ReadDrawing(), pattern));
-      std::vector<Cell> title = StatusRows();
+      std::vector<Cell> title = StatusLineCells();
       EXPECT_TRUE(std::equal(title.begin(), title.begin() + 80, titleBefore.begin()));
       EXPECT_EQ(State->EditorCommands.Translate(' '), 1);
       EXPECT_EQ(State->EditorCommands.Translate('l'), 1);

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/terminal_console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/terminal/terminal_console.h"
+#include "platform/pc/video.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/state.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/mouse.h"
 #include "support/editor_fixture.h"
 
 namespace {

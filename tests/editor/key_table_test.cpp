@@ -3,7 +3,7 @@
 
 #include "editor/dispatch.h"
 #include "editor/state.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
 namespace {

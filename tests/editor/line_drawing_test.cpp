@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/state.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "editor/state.h"
 #include "editor/typing.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/arena.h"
+#include "platform/pc/arena.h"
 #include "support/memory_probe.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <string>
 
-#include "platform/child_process.h"
+#include "platform/dos/child_process.h"
 #include "support/child_tools.h"
 #include "support/temp_dir.h"
 

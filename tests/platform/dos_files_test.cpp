@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/dos_path.h"
-#include "platform/dos_search.h"
-#include "platform/text.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/dos_search.h"
+#include "platform/base/text.h"
 #include "support/other_process.h"
 #include "support/temp_dir.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/arena.h"
-#include "platform/entry_field.h"
-#include "platform/headless_console.h"
-#include "platform/keys.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/arena.h"
+#include "platform/toolkit/entry_field.h"
+#include "platform/pc/headless_console.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/video.h"
+#include "platform/toolkit/window.h"
 #include "support/toolkit_fixture.h"
 
 namespace {

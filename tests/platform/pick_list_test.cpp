@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/arena.h"
-#include "platform/headless_console.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
-#include "platform/pick_list.h"
-#include "platform/video.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/headless_console.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/mouse.h"
+#include "platform/toolkit/pick_list.h"
+#include "platform/pc/video.h"
 #include "support/toolkit_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/swap_file.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/swap_file.h"
 #include "support/other_process.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/term_input.h"
+#include "platform/terminal/term_input.h"
 
 #include <gtest/gtest.h>
 

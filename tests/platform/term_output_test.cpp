@@ -1,4 +1,4 @@
-#include "platform/term_output.h"
+#include "platform/terminal/term_output.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "e2e/virtual_terminal.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 namespace {
 

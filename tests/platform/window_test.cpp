@@ -1,10 +1,10 @@
 // The toolkit's windows: save and give back, cell operations and teletype output.
 #include <gtest/gtest.h>
 
-#include "platform/arena.h"
-#include "platform/headless_console.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/headless_console.h"
+#include "platform/pc/video.h"
+#include "platform/toolkit/window.h"
 #include "support/toolkit_fixture.h"
 
 namespace {

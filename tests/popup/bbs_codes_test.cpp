@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "editor/state.h"
-#include "platform/arena.h"
-#include "platform/keys.h"
-#include "platform/text.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/keys.h"
+#include "platform/base/text.h"
 #include "popup/bbs_codes.h"
 #include "popup/popup_checks.h"
 #include "support/editor_fixture.h"

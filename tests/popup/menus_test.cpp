@@ -8,8 +8,8 @@
 
 #include "editor/charsets.h"
 #include "editor/state.h"
-#include "platform/keys.h"
-#include "platform/text.h"
+#include "platform/pc/keys.h"
+#include "platform/base/text.h"
 #include "popup/menus.h"
 #include "popup/popup_checks.h"
 #include "support/editor_fixture.h"

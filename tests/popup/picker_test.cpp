@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "editor/state.h"
-#include "platform/arena.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
-#include "platform/text.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/mouse.h"
+#include "platform/base/text.h"
 #include "popup/picker.h"
 #include "popup/popup_checks.h"
-#include "screenfile/file_helpers.h"
+#include "platform/dos/file_helpers.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/arena.h"
-#include "platform/video.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/video.h"
 
 namespace popup_checks {
 

@@ -6,8 +6,8 @@
 
 #include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "platform/keys.h"
-#include "platform/text.h"
+#include "platform/pc/keys.h"
+#include "platform/base/text.h"
 #include "popup/popup_checks.h"
 #include "popup/prompts.h"
 #include "support/editor_fixture.h"

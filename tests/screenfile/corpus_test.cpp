@@ -11,7 +11,7 @@
 
 #include "e2e/virtual_terminal.h"
 #include "editor/state.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/screen_fixture.h"
 #include "screenfile/terminal_peer.h"

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/arena.h"
-#include "platform/text.h"
-#include "screenfile/file_helpers.h"
+#include "platform/pc/arena.h"
+#include "platform/base/text.h"
+#include "platform/dos/file_helpers.h"
 #include "support/other_process.h"
 #include "support/temp_dir.h"
 

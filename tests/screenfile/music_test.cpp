@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/state.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "screenfile/music.h"
 #include "screenfile/screen_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "e2e/virtual_terminal.h"
-#include "platform/cp437.h"
-#include "platform/text.h"
+#include "platform/base/cp437.h"
+#include "platform/base/text.h"
 #include "screenfile/terminal_peer.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"

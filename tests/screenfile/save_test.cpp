@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "editor/state.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
-#include "platform/text.h"
-#include "platform/video.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/mouse.h"
+#include "platform/base/text.h"
+#include "platform/pc/video.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
 

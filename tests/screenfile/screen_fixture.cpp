@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "editor/state.h"
-#include "platform/arena.h"
-#include "platform/console.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/console.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/screen_primitives.h"
 

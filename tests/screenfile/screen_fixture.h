@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_console.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/headless_console.h"
+#include "platform/pc/video.h"
+#include "platform/toolkit/window.h"
 
 class ScreenFixture : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/window.h"
+#include "platform/toolkit/window.h"
 #include "screenfile/screen_fixture.h"
 #include "screenfile/screen_primitives.h"
 #include "support/editor_fixture.h"

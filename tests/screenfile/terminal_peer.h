@@ -4,7 +4,7 @@
 #include <string>
 
 #include "e2e/virtual_terminal.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 // The terminal's colour index for each PC colour (red and blue change places).
 constexpr int AnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};

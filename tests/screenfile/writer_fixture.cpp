@@ -1,6 +1,6 @@
 #include "screenfile/writer_fixture.h"
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 std::string WriterFixture::ProgramName(const std::string& name) const { return UpperCase(dir.path()) + "/" + name; }
 

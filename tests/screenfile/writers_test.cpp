@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/memory_managers.h"
+#include "platform/pc/memory_managers.h"
 
 // Expanded memory with a page frame of four physical pages over logical pages of handles.
 class FakeEms : public ExpandedMemory {

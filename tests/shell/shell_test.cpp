@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor/state.h"
-#include "platform/child_process.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
+#include "platform/dos/child_process.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/mouse.h"
 #include "support/child_tools.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"

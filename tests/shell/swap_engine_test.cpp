@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/arena.h"
-#include "platform/child_process.h"
-#include "platform/console.h"
+#include "platform/pc/arena.h"
+#include "platform/dos/child_process.h"
+#include "platform/pc/console.h"
 #include "shell/memory_doubles.h"
 #include "shell/swap_engine.h"
 #include "shell/swap_fixture.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/arena.h"
-#include "platform/child_process.h"
-#include "platform/drive_facts.h"
-#include "platform/memory_managers.h"
+#include "platform/pc/arena.h"
+#include "platform/dos/child_process.h"
+#include "platform/dos/drive_facts.h"
+#include "platform/pc/memory_managers.h"
 #include "shell/swap_media.h"
 #include "support/child_tools.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_console.h"
+#include "platform/pc/headless_console.h"
 #include "support/temp_dir.h"
 
 class SwapFixture : public ::testing::Test {

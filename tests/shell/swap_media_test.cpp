@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/arena.h"
-#include "platform/drive_facts.h"
-#include "platform/memory_managers.h"
+#include "platform/pc/arena.h"
+#include "platform/dos/drive_facts.h"
+#include "platform/pc/memory_managers.h"
 #include "shell/memory_doubles.h"
 #include "shell/swap_fixture.h"
 #include "shell/swap_media.h"

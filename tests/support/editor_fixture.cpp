@@ -2,8 +2,8 @@
 
 #include "app/editor_main.h"
 #include "editor/state.h"
-#include "platform/console.h"
-#include "platform/window.h"
+#include "platform/pc/console.h"
+#include "platform/toolkit/window.h"
 
 void EditorFixture::SetUp() { UseConsole(true, true); }
 

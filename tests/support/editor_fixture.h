@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/arena.h"
-#include "platform/headless_console.h"
-#include "platform/video.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/headless_console.h"
+#include "platform/pc/video.h"
 
 // Shows a cell in failure messages as its character and attribute in hexadecimal.
 inline void PrintTo(const Cell& c, std::ostream* os) {

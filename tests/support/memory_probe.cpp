@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/arena.h"
+#include "platform/pc/arena.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/arena.h"
-#include "platform/console.h"
-#include "platform/headless_console.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/console.h"
+#include "platform/pc/headless_console.h"
+#include "platform/pc/video.h"
+#include "platform/toolkit/window.h"
 
 class ToolkitFixture : public ::testing::Test {
  protected:

@@ -1,0 +1,78 @@
+// A drawing: a grid of cells DrawingCols wide and as tall as it needs to be, never shorter than
+// the view (ViewRows) and never taller than MaxDrawingRows. Positions are 1-based, column first;
+// a position outside the grid is never read or written (reads give a blank, writes do nothing).
+// The cells live on the program's own heap, not in the simulated conventional memory.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/base/cell.h"
+#include "platform/base/geometry.h"
+#include "platform/base/rect.h"
+
+class Document {
+ public:
+  static constexpr int MinRows = ViewRows;
+  static constexpr int MaxRows = MaxDrawingRows;
+
+  // A drawing of rows blank cells (at least MinRows, at most MaxRows).
+  explicit Document(int rows = MinRows, Cell blank = Cell{' ', 0x03});
+
+  int Cols() const { return DrawingCols; }
+  int Rows() const { return rows_; }
+  // Every cell of the drawing as a rectangle.
+  Rect Bounds() const { return {1, 1, DrawingCols, rows_}; }
+  bool Contains(int x, int y) const { return x >= 1 && x <= DrawingCols && y >= 1 && y <= rows_; }
+
+  // The cell at (x, y); outside the drawing a blank in attribute 7.
+  Cell At(int x, int y) const;
+  void Put(int x, int y, Cell c);
+  // The cells of row y (1-based), DrawingCols of them; empty outside the drawing.
+  std::span<const Cell> Row(int y) const;
+  std::span<Cell> Row(int y);
+
+  // Every cell of the rectangle, cut at the drawing's edges, becomes c.
+  void Fill(const Rect& r, Cell c);
+  // Every cell of the rectangle, cut at the drawing's edges, gets the attribute; characters stay.
+  void PaintAttr(const Rect& r, std::uint8_t attr);
+  // The cells of the rectangle row by row (cut at the drawing's edges).
+  std::vector<Cell> Read(const Rect& r) const;
+  // Writes width x height cells, row by row, with their upper-left corner at (x, y); cells that
+  // fall outside the drawing are dropped.
+  void Write(int x, int y, int width, int height, std::span<const Cell> cells);
+
+  // Makes the drawing rows tall (within MinRows and MaxRows): new rows at the bottom are blank,
+  // rows past the new height are cut off. False, and nothing changes, when rows is outside them.
+  bool Resize(int rows, Cell blank);
+  // One blank row more at the bottom; false at the limit.
+  bool AddRow(Cell blank) { return Resize(rows_ + 1, blank); }
+  // Every row blank, rows tall (within the limits).
+  void Clear(int rows, Cell blank);
+
+  // Inserts a blank row at y: the rows from y on move down and the drawing grows by one; at the
+  // limit the last row is lost instead. False when y is outside the drawing.
+  bool InsertRow(int y, Cell blank);
+  // Inside the rectangle, the rows move up (ScrollUp) or down (ScrollDown) by n and the rows that
+  // come in are blank; n <= 0, or n at least the height, blanks the whole rectangle.
+  void ScrollUp(const Rect& r, int n, Cell blank);
+  void ScrollDown(const Rect& r, int n, Cell blank);
+  // Row y from column x to column right: n blanks come in at x and the cells move right, the
+  // last n are lost (InsertCells); n cells at x go and blanks come in at right (DeleteCells).
+  void InsertCells(int x, int y, int right, int n, Cell blank);
+  void DeleteCells(int x, int y, int right, int n, Cell blank);
+
+  // Counts every change, so that a view can tell whether it must draw the drawing again.
+  std::uint64_t Version() const { return version_; }
+
+  friend bool operator==(const Document& a, const Document& b) { return a.rows_ == b.rows_ && a.cells_ == b.cells_; }
+
+ private:
+  Cell* RowPtr(int y) { return cells_.data() + static_cast<std::size_t>(y - 1) * DrawingCols; }
+  const Cell* RowPtr(int y) const { return cells_.data() + static_cast<std::size_t>(y - 1) * DrawingCols; }
+  void Changed() { ++version_; }
+
+  int rows_ = 0;
+  std::vector<Cell> cells_;
+  std::uint64_t version_ = 0;
+};

@@ -1,0 +1,17 @@
+// The sizes of the screen and of the drawing, defined once.
+#pragma once
+
+// The text screen: 80 columns by 25 rows.
+constexpr int ScreenCols = 80;
+constexpr int ScreenRows = 25;
+
+// The title line and the status line take the screen's first rows; the editing window, the view
+// of the drawing, takes the rest.
+constexpr int StatusRows = 2;
+constexpr int ViewTop = StatusRows + 1;            // screen row of the view's first row
+constexpr int ViewRows = ScreenRows - StatusRows;  // 23
+
+// A drawing is as wide as the screen and as tall as it needs to be: never shorter than the view,
+// never taller than the limit (four digits of the position field).
+constexpr int DrawingCols = ScreenCols;
+constexpr int MaxDrawingRows = 9999;

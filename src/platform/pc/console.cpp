@@ -1,0 +1,15 @@
+#include "platform/pc/console.h"
+
+namespace {
+Console* current = nullptr;
+}
+
+Console& Con() { return *current; }
+void SetConsole(Console* console) { current = console; }
+
+void Delay(unsigned ms) { current->Delay(ms); }
+void Sound(unsigned hz) { current->Sound(hz); }
+void NoSound() { current->NoSound(); }
+void Bell() { current->Bell(); }
+
+void Halt(int code) { throw ProgramHalt{code}; }

@@ -1,0 +1,73 @@
+#include "platform/pc/headless_console.h"
+
+HeadlessConsole& HeadlessConsole::Keys(std::initializer_list<KeyWord> keys) {
+  for (KeyWord k : keys) Key(k);
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Key(KeyWord k) {
+  script_.push_back({{ConsoleEvent::KeyPress, k, 0, 0}, {}});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Type(const std::string& text) {
+  for (unsigned char c : text) Key(static_cast<KeyWord>(c));
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Click(KeyWord button, int screenX, int screenY) {
+  script_.push_back({{ConsoleEvent::MouseButton, button, screenX, screenY}, {}});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::MoveMouse(int screenX, int screenY) {
+  script_.push_back({{ConsoleEvent::MouseMove, 0, screenX, screenY}, {}});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Do(std::function<void()> action) {
+  script_.push_back({{}, std::move(action)});
+  return *this;
+}
+
+ConsoleEvent HeadlessConsole::ReadEvent() {
+  ++frames_;
+  while (!script_.empty() && script_.front().action) {
+    auto action = std::move(script_.front().action);
+    script_.pop_front();
+    action();
+  }
+  if (script_.empty()) throw ScriptExhausted{};
+  ConsoleEvent e = script_.front().event;
+  script_.pop_front();
+  return e;
+}
+
+void HeadlessConsole::Delay(unsigned ms) { now_ += ms; }
+
+void HeadlessConsole::CloseTone() {
+  if (soundingHz_ != 0) {
+    tones_.push_back({soundingHz_, now_ - soundStart_});
+    soundingHz_ = 0;
+  }
+}
+
+void HeadlessConsole::Sound(unsigned hz) {
+  CloseTone();
+  soundingHz_ = hz;
+  soundStart_ = now_;
+}
+
+void HeadlessConsole::NoSound() { CloseTone(); }
+
+std::vector<HeadlessConsole::Tone> HeadlessConsole::Tones() const {
+  std::vector<Tone> t = tones_;
+  if (soundingHz_ != 0) t.push_back({soundingHz_, now_ - soundStart_});
+  return t;
+}
+
+bool HeadlessConsole::EventPending() {
+  for (const Step& s : script_)
+    if (!s.action) return true;
+  return false;
+}

@@ -1,0 +1,81 @@
+// A console without a terminal, for tests: scripted keys and mouse events, a virtual clock,
+// and a record of bells, tones and frames.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pc/console.h"
+
+// Thrown by ReadEvent when the script has no events left, so a test never hangs.
+struct ScriptExhausted {};
+
+class HeadlessConsole : public Console {
+ public:
+  struct Tone {
+    unsigned hz;  // 0 for a pause
+    std::uint64_t ms;
+    friend bool operator==(const Tone&, const Tone&) = default;
+  };
+
+  explicit HeadlessConsole(bool color = true, bool mouse = true) : color_(color), mouse_(mouse) {}
+
+  // Script building.
+  HeadlessConsole& Keys(std::initializer_list<KeyWord> keys);
+  HeadlessConsole& Key(KeyWord k);
+  // Each byte of the text as a typed character key.
+  HeadlessConsole& Type(const std::string& text);
+  HeadlessConsole& Click(KeyWord button, int screenX, int screenY);
+  HeadlessConsole& MoveMouse(int screenX, int screenY);
+  // Runs an action when the program comes to read this point of the script (to prepare or
+  // inspect the screen in the middle of a run).
+  HeadlessConsole& Do(std::function<void()> action);
+  std::size_t Pending() const { return script_.size(); }
+  // Runs an action each time the program shows a frame itself (the pauses of animations and music).
+  void OnPresent(std::function<void()> action) { onPresent_ = std::move(action); }
+
+  ConsoleEvent ReadEvent() override;
+  bool EventPending() override;
+  void Present() override {
+    ++frames_;
+    if (onPresent_) onPresent_();
+  }
+  void Bell() override { ++bells_; }
+  void Delay(unsigned ms) override;
+  std::uint64_t Milliseconds() override { return now_; }
+  void Sound(unsigned hz) override;
+  void NoSound() override;
+  bool HasMouse() const override { return mouse_; }
+  bool HasColor() const override { return color_; }
+  void SuspendForChild() override { ++suspends_; }
+  void ResumeAfterChild() override { ++resumes_; }
+  void SaveTerminalCursor() override { ++cursorSaves_; }
+  void RestoreTerminalCursor() override { ++cursorRestores_; }
+
+  int bells() const { return bells_; }
+  int frames() const { return frames_; }
+  int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
+  int cursorSaves() const { return cursorSaves_; }
+  int cursorRestores() const { return cursorRestores_; }
+  std::uint64_t now() const { return now_; }
+  // The tones played so far; a tone still sounding is closed at the current time.
+  std::vector<Tone> Tones() const;
+
+ private:
+  struct Step {
+    ConsoleEvent event;
+    std::function<void()> action;
+  };
+  std::deque<Step> script_;
+  std::function<void()> onPresent_;
+  bool color_, mouse_;
+  int bells_ = 0, frames_ = 0, suspends_ = 0, resumes_ = 0, cursorSaves_ = 0, cursorRestores_ = 0;
+  std::uint64_t now_ = 0;
+  std::vector<Tone> tones_;
+  unsigned soundingHz_ = 0;
+  std::uint64_t soundStart_ = 0;
+  void CloseTone();
+};

@@ -1,0 +1,9 @@
+// Reading keys and mouse buttons from the console.
+#pragma once
+#include "platform/pc/keys.h"
+
+// Waits for the next key; with mouseButtons, a mouse button press counts as a key (its pseudo key
+// word). Mouse moves, and buttons when they are not wanted, only move the pointer.
+KeyWord ReadKeyWord(bool mouseButtons = false);
+// True when a key or mouse event is waiting.
+bool KeyPressed();

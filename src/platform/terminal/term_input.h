@@ -1,0 +1,48 @@
+// The terminal input decoder: the bytes a terminal sends become the PC's key words and mouse
+// events. A byte-at-a-time machine over the bytes not yet decoded; sequences may arrive split
+// over any number of reads.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "platform/pc/console.h"
+
+// How long an incomplete escape sequence waits for its next byte before it is taken as it
+// stands (a lone ESC is then the Esc key).
+constexpr unsigned EscTimeoutMs = 40;
+
+// One decoded piece of terminal input.
+struct TermInput {
+  enum Kind : std::uint8_t { Event, KeyboardFlags };
+  Kind kind = Event;
+  ConsoleEvent event;  // for Event
+  int flags = 0;       // for KeyboardFlags: the terminal's answer to the kitty keyboard query
+};
+
+// What the decoder remembers between sequences.
+struct TermDecoderState {
+  bool paste = false;          // inside a bracketed paste
+  bool pasteAfterCr = false;   // the last pasted byte was CR, so a following LF ends the same line
+  unsigned mouseButtons = 0;   // buttons held: bit 0 left, bit 1 right
+};
+
+class TermDecoder {
+ public:
+  // Adds bytes read from the terminal.
+  void Feed(std::string_view bytes);
+  // The next complete input, or nothing when the bytes are used up or end in an incomplete
+  // sequence (then Waiting is true).
+  std::optional<TermInput> Next();
+  // True when bytes are held back as the start of a sequence; the caller waits EscTimeoutMs
+  // for more and calls Expire when none came.
+  bool Waiting() const { return !bytes_.empty(); }
+  // No byte came within the timeout: the next calls of Next take the held bytes as they stand.
+  void Expire() { expired_ = true; }
+
+ private:
+  std::deque<std::uint8_t> bytes_;
+  bool expired_ = false;
+  TermDecoderState state_;
+};

@@ -1,0 +1,280 @@
+#include "platform/terminal/term_output.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/cp437.h"
+
+namespace {
+
+// The VGA palette, in attribute order (bit 0 blue, bit 1 green, bit 2 red, bit 3 intensity).
+constexpr std::uint32_t VgaPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The ANSI colour number (red 1, green 2, blue 4) of a VGA colour's low three bits.
+constexpr int AnsiColor(int vga) { return (vga & 1) << 2 | (vga & 2) | (vga & 4) >> 2; }
+
+// Monochrome renditions, held in the same int as colour attributes.
+enum : int { MonoBold = 1, MonoUnderline = 2, MonoReverse = 4, MonoBlink = 8 };
+
+// True when a monochrome attribute shows nothing (the character is not displayed).
+constexpr bool MonoInvisible(std::uint8_t attr) { return (attr & 0x77) == 0; }
+
+// The rendition a cell is shown in: the attribute itself in colour, the monochrome flags otherwise.
+int RenditionOf(std::uint8_t attr, ColorMode mode) {
+  if (mode != ColorMode::Mono) return attr;
+  if (MonoInvisible(attr)) return 0;
+  int r = (attr & 0x80) ? MonoBlink : 0;
+  if (attr & 0x08) r |= MonoBold;
+  if ((attr & 0x77) == 0x70) return r | MonoReverse;
+  if ((attr & 0x07) == 0x01) r |= MonoUnderline;
+  return r;
+}
+
+// Appends a number in decimal.
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// The SGR parameter that sets foreground (fg true) or background colour c.
+void AppendColor(std::string& out, int c, bool fg, ColorMode mode) {
+  if (mode == ColorMode::TrueColor) {
+    std::uint32_t rgb = VgaPalette[c];
+    out += fg ? "38;2;" : "48;2;";
+    AppendNumber(out, static_cast<int>(rgb >> 16));
+    out += ';';
+    AppendNumber(out, static_cast<int>(rgb >> 8 & 0xFF));
+    out += ';';
+    AppendNumber(out, static_cast<int>(rgb & 0xFF));
+  } else if (fg) {
+    AppendNumber(out, ((c & 8) ? 90 : 30) + AnsiColor(c));
+  } else {
+    AppendNumber(out, 40 + AnsiColor(c));
+  }
+}
+
+// Adds one SGR parameter, with the separator before it when needed.
+void AppendParam(std::string& params, std::string_view p) {
+  if (!params.empty()) params += ';';
+  params += p;
+}
+
+// The SGR parameters that set rendition to from the reset state.
+std::string FullSgr(int to, ColorMode mode) {
+  std::string p = "0";
+  if (mode == ColorMode::Mono) {
+    if (to & MonoBold) p += ";1";
+    if (to & MonoUnderline) p += ";4";
+    if (to & MonoReverse) p += ";7";
+    if (to & MonoBlink) p += ";5";
+    return p;
+  }
+  p += ';';
+  AppendColor(p, to & 0x0F, true, mode);
+  p += ';';
+  AppendColor(p, to >> 4 & 7, false, mode);
+  if (to & 0x80) p += ";5";
+  return p;
+}
+
+// The SGR parameters that change rendition from to to, touching only what differs.
+std::string ChangeSgr(int from, int to, ColorMode mode) {
+  std::string p;
+  if (mode == ColorMode::Mono) {
+    struct Flag {
+      int bit;
+      const char *on, *off;
+    };
+    static constexpr Flag flags[] = {{MonoBold, "1", "22"}, {MonoUnderline, "4", "24"},
+                                     {MonoReverse, "7", "27"}, {MonoBlink, "5", "25"}};
+    for (const Flag& f : flags)
+      if ((from ^ to) & f.bit) AppendParam(p, (to & f.bit) ? f.on : f.off);
+    return p;
+  }
+  if ((from ^ to) & 0x0F) {
+    std::string c;
+    AppendColor(c, to & 0x0F, true, mode);
+    AppendParam(p, c);
+  }
+  if ((from ^ to) & 0x70) {
+    std::string c;
+    AppendColor(c, to >> 4 & 7, false, mode);
+    AppendParam(p, c);
+  }
+  if ((from ^ to) & 0x80) AppendParam(p, (to & 0x80) ? "5" : "25");
+  return p;
+}
+
+// Appends the SGR sequence that makes rendition to current; nothing when it already is.
+void AppendSgr(std::string& out, int& current, int to, ColorMode mode) {
+  if (current == to) return;
+  std::string params = FullSgr(to, mode);
+  if (current >= 0) {
+    std::string change = ChangeSgr(current, to, mode);
+    if (change.size() < params.size()) params = change;
+  }
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+  current = to;
+}
+
+// Appends one cell: its SGR change, if any, and its character as UTF-8.
+void AppendCell(std::string& out, int& sgr, const Cell& cell, ColorMode mode) {
+  AppendSgr(out, sgr, RenditionOf(cell.attr, mode), mode);
+  bool blank = mode == ColorMode::Mono && MonoInvisible(cell.attr);
+  AppendUtf8(out, blank ? U' ' : Cp437ToUnicode(cell.ch));
+}
+
+// A CSI with one number and a final byte.
+std::string CsiNumber(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) AppendNumber(s, n);
+  s += final;
+  return s;
+}
+
+// The shortest bytes that move the cursor from (row, col) to (toRow, toCol); col 0 is unknown.
+std::string CursorMove(int row, int col, int toRow, int toCol) {
+  std::string absolute = "\x1b[";
+  if (toRow != 1 || toCol != 1) AppendNumber(absolute, toRow);
+  if (toCol != 1) {
+    absolute += ';';
+    AppendNumber(absolute, toCol);
+  }
+  absolute += 'H';
+
+  std::string relative;
+  int fromCol = col;
+  if (toCol == 1 && col != 1) {
+    relative = "\r";
+    fromCol = 1;
+  } else if (col == 0) {
+    relative = "\r";
+    fromCol = 1;
+  }
+  int dy = toRow - row;
+  if (dy == 1) relative += '\n';
+  else if (dy > 1) relative += CsiNumber(dy, 'B');
+  else if (dy < 0) relative += CsiNumber(-dy, 'A');
+  int dx = toCol - fromCol;
+  if (dx > 0) relative += CsiNumber(dx, 'C');
+  else if (dx == -1) relative += '\b';
+  else if (dx < 0) relative += CsiNumber(-dx, 'D');
+  return relative.size() < absolute.size() ? relative : absolute;
+}
+
+// Writes the cells of row r from column from to column to (1-based, inclusive).
+void AppendRun(std::string& out, TermState& st, const TermFrame& next, int r, int from, int to, ColorMode mode) {
+  for (int c = from; c <= to; ++c) AppendCell(out, st.sgr, next.cells[r - 1][c - 1], mode);
+  st.row = r;
+  st.col = to == ScreenCols ? 0 : to + 1;
+}
+
+// Sends every cell after clearing the terminal.
+void RepaintAll(std::string& out, TermState& st, const TermFrame& next, ColorMode mode) {
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  st.sgr = -1;
+  st.shape = -1;
+  for (int r = 1; r <= ScreenRows; ++r) {
+    if (r > 1) out += "\r\n";
+    AppendRun(out, st, next, r, 1, ScreenCols, mode);
+  }
+}
+
+// Sends the cells of next that differ from what the terminal shows. Between two changed cells of
+// a row the unchanged ones are sent again when that is shorter than moving the cursor past them.
+void SendChanges(std::string& out, TermState& st, const TermFrame& next, ColorMode mode) {
+  for (int r = 1; r <= ScreenRows; ++r) {
+    const Cell* want = next.cells[r - 1];
+    const Cell* have = st.frame.cells[r - 1];
+    for (int c = 1; c <= ScreenCols; ++c) {
+      if (want[c - 1] == have[c - 1]) continue;
+      int end = c;
+      while (end < ScreenCols && !(want[end] == have[end])) ++end;
+      if (st.row == r && st.col != 0 && st.col < c) {
+        std::string fill;
+        int sgr = st.sgr;
+        for (int k = st.col; k < c; ++k) AppendCell(fill, sgr, want[k - 1], mode);
+        if (fill.size() <= CursorMove(st.row, st.col, r, c).size()) {
+          out += fill;
+          st.sgr = sgr;
+          st.col = c;
+        }
+      }
+      if (st.row != r || st.col != c) out += CursorMove(st.row, st.col, r, c);
+      AppendRun(out, st, next, r, c, end, mode);
+      c = end;
+    }
+  }
+}
+
+// Sets the cursor's shape and visibility and puts it at its position.
+void PlaceCursor(std::string& out, TermState& st, const TermFrame& next) {
+  bool visible = next.cursorShape != CursorHidden;
+  if (visible) {
+    // DECSCUSR: 0 the terminal's own shape, 4 steady underline (half block), 2 steady block.
+    static constexpr int decscusr[3] = {0, 4, 2};
+    if (st.shape != next.cursorShape) {
+      out += "\x1b[";
+      AppendNumber(out, decscusr[next.cursorShape]);
+      out += " q";
+      st.shape = next.cursorShape;
+    }
+    if (st.row != next.cursorY || st.col != next.cursorX) out += CursorMove(st.row, st.col, next.cursorY, next.cursorX);
+    st.row = next.cursorY;
+    st.col = next.cursorX;
+  }
+  if (visible != st.visible) out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  st.visible = visible;
+}
+
+}  // namespace
+
+TermFrame ComposeFrame(const VideoMemory& video) {
+  TermFrame f;
+  for (int r = 0; r < ScreenRows; ++r)
+    for (int c = 0; c < ScreenCols; ++c) f.cells[r][c] = video.cells[r][c];
+  if (video.pointer.visible && OnScreen(video.pointer.x, video.pointer.y))
+    f.cells[video.pointer.y - 1][video.pointer.x - 1] = Cell{video.pointer.ch, video.pointer.attr};
+  f.cursorX = std::clamp(video.cursorX, 1, ScreenCols);
+  f.cursorY = std::clamp(video.cursorY, 1, ScreenRows);
+  f.cursorShape = video.cursorShape <= CursorHidden ? video.cursorShape : std::uint8_t{CursorUnderline};
+  return f;
+}
+
+std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode, bool fullRepaint) {
+  std::string out;
+  if (!shown.known) shown.visible = next.cursorShape == CursorHidden;  // so that DECTCEM is sent
+  if (fullRepaint || !shown.known) {
+    RepaintAll(out, shown, next, mode);
+  } else {
+    SendChanges(out, shown, next, mode);
+  }
+  PlaceCursor(out, shown, next);
+  shown.frame = next;
+  shown.known = true;
+  return out;
+}
+
+std::string RenderSizeNotice(int cols, int rows) {
+  std::ostringstream text;
+  text << "Velmor needs a terminal of at least 80 columns and 25 rows. This one has " << cols << " columns and "
+       << rows << " rows: please make it larger.";
+  std::istringstream words(text.str());
+  std::vector<std::string> lines(1);
+  int width = std::max(cols, 1);
+  for (std::string w; words >> w;) {
+    std::string& line = lines.back();
+    if (!line.empty() && static_cast<int>(line.size() + 1 + w.size()) > width) lines.emplace_back();
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += w.substr(0, static_cast<std::size_t>(width));
+  }
+  std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < rows; ++i) {
+    if (i > 0) out += "\r\n";
+    out += lines[i];
+  }
+  return out;
+}

@@ -1,0 +1,41 @@
+// The terminal renderer: the bytes that show video memory on a terminal. Only what changed since
+// the last frame is sent, with short cursor moves and SGR only where the attribute changes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/pc/video.h"
+
+// How attributes are shown: the exact VGA colours through 24-bit SGR, the 16 ANSI colours, or
+// the monochrome attributes through bold, underline, reverse and blink.
+enum class ColorMode : std::uint8_t { TrueColor, Ansi16, Mono };
+
+// What the terminal is to show: the cells (the mouse pointer drawn in) and the cursor.
+struct TermFrame {
+  Cell cells[ScreenRows][ScreenCols];
+  int cursorX = 1, cursorY = 1;  // 1-based
+  std::uint8_t cursorShape = CursorUnderline;
+  friend bool operator==(const TermFrame&, const TermFrame&) = default;
+};
+
+// The frame video memory shows: its cells, the pointer over its cell, and the cursor.
+TermFrame ComposeFrame(const VideoMemory& video);
+
+// What the renderer knows of the terminal after the bytes it produced were written.
+struct TermState {
+  bool known = false;  // false: nothing is known; the next frame repaints everything
+  TermFrame frame;     // the frame on the terminal
+  int sgr = -1;        // the rendition SGR last set (see term_output.cpp), -1 unknown
+  int shape = -1;      // the cursor class last set by DECSCUSR (0-2), -1 unknown
+  bool visible = true; // whether DECTCEM shows the cursor
+  int row = 1;         // the terminal's cursor row
+  int col = 0;         // the terminal's cursor column, 0 when not known (after column 80)
+};
+
+// The bytes that change the terminal from what shown says to next; shown then describes next.
+// fullRepaint (or an unknown state) clears the terminal and sends every cell.
+std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode, bool fullRepaint = false);
+
+// The bytes of the notice shown while the terminal is smaller than 80x25, for a terminal of
+// cols x rows cells. The terminal state is unknown afterwards.
+std::string RenderSizeNotice(int cols, int rows);

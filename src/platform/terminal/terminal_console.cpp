@@ -1,0 +1,230 @@
+#include "platform/terminal/terminal_console.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/base/fd_write.h"
+#include "platform/pc/video.h"
+
+namespace {
+
+constexpr int InputFd = STDIN_FILENO;
+constexpr int OutputFd = STDOUT_FILENO;
+
+// Mouse reports: clicks, drags and all motion, in the SGR form.
+constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// The kitty keyboard protocol: the query, pushing "disambiguate escape codes", popping it.
+constexpr std::string_view KeyboardQuery = "\x1b[?u";
+constexpr std::string_view KeyboardPush = "\x1b[>1u";
+constexpr std::string_view KeyboardPop = "\x1b[<u";
+
+// Milliseconds on the monotonic clock.
+std::uint64_t MonotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000 + static_cast<std::uint64_t>(t.tv_nsec / 1000000);
+}
+
+// True for terminal types that show no colour.
+bool MonochromeTerm(const std::string& term) {
+  auto endsWith = [&term](std::string_view s) {
+    return term.size() >= s.size() && term.compare(term.size() - s.size(), s.size(), s) == 0;
+  };
+  for (const char* t : {"vt52", "vt100", "vt102", "vt220", "vt320"})
+    if (term == t) return true;
+  return endsWith("-m") || endsWith("-mono");
+}
+
+}  // namespace
+
+TerminalTraits TraitsFromEnvironment() {
+  const char* termVar = std::getenv("TERM");
+  const char* noColor = std::getenv("NO_COLOR");
+  const char* colorTerm = std::getenv("COLORTERM");
+  std::string term = termVar ? termVar : "";
+  std::string ct = colorTerm ? colorTerm : "";
+  bool dumb = term.empty() || term == "dumb";
+  TerminalTraits t;
+  t.xtermLike = !dumb && term != "linux";
+  t.color = !(noColor && *noColor) && !dumb && !MonochromeTerm(term);
+  t.trueColor = t.color && (ct == "truecolor" || ct == "24bit");
+  return t;
+}
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
+  auto modes = TerminalModes::Take(InputFd, OutputFd, error);
+  if (!modes) return nullptr;
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(modes), TraitsFromEnvironment()));
+}
+
+std::unique_ptr<Console> MakeTerminalConsole(std::string& error) { return TerminalConsole::Open(error); }
+
+TerminalConsole::TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalTraits traits)
+    : modes_(std::move(modes)), traits_(traits), startMs_(MonotonicMs()) {
+  modes_->Enter(SetupBytes(), UndoBytes());
+  if (traits_.xtermLike) Write(KeyboardQuery);
+  CheckSize();
+}
+
+TerminalConsole::~TerminalConsole() {
+  speaker_.Tone(0);
+  modes_->Leave();
+}
+
+// The bytes that put the terminal into the program's modes.
+std::string TerminalConsole::SetupBytes() const {
+  // The alternate screen, no autowrap, bracketed paste, and Enter sending CR alone (line feed
+  // mode off), so that LF only ever comes from Ctrl-J.
+  std::string s = "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[20l";
+  if (traits_.xtermLike) s += MouseOn;
+  if (keyboardProtocol_) s += KeyboardPush;
+  return s;
+}
+
+// The bytes that take the program's modes back and show the screen and cursor found at start.
+std::string TerminalConsole::UndoBytes() const {
+  std::string s;
+  if (keyboardProtocol_) s += KeyboardPop;
+  if (traits_.xtermLike) s += MouseOff;
+  // Bracketed paste off, default rendition, the terminal's own cursor shown, autowrap, main screen.
+  s += "\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+  return s;
+}
+
+// How attributes are shown: monochrome when either the terminal or the screen has no colour.
+ColorMode TerminalConsole::Mode() const {
+  if (!traits_.color || !Video.color) return ColorMode::Mono;
+  return traits_.trueColor ? ColorMode::TrueColor : ColorMode::Ansi16;
+}
+
+// Writes to the terminal; a terminal that is gone ends the program as a hangup does.
+void TerminalConsole::Write(std::string_view bytes) {
+  if (!WriteAll(OutputFd, bytes)) modes_->Hangup();
+}
+
+// Looks at the terminal's size: below 80x25 the notice goes up and input that arrives meanwhile,
+// unseen by the user, is dropped; at or
+// above it the next frame repaints everything.
+void TerminalConsole::CheckSize() {
+  winsize ws{};
+  int cols = ScreenCols, rows = ScreenRows;
+  if (ioctl(OutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols = ws.ws_col;
+    rows = ws.ws_row;
+  }
+  shown_.known = false;
+  tooSmall_ = cols < ScreenCols || rows < ScreenRows;
+  if (tooSmall_) {
+    events_.clear();
+    Write(RenderSizeNotice(cols, rows));
+  }
+}
+
+void TerminalConsole::Present() {
+  if (TerminalModes::TakeResize()) CheckSize();
+  if (suspended_ || tooSmall_) return;
+  Write(RenderFrame(shown_, ComposeFrame(Video), Mode()));
+}
+
+// Turns the bytes read so far into events; the terminal's answer to the keyboard query turns
+// the kitty protocol on.
+void TerminalConsole::Decode() {
+  while (auto in = decoder_.Next()) {
+    if (in->kind == TermInput::KeyboardFlags) {
+      if (!keyboardProtocol_) {
+        keyboardProtocol_ = true;
+        Write(KeyboardPush);
+        modes_->SetBytes(SetupBytes(), UndoBytes());
+      }
+    } else if (!tooSmall_) {
+      events_.push_back(in->event);
+    }
+  }
+}
+
+// Waits up to timeoutMs (-1: without limit) for input or a signal, and decodes what came.
+void TerminalConsole::Pump(int timeoutMs) {
+  pollfd fds[2] = {{InputFd, POLLIN, 0}, {modes_->WakeFd(), POLLIN, 0}};
+  int n = poll(fds, 2, timeoutMs);
+  if (n > 0 && (fds[1].revents & POLLIN)) {
+    modes_->DrainWake();
+    Present();
+  }
+  if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char buf[4096];
+    ssize_t r = read(InputFd, buf, sizeof buf);
+    if (r > 0) {
+      decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(r)));
+      lastInputMs_ = Milliseconds();
+    } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
+      modes_->Hangup();
+    }
+  }
+  if (decoder_.Waiting() && Milliseconds() - lastInputMs_ >= EscTimeoutMs) decoder_.Expire();
+  Decode();
+}
+
+ConsoleEvent TerminalConsole::ReadEvent() {
+  Present();
+  while (events_.empty()) {
+    int timeout = -1;
+    if (decoder_.Waiting()) {
+      std::uint64_t waited = Milliseconds() - lastInputMs_;
+      timeout = waited >= EscTimeoutMs ? 0 : static_cast<int>(EscTimeoutMs - waited);
+    }
+    Pump(timeout);
+  }
+  ConsoleEvent e = events_.front();
+  events_.pop_front();
+  return e;
+}
+
+bool TerminalConsole::EventPending() {
+  Pump(0);
+  return !events_.empty();
+}
+
+void TerminalConsole::Bell() { Write("\a"); }
+
+void TerminalConsole::Delay(unsigned ms) {
+  Present();
+  speaker_.Wait(ms);
+}
+
+std::uint64_t TerminalConsole::Milliseconds() { return MonotonicMs() - startMs_; }
+
+void TerminalConsole::Sound(unsigned hz) { speaker_.Tone(hz); }
+
+void TerminalConsole::NoSound() { speaker_.Tone(0); }
+
+void TerminalConsole::SuspendForChild() {
+  if (suspended_) return;
+  Present();
+  modes_->Leave();
+  suspended_ = true;
+}
+
+void TerminalConsole::ResumeAfterChild() {
+  if (!suspended_) return;
+  suspended_ = false;
+  decoder_ = TermDecoder{};
+  events_.clear();
+  modes_->Enter(SetupBytes(), UndoBytes());
+  CheckSize();
+  Present();
+}
+
+// DECSC and DECRC, while the child's screen is shown.
+void TerminalConsole::SaveTerminalCursor() {
+  if (suspended_) Write("\x1b" "7");
+}
+
+void TerminalConsole::RestoreTerminalCursor() {
+  if (suspended_) Write("\x1b" "8");
+}

@@ -1,0 +1,68 @@
+// The console on a real terminal: keys and mouse from the terminal's input, video memory shown
+// through the renderer, time from the monotonic clock, the speaker through ALSA.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/pc/console.h"
+#include "platform/terminal/speaker_alsa.h"
+#include "platform/terminal/term_input.h"
+#include "platform/terminal/term_output.h"
+#include "platform/terminal/terminal_modes.h"
+
+// What the environment says about the terminal (TERM, COLORTERM, NO_COLOR).
+struct TerminalTraits {
+  bool color = true;      // colours can be shown
+  bool trueColor = false; // 24-bit SGR colours can be shown
+  bool xtermLike = true;  // mouse reports and the kitty keyboard query are understood
+};
+TerminalTraits TraitsFromEnvironment();
+
+class TerminalConsole : public Console {
+ public:
+  // Takes over the terminal on standard input and output; nothing when they are not a terminal.
+  static std::unique_ptr<TerminalConsole> Open(std::string& error);
+  ~TerminalConsole() override;
+
+  ConsoleEvent ReadEvent() override;
+  bool EventPending() override;
+  void Present() override;
+  void Bell() override;
+  void Delay(unsigned ms) override;
+  std::uint64_t Milliseconds() override;
+  void Sound(unsigned hz) override;
+  void NoSound() override;
+  bool HasMouse() const override { return traits_.xtermLike; }
+  bool HasColor() const override { return traits_.color; }
+  void SuspendForChild() override;
+  void ResumeAfterChild() override;
+  void SaveTerminalCursor() override;
+  void RestoreTerminalCursor() override;
+
+ private:
+  TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalTraits traits);
+  std::string SetupBytes() const;
+  std::string UndoBytes() const;
+  ColorMode Mode() const;
+  void Pump(int timeoutMs);
+  void Decode();
+  void CheckSize();
+  void Write(std::string_view bytes);
+
+  std::unique_ptr<TerminalModes> modes_;
+  TerminalTraits traits_;
+  TermDecoder decoder_;
+  TermState shown_;
+  std::deque<ConsoleEvent> events_;
+  Speaker speaker_;
+  std::uint64_t startMs_ = 0;
+  std::uint64_t lastInputMs_ = 0;  // when the last input bytes arrived (for the ESC timeout)
+  bool tooSmall_ = false;          // the size notice is up
+  bool keyboardProtocol_ = false;  // the kitty keyboard protocol's disambiguation is pushed
+  bool suspended_ = false;
+};
+
+// The terminal console for the program's entry, or nothing (error says why).
+std::unique_ptr<Console> MakeTerminalConsole(std::string& error);
