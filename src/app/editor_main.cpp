@@ -46,6 +46,12 @@ constexpr Binding AltBindings[] = {
     {Key::Alt('h'), Cmd::Help},
 };
 
+// The keys that move the view over a drawing taller than the window.
+constexpr Binding ViewBindings[] = {
+    {Key::CtrlPgUp, Cmd::WindowUp}, {Key::CtrlPgDn, Cmd::WindowDown},
+    {Key::CtrlHome, Cmd::FirstRow}, {Key::CtrlEnd, Cmd::LastRow},
+};
+
 // The class of a cursor shape found at start: a hidden cursor counts as the normal one.
 std::uint8_t ClassifyStartCursor(std::uint8_t shape) {
   return shape == CursorHalfBlock || shape == CursorFullBlock ? shape : static_cast<std::uint8_t>(CursorUnderline);
@@ -64,6 +70,11 @@ void SetUpEditorCommands() {
   for (int n = 1; n <= 10; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SelectSet1 + n - 1), Key::AltF(n));
   for (int n = 1; n <= 5; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SelectSet1 + 10 + n - 1), Key::CtrlF(n));
   for (const Binding& b : AltBindings) cp.AddCommand(b.code, b.key);
+  for (const Binding& b : ViewBindings) cp.AddCommand(b.code, b.key);
+  if (MousePresent()) {
+    cp.AddCommand(Cmd::WheelUp, Key::WheelUp);
+    cp.AddCommand(Cmd::WheelDown, Key::WheelDown);
+  }
 }
 
 void ResolveScreenFileName(const std::vector<std::string>& args) {
@@ -81,7 +92,7 @@ void Startup(const std::vector<std::string>& args) {
   State->CurrentSet = 1;
   State->InsertMode = false;
   State->DrawMode = 5;
-  State->LastArea = ScreenRect{1, 1, 1, 1};
+  State->LastArea = Rect{1, 1, 1, 1};
   CreateEditWindow();
   SetUpEditorCommands();
   CreateStatusWindow();
@@ -108,7 +119,7 @@ void Shutdown() {
   State->StatusWindow->Select();
   EraseWindow(State->StatusWindow);
   State->EditorCommands = CommandProcessor(State->EditorKeyTable, 0);
-  EraseWindow(State->EditWindow);
+  EraseEditWindow();
   FreeUserCodes();
   HidePointer();
   CursorShape(State->StartCursor);

@@ -1,41 +1,20 @@
 #include "area/area_commands.h"
 
 #include <cstdint>
-#include <string>
 
 #include "area/marking.h"
 #include "editor/colors.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
+#include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
-#include "platform/toolkit/window.h"
 #include "popup/prompts.h"
 
 namespace {
 
-constexpr int LastCol = 80, LastRow = 23;
-
-// A rectangle handed out by MarkArea.
-struct Area {
-  std::uint8_t x1, y1, x2, y2;
-  int Width() const { return x2 - x1 + 1; }
-};
-
-// Asks for a rectangle; false when the marking was cancelled.
-bool MarkedArea(Area& a) { return MarkArea(a.x1, a.y1, a.x2, a.y2); }
-
 // Writes a run of one character in an attribute from (x, y) of the drawing.
 void PutRun(int x, int y, std::uint8_t ch, int count, std::uint8_t attr) {
-  if (count > 0) PutText(*State->EditWindow, std::string(count, static_cast<char>(ch)), y, x, attr);
-}
-
-// Copies the 80 cells of one row of the drawing onto another, characters before attributes.
-void CopyRow(int from, int to) {
-  const Window& w = *State->EditWindow;
-  std::string attrs = GetAttrs(w, LastCol, from, 1);
-  std::string chars = GetChars(w, LastCol, from, 1);
-  PutChars(w, chars, to, 1);
-  PutAttrs(w, attrs, to, 1);
+  if (count > 0) State->Drawing.Fill(Rect{x, y, x + count - 1, y}, Cell{ch, attr});
 }
 
 // The frame characters of a character set: the first six of sets 1 to 4, set 1 for any other.
@@ -48,33 +27,32 @@ const ShortString& FrameSet() {
 
 // Alt-Z: blanks a marked area in CurrentAttr after the user says Yes.
 void ClearArea() {
-  Area a;
-  if (!MarkedArea(a)) return;
+  Rect a;
+  if (!MarkArea(a)) return;
   if (AskYesNo("[ Clear Area ]", true) != 1) return;
   HidePointer();
   SelectEditWindow();
-  std::uint8_t attr = CurrentAttr();
-  for (int y = a.y1; y <= a.y2; ++y) PutRun(a.x1, y, ' ', a.Width(), attr);
+  State->Drawing.Fill(a, Cell{' ', CurrentAttr()});
   ShowPointerIfMouse();
 }
 
 // Alt-F: gives every cell of a marked area the attribute chosen in the colour grid.
 void FillAreaAttr() {
-  Area a;
-  if (!MarkedArea(a)) return;
+  Rect a;
+  if (!MarkArea(a)) return;
   HidePointer();
   SelectEditWindow();
   std::uint8_t fill = PickColor(25, 6, CurrentAttr(), "[ Attribute Fill ]");
   SelectEditWindow();
-  for (int y = a.y1; y <= a.y2; ++y) PaintAttrs(*State->EditWindow, a.Width(), y, a.x1, fill);
+  State->Drawing.PaintAttr(a, fill);
   ShowPointerIfMouse();
 }
 
 // Alt-E: draws a box on the edge cells of a marked area in the style of the current set.
 void FrameArea() {
   HidePointer();
-  Area a;
-  if (!MarkedArea(a)) {
+  Rect a;
+  if (!MarkArea(a)) {
     ShowPointerIfMouse();
     return;
   }
@@ -95,21 +73,29 @@ void FrameArea() {
   ShowPointerIfMouse();
 }
 
-// Alt-V: pushes the rows from the cursor's down by one and blanks the cursor's row.
+// Alt-V: pushes the rows from the cursor's down by one and blanks the cursor's row; the drawing
+// grows by a row, so nothing is pushed out. At the drawing's limit the bell rings instead.
 void InsertLine() {
   SelectEditWindow();
-  std::uint8_t attr = CurrentAttr();
+  const std::uint8_t attr = CurrentAttr();
   HidePointer();
-  int y = WhereY();
-  for (int r = LastRow; r >= y + 1; --r) CopyRow(r - 1, r);
-  PutRun(1, y, ' ', LastCol, attr);
+  Document& doc = State->Drawing;
+  if (doc.Rows() == Document::MaxRows) {
+    Bell();
+    return;
+  }
+  doc.InsertRow(State->View.CursorY(), Cell{' ', attr});
 }
 
-// Alt-Y: pulls the rows below the cursor up by one; the bottom row keeps its colours.
+// Alt-Y: pulls the rows below the cursor up by one; the last row keeps its colours.
 void DeleteLine() {
   SelectEditWindow();
   HidePointer();
-  int y = WhereY();
-  for (int r = y; r <= LastRow - 1; ++r) CopyRow(r + 1, r);
-  PutChars(*State->EditWindow, std::string(LastCol, ' '), LastRow, 1);
+  Document& doc = State->Drawing;
+  const int y = State->View.CursorY(), last = doc.Rows();
+  std::span<const Cell> lastRow = doc.Row(last);
+  const std::vector<Cell> kept(lastRow.begin(), lastRow.end());
+  doc.ScrollUp(Rect{1, y, DrawingCols, last}, 1, Cell{});
+  std::span<Cell> bottom = doc.Row(last);
+  for (int x = 0; x < DrawingCols; ++x) bottom[x] = Cell{' ', kept[x].attr};
 }

@@ -5,10 +5,5 @@
 // Shows the cursor position, makes the editing window current and reads one command through
 // the editor's key table.
 CommandCode ReadAreaCommand();
-// True when the mouse pointer stands on the editing cursor's cell.
+// True when the mouse pointer stands on the drawing cell of the editing cursor.
 bool PointerOnCursor();
-// True when the mouse pointer stands inside the editing window.
-bool PointerInEditWindow();
-// The editing-window cell under the mouse pointer (meaningful when PointerInEditWindow).
-int PointerCol();
-int PointerRow();

@@ -1,9 +1,8 @@
 #include "area/copy_move.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <memory>
-#include <string>
+#include <cstddef>
+#include <span>
 
 #include "area/area_input.h"
 #include "area/marking.h"
@@ -12,89 +11,85 @@
 #include "editor/state.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/mouse.h"
-#include "platform/toolkit/window.h"
 
 namespace {
 
-constexpr int Rows = 23, Cols = 80;
+// The two work buffers hold at least a window's worth of cells; a taller block takes more.
+constexpr std::size_t WindowCells = static_cast<std::size_t>(ViewRows) * DrawingCols;
 
-// Every cell of the drawing as it was before the command: the truth outside the dragged image.
-struct WindowSnapshot {
-  std::uint8_t chars[Rows][Cols];
-  std::uint8_t attrs[Rows][Cols];
+// A block of cells in conventional memory for the length of the command, given back on every way
+// out.
+class CellBuffer {
+ public:
+  CellBuffer() = default;
+  ~CellBuffer() { ArenaFree(cells_); }
+  CellBuffer(const CellBuffer&) = delete;
+  CellBuffer& operator=(const CellBuffer&) = delete;
+
+  // Makes room for n cells, keeping none of the old ones; false when the arena has no room.
+  bool Reserve(std::size_t n) {
+    if (cells_ && n <= size_) return true;
+    ArenaFree(cells_);
+    size_ = 0;
+    cells_ = static_cast<Cell*>(ArenaAlloc(n * sizeof(Cell)));
+    if (cells_) size_ = n;
+    return cells_ != nullptr;
+  }
+  Cell& operator[](std::size_t i) { return cells_[i]; }
+
+ private:
+  Cell* cells_ = nullptr;
+  std::size_t size_ = 0;
 };
 
-// The marked rectangle's cells, indexed from its upper-left corner (row r, position k).
-struct AreaBuffer {
-  std::uint8_t chars[Rows][Cols];
-  std::uint8_t attrs[Rows][Cols];
-};
-
-// A buffer in conventional memory, given back when it goes out of scope.
-template <class T>
-struct ArenaDeleter {
-  void operator()(T* p) const { ArenaDelete(p); }
-};
-template <class T>
-using ArenaPtr = std::unique_ptr<T, ArenaDeleter<T>>;
-
-// What the drag works on: the source rectangle, its size, and the two buffers.
+// What the drag works on: the source rectangle, the marked cells (indexed from its upper-left
+// corner, row r, position k) and the cells the image covers where it hangs now.
 struct Block {
-  int x1, y1, x2, y2;
-  int w, h;
-  const WindowSnapshot& snapshot;
-  const AreaBuffer& area;
-  bool InSource(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+  Rect source;
+  CellBuffer& area;
+  CellBuffer& under;
+  int W() const { return source.Width(); }
+  int H() const { return source.Height(); }
+  Cell& AreaCell(int k, int r) { return area[static_cast<std::size_t>(r) * W() + k]; }
+  Cell& UnderCell(int k, int r) { return under[static_cast<std::size_t>(r) * W() + k]; }
 };
 
-// Writes one cell of the drawing.
-void PutCell(int x, int y, std::uint8_t ch, std::uint8_t attr) {
-  PutText(*State->EditWindow, std::string(1, static_cast<char>(ch)), y, x, attr);
-}
-
-// Calls f(k, r, column, row) for every cell of the image at (x, y) that lies on screen.
+// Calls f(k, r, column, row) for every cell of the image at (x, y) that lies in the drawing.
 template <class F>
 void ForEachImageCell(const Block& b, int x, int y, F f) {
-  for (int r = 0; r < b.h && y + r <= Rows; ++r)
-    for (int k = 0; k < b.w && x + k <= Cols; ++k) f(k, r, x + k, y + r);
+  const Document& doc = State->Drawing;
+  for (int r = 0; r < b.H() && y + r <= doc.Rows(); ++r)
+    for (int k = 0; k < b.W() && x + k <= DrawingCols; ++k) f(k, r, x + k, y + r);
 }
 
-// Shows the image at (x, y) in reversed colours.
-void DrawBlockPreview(const Block& b, int x, int y) {
+// Shows the image at (x, y) in reversed colours, keeping what it covers.
+void DrawBlockPreview(Block& b, int x, int y) {
+  Document& doc = State->Drawing;
   HidePointer();
-  ForEachImageCell(b, x, y, [&b](int k, int r, int cx, int cy) {
-    PutCell(cx, cy, b.area.chars[r][k], ReversedAttr(b.area.attrs[r][k]));
+  ForEachImageCell(b, x, y, [&](int k, int r, int cx, int cy) {
+    b.UnderCell(k, r) = doc.At(cx, cy);
+    Cell c = b.AreaCell(k, r);
+    doc.Put(cx, cy, Cell{c.ch, ReversedAttr(c.attr)});
   });
   ShowPointerIfMouse();
 }
 
 // Puts back what lies under the image at (x, y); with blankSource, source cells become blanks.
-void RestoreUnderBlock(const Block& b, int x, int y, bool blankSource) {
+void RestoreUnderBlock(Block& b, int x, int y, bool blankSource) {
+  Document& doc = State->Drawing;
   HidePointer();
-  ForEachImageCell(b, x, y, [&b, blankSource](int, int, int cx, int cy) {
-    if (blankSource && b.InSource(cx, cy)) PutCell(cx, cy, ' ', CurrentAttr());
-    else PutCell(cx, cy, b.snapshot.chars[cy - 1][cx - 1], b.snapshot.attrs[cy - 1][cx - 1]);
+  ForEachImageCell(b, x, y, [&](int k, int r, int cx, int cy) {
+    if (blankSource && b.source.Contains(cx, cy)) doc.Put(cx, cy, Cell{' ', CurrentAttr()});
+    else doc.Put(cx, cy, b.UnderCell(k, r));
   });
   ShowPointerIfMouse();
 }
 
-// Reads the whole drawing into the snapshot and the marked rectangle into the area buffer.
-void FillBuffers(const Block& b, WindowSnapshot& snapshot, AreaBuffer& area) {
-  const Window& w = *State->EditWindow;
-  for (int y = 1; y <= Rows; ++y) {
-    std::copy_n(GetChars(w, Cols, y, 1).begin(), Cols, snapshot.chars[y - 1]);
-    std::copy_n(GetAttrs(w, Cols, y, 1).begin(), Cols, snapshot.attrs[y - 1]);
-  }
-  for (int r = 0; r < b.h; ++r) {
-    std::copy_n(GetChars(w, b.w, b.y1 + r, b.x1).begin(), b.w, area.chars[r]);
-    std::copy_n(GetAttrs(w, b.w, b.y1 + r, b.x1).begin(), b.w, area.attrs[r]);
-  }
-}
-
 // Lets the image follow the cursor until it is dropped (true) or the command is cancelled (false).
-bool DragBlock(const Block& b, bool moving) {
+bool DragBlock(Block& b, bool moving) {
+  DocumentView& view = State->View;
   while (true) {
-    int x = WhereX(), y = WhereY();
+    const int x = view.CursorX(), y = view.CursorY();
     DrawBlockPreview(b, x, y);
     CommandCode code = ReadAreaCommand();
     RestoreUnderBlock(b, x, y, moving);
@@ -105,35 +100,38 @@ bool DragBlock(const Block& b, bool moving) {
 }
 
 // Makes the image at the cursor part of the drawing; LastArea covers exactly the cells written.
-void DropBlock(const Block& b) {
-  int x = WhereX(), y = WhereY();
-  int x2 = std::min(x + b.w - 1, Cols), y2 = std::min(y + b.h - 1, Rows);
-  DrawBlockPreview(b, x, y);
-  ReverseArea(x, y, x2, y2);
-  State->LastArea = ScreenRect{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                               static_cast<std::uint8_t>(x2), static_cast<std::uint8_t>(y2)};
+void DropBlock(Block& b) {
+  const DocumentView& view = State->View;
+  Document& doc = State->Drawing;
+  const int x = view.CursorX(), y = view.CursorY();
+  ForEachImageCell(b, x, y, [&](int k, int r, int cx, int cy) { doc.Put(cx, cy, b.AreaCell(k, r)); });
+  State->LastArea = Rect{x, y, std::min(x + b.W() - 1, DrawingCols), std::min(y + b.H() - 1, doc.Rows())};
 }
 
 // Puts the cells under the image and the source back as they were before the command.
-void CancelBlock(const Block& b) {
-  RestoreUnderBlock(b, WhereX(), WhereY(), false);
-  RestoreUnderBlock(b, b.x1, b.y1, false);
+void CancelBlock(Block& b) {
+  const DocumentView& view = State->View;
+  RestoreUnderBlock(b, view.CursorX(), view.CursorY(), false);
+  State->Drawing.Write(b.source.x1, b.source.y1, b.W(), b.H(),
+                       std::span<const Cell>(&b.AreaCell(0, 0), static_cast<std::size_t>(b.W()) * b.H()));
 }
 
 }  // namespace
 
 void CopyMoveArea(bool moving) {
-  ArenaPtr<WindowSnapshot> snapshot(ArenaNew<WindowSnapshot>());
-  if (!snapshot) return;
-  ArenaPtr<AreaBuffer> area(ArenaNew<AreaBuffer>());
-  if (!area) return;
-  std::uint8_t x1, y1, x2, y2;
-  if (!MarkArea(x1, y1, x2, y2)) return;
+  CellBuffer area, under;
+  if (!area.Reserve(WindowCells) || !under.Reserve(WindowCells)) return;
+  Rect source;
+  if (!MarkArea(source)) return;
+  const std::size_t cells = static_cast<std::size_t>(source.Width()) * source.Height();
+  if (!area.Reserve(cells) || !under.Reserve(cells)) return;
   HidePointer();
   SelectEditWindow();
-  Block b{x1, y1, x2, y2, x2 - x1 + 1, y2 - y1 + 1, *snapshot, *area};
-  FillBuffers(b, *snapshot, *area);
-  GotoXY(x1, y1);
+  Block b{source, area, under};
+  const Document& doc = State->Drawing;
+  for (int r = 0; r < b.H(); ++r)
+    for (int k = 0; k < b.W(); ++k) b.AreaCell(k, r) = doc.At(source.x1 + k, source.y1 + r);
+  State->View.GotoCell(source.x1, source.y1);
   ShowPointerIfMouse();
   if (DragBlock(b, moving)) DropBlock(b);
   else CancelBlock(b);

@@ -1,6 +1,7 @@
 #include "area/marking.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int LastCol = 80, LastRow = 23;
+constexpr int LastCol = DrawingCols;
 constexpr KeyWord SpaceKey = ' ', LowerL = 'l', UpperL = 'L';
 
 // The prompts cover the first 78 columns of the title line.
@@ -87,23 +88,21 @@ class Highlight {
   Highlight& operator=(const Highlight&) = delete;
 
   // Reverses the rectangle, after taking back any highlight shown before.
-  void Show(int x1, int y1, int x2, int y2) {
+  void Show(const Rect& r) {
     Hide();
-    ReverseArea(x1, y1, x2, y2);
-    rect_ = {x1, y1, x2, y2};
+    ReverseArea(r);
+    rect_ = r;
     shown_ = true;
   }
   // Gives the highlighted cells their colours back.
   void Hide() {
     if (!shown_) return;
-    ReverseArea(rect_.x1, rect_.y1, rect_.x2, rect_.y2);
+    ReverseArea(rect_);
     shown_ = false;
   }
 
  private:
-  struct {
-    int x1, y1, x2, y2;
-  } rect_{};
+  Rect rect_;
   bool shown_ = false;
 };
 
@@ -120,7 +119,7 @@ FirstPhase ChooseFirstCorner() {
       case Cmd::Click:
         if (PointerOnCursor()) return FirstPhase::Taken;
         [[fallthrough]];
-      default: StepCursor(code, WhereX(), WhereY());
+      default: StepCursor(code, State->View.CursorX(), State->View.CursorY());
     }
   }
 }
@@ -128,19 +127,22 @@ FirstPhase ChooseFirstCorner() {
 // The cursor target of a second-phase command, never left of or above the first corner; false
 // for the commands this phase ignores.
 bool SecondPhaseTarget(CommandCode code, int x1, int y1, int& x, int& y) {
+  const DocumentView& view = State->View;
+  const int lastRow = view.Doc().Rows();
   switch (code) {
     case Cmd::End: x = LastCol; break;
-    case Cmd::PgDn: y = LastRow; break;
+    case Cmd::PgDn: y = view.Bottom(); break;
     case Cmd::Left: --x; break;
     case Cmd::Right: x = std::min(x + 1, LastCol); break;
     case Cmd::Up: --y; break;
-    case Cmd::Down: y = std::min(y + 1, LastRow); break;
+    case Cmd::Down: y = std::min(y + 1, lastRow); break;
     case Cmd::Tab: x = NextTabStop(x); break;
     case Cmd::ShiftTab: x = PreviousTabStop(x); break;
+    case Cmd::WindowDown: y = std::min(y + view.Height(), lastRow); break;
+    case Cmd::WindowUp: y -= view.Height(); break;
+    case Cmd::LastRow: y = lastRow; break;
     case Cmd::Click:
-      if (!PointerInEditWindow()) return false;
-      x = PointerCol();
-      y = PointerRow();
+      if (!view.CellAt(PointerX(), PointerY(), x, y)) return false;
       break;
     default: return false;
   }
@@ -152,54 +154,48 @@ bool SecondPhaseTarget(CommandCode code, int x1, int y1, int& x, int& y) {
 // Grows the highlight from the first corner with the cursor until the user takes the second
 // corner (true) or cancels (false).
 bool ChooseSecondCorner(int x1, int y1) {
+  DocumentView& view = State->View;
   Highlight highlight;
-  highlight.Show(x1, y1, x1, y1);
+  highlight.Show(Rect{x1, y1, x1, y1});
   while (true) {
     CommandCode code = ReadAreaCommand();
     highlight.Hide();
     if (code == Cmd::Enter || (code == Cmd::Click && PointerOnCursor())) return true;
     if (code == Cmd::Menu) return false;
-    int x = WhereX(), y = WhereY();
-    if (SecondPhaseTarget(code, x1, y1, x, y)) GotoXY(x, y);
-    highlight.Show(x1, y1, WhereX(), WhereY());
+    int x = view.CursorX(), y = view.CursorY();
+    if (SecondPhaseTarget(code, x1, y1, x, y)) view.GotoCell(x, y);
+    highlight.Show(Rect{x1, y1, view.CursorX(), view.CursorY()});
   }
 }
 
 }  // namespace
 
-void ReverseArea(int x1, int y1, int x2, int y2) {
-  const Window& w = *State->EditWindow;
-  x1 = std::max(x1, 1);
-  y1 = std::max(y1, 1);
-  x2 = std::min(x2, w.Width());
-  y2 = std::min(y2, w.Height());
-  if (x1 > x2 || y1 > y2) return;
+void ReverseArea(const Rect& area) {
+  Document& doc = State->Drawing;
+  const Rect r = area.Within(doc.Bounds());
+  if (r.Empty()) return;
   HidePointer();
-  for (int y = y1; y <= y2; ++y) {
-    std::string attrs = GetAttrs(w, x2 - x1 + 1, y, x1);
-    for (char& a : attrs) a = static_cast<char>(ReversedAttr(static_cast<std::uint8_t>(a)));
-    PutAttrs(w, attrs, y, x1);
+  for (int y = r.y1; y <= r.y2; ++y) {
+    std::span<Cell> row = doc.Row(y);
+    for (int x = r.x1; x <= r.x2; ++x) row[x - 1].attr = ReversedAttr(row[x - 1].attr);
   }
   ShowPointerIfMouse();
 }
 
-bool MarkArea(std::uint8_t& x1, std::uint8_t& y1, std::uint8_t& x2, std::uint8_t& y2) {
+bool MarkArea(Rect& area) {
+  const DocumentView& view = State->View;
   MarkingSession session;
   switch (ChooseFirstCorner()) {
     case FirstPhase::Cancelled: return false;
-    case FirstPhase::Recalled: {
-      const ScreenRect& last = State->LastArea;
-      x1 = last.x1, y1 = last.y1, x2 = last.x2, y2 = last.y2;
-      return true;
-    }
+    case FirstPhase::Recalled: area = State->LastArea; return true;
     case FirstPhase::Taken: break;
   }
-  x1 = static_cast<std::uint8_t>(WhereX());
-  y1 = static_cast<std::uint8_t>(WhereY());
+  area.x1 = view.CursorX();
+  area.y1 = view.CursorY();
   session.BeginSecondPhase();
-  if (!ChooseSecondCorner(x1, y1)) return false;
-  x2 = static_cast<std::uint8_t>(WhereX());
-  y2 = static_cast<std::uint8_t>(WhereY());
-  State->LastArea = ScreenRect{x1, y1, x2, y2};
+  if (!ChooseSecondCorner(area.x1, area.y1)) return false;
+  area.x2 = view.CursorX();
+  area.y2 = view.CursorY();
+  State->LastArea = area;
   return true;
 }

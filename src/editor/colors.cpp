@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "area/marking.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/toolkit/command_processor.h"
@@ -133,7 +132,8 @@ void ChooseColorCommand() { SetCurrentAttr(PickColor(25, 6, CurrentAttr(), "[ Pi
 void TakeAttrUnderCursor() {
   HidePointer();
   SelectEditWindow();
-  SetCurrentAttr(AttrUnderCursor());
+  const DocumentView& view = State->View;
+  SetCurrentAttr(view.Doc().At(view.CursorX(), view.CursorY()).attr);
   ShowPointerIfMouse();
 }
 

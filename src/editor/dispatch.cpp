@@ -11,6 +11,7 @@
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "editor/typing.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
 #include "popup/bbs_codes.h"
 #include "popup/menus.h"
@@ -21,7 +22,9 @@
 
 namespace {
 
-constexpr int LastCol = 80, LastRow = 23;
+constexpr int LastCol = DrawingCols;
+// Rows the view moves for one notch of the mouse wheel.
+constexpr int WheelRows = 3;
 
 // The line-drawing direction of an arrow command.
 bool ArrowDirection(CommandCode code, Direction& d) {
@@ -56,27 +59,43 @@ int NextTabStop(int x) { return x < 72 ? (x + 8) & ~7 : 79; }
 int PreviousTabStop(int x) { return x > 8 ? (x - 1) & ~7 : 1; }
 
 bool StepCursor(CommandCode code, int x, int y) {
+  DocumentView& view = State->View;
+  const int lastRow = view.Doc().Rows();
   switch (code) {
-    case Cmd::Home: GotoXY(1, y); break;
-    case Cmd::End: GotoXY(LastCol, y); break;
-    case Cmd::PgUp: GotoXY(x, 1); break;
-    case Cmd::PgDn: GotoXY(x, LastRow); break;
-    case Cmd::Left: GotoXY(x == 1 ? LastCol : x - 1, y); break;
-    case Cmd::Right: GotoXY(x == LastCol ? 1 : x + 1, y); break;
-    case Cmd::Up: GotoXY(x, y == 1 ? 1 : y - 1); break;
-    case Cmd::Down: GotoXY(x, y == LastRow ? LastRow : y + 1); break;
-    case Cmd::Tab: GotoXY(NextTabStop(x), y); break;
-    case Cmd::ShiftTab: GotoXY(PreviousTabStop(x), y); break;
-    case Cmd::Click: GotoXY(PointerX(), PointerY() - 2); break;
+    case Cmd::Home: view.GotoCell(1, y); break;
+    case Cmd::End: view.GotoCell(LastCol, y); break;
+    case Cmd::PgUp: view.GotoCell(x, view.Top()); break;
+    case Cmd::PgDn: view.GotoCell(x, view.Bottom()); break;
+    case Cmd::Left: view.GotoCell(x == 1 ? LastCol : x - 1, y); break;
+    case Cmd::Right: view.GotoCell(x == LastCol ? 1 : x + 1, y); break;
+    case Cmd::Up: view.GotoCell(x, y == 1 ? 1 : y - 1); break;
+    case Cmd::Down: view.GotoCell(x, y == lastRow ? lastRow : y + 1); break;
+    case Cmd::Tab: view.GotoCell(NextTabStop(x), y); break;
+    case Cmd::ShiftTab: view.GotoCell(PreviousTabStop(x), y); break;
+    case Cmd::Click: {
+      int cx = 0, cy = 0;
+      if (view.CellAt(PointerX(), PointerY(), cx, cy)) view.GotoCell(cx, cy);
+      break;
+    }
+    case Cmd::WheelUp: view.ScrollBy(-WheelRows); break;
+    case Cmd::WheelDown: view.ScrollBy(WheelRows); break;
+    case Cmd::WindowUp: view.ScrollBy(-view.Height()); break;
+    case Cmd::WindowDown: view.ScrollBy(view.Height()); break;
+    case Cmd::FirstRow: view.GotoCell(x, 1); break;
+    case Cmd::LastRow: view.GotoCell(x, lastRow); break;
     default: return false;
   }
   return true;
 }
 
 bool MoveCursor(CommandCode code) {
-  int x = WhereX(), y = WhereY();
+  DocumentView& view = State->View;
+  const int x = view.CursorX(), y = view.CursorY();
   if (code == Cmd::Enter) {
-    GotoXY(1, y < LastRow ? y + 1 : y);
+    // A line end typed in a paste goes on below the drawing's last row, so no pasted line is
+    // written over another; one typed at the keyboard stays on the last row.
+    if (y == view.Doc().Rows() && LastKeyPasted()) view.Write("\r\n", CurrentAttr());
+    else view.GotoCell(1, y < view.Doc().Rows() ? y + 1 : y);
     return true;
   }
   if (Direction d; ArrowDirection(code, d)) DrawStep(x, y, d);

@@ -13,6 +13,10 @@ constexpr CommandCode None = 0, TypeChar = 1, Enter = 3, Menu = 4, Click = 6, Ho
                       SetChar1 = 211, SetChar10 = 220, SelectSet1 = 221, SelectSet15 = 235,
                       BbsCode = 240, Intensity = 241, CharSetMenu = 242, InsertLine = 243,
                       DeleteLine = 244, DrawMode = 245, FrameArea = 246;
+// Moving the view over a drawing taller than the window: the mouse wheel, Ctrl-PgUp and Ctrl-PgDn,
+// Ctrl-Home and Ctrl-End.
+constexpr CommandCode WheelUp = 60, WheelDown = 61, WindowUp = 62, WindowDown = 63, FirstRow = 64,
+                      LastRow = 65;
 }
 
 // Carries out one command; only the exit prompt answered Yes sets exitFlag.
@@ -21,8 +25,9 @@ void Dispatch(CommandCode code, bool& exitFlag, KeyWord key);
 // one left of it (1 from column 8 down).
 int NextTabStop(int x);
 int PreviousTabStop(int x);
-// Moves the cursor from (x, y) for the commands that only move it (Home, End, PgUp, PgDn, the
-// arrows without line drawing, Tab, Shift-Tab, the left click); true when the code is one of them.
+// Moves the cursor from drawing cell (x, y) for the commands that only move it (Home, End, PgUp,
+// PgDn, the arrows without line drawing, Tab, Shift-Tab, the left click, the view's scrolling);
+// true when the code is one of them. The view follows the cursor.
 bool StepCursor(CommandCode code, int x, int y);
 // Moves the cursor for the cursor commands (Enter, Home, End, PgUp, PgDn, arrows, Tab, Shift-Tab,
 // the left click); true when the code is one of them.

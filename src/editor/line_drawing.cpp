@@ -15,7 +15,6 @@ namespace {
 // Directions in which a cell's line leaves it.
 constexpr unsigned MaskLeft = 1, MaskRight = 2, MaskDown = 4, MaskUp = 8;
 constexpr std::uint16_t LineModeOff = 5;
-constexpr int LastCol = 80, LastRow = 23;
 
 // For line modes 1 to 4: the line character at index m leaves its cell in the directions of mask m.
 constexpr std::array<std::array<std::uint8_t, 16>, 4> LineTable = {{
@@ -27,8 +26,9 @@ constexpr std::array<std::array<std::uint8_t, 16>, 4> LineTable = {{
 
 // The directions of the line in drawing cell (x, y); cells outside the drawing count as blanks.
 unsigned NeighbourMask(int x, int y) {
-  if (x < 1 || x > LastCol || y < 1 || y > LastRow) return 0;
-  auto ch = static_cast<std::uint8_t>(GetChars(*State->EditWindow, 1, y, x)[0]);
+  const Document& doc = State->Drawing;
+  if (!doc.Contains(x, y)) return 0;
+  const std::uint8_t ch = doc.At(x, y).ch;
   for (const auto& line : LineTable)
     for (unsigned m = 0; m < line.size(); ++m)
       if (line[m] == ch) return m;
@@ -55,9 +55,8 @@ void DrawStep(int x, int y, Direction direction) {
   if (mode < 1 || mode >= LineModeOff) return;
   HidePointer();
   SelectEditWindow();
-  std::uint8_t attr = OutputAttr();
-  char ch = static_cast<char>(LineTable[mode - 1][StepMask(x, y, direction)]);
-  PutText(*State->EditWindow, std::string(1, ch), y, x, attr);
+  const std::uint8_t attr = OutputAttr();
+  State->Drawing.Put(x, y, Cell{LineTable[mode - 1][StepMask(x, y, direction)], attr});
   ShowPointerIfMouse();
 }
 

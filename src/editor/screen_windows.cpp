@@ -1,9 +1,9 @@
 #include "editor/screen_windows.h"
 
 #include "editor/state.h"
+#include "platform/base/text.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
-#include "platform/base/text.h"
 
 namespace {
 
@@ -29,14 +29,28 @@ void WriteField(int col, int row, std::string_view text) {
   ShowPointerIfMouse();
 }
 
+// Brings the editing window up to date with the drawing before a frame is shown.
+void RefreshView() {
+  if (State) State->View.Refresh();
+}
+
 }  // namespace
 
 void CreateEditWindow() {
-  State->EditWindow = Window::Create(1, 3, 80, 25, EditorColors, WinClear);
+  State->EditWindow = Window::Create(1, ViewTop, DrawingCols, ScreenRows, EditorColors, WinClear);
   if (!State->EditWindow) FailWindow(15);
   State->EditWindow->Draw();
   SetOutputAttr(BlankAttr);
   ClrScr();
+  State->Drawing.Clear(ViewRows, Cell{' ', BlankAttr});
+  State->View.Attach(*State->EditWindow);
+  SetScreenUpdate(RefreshView);
+}
+
+void EraseEditWindow() {
+  SetScreenUpdate(nullptr);
+  State->View.Detach();
+  EraseWindow(State->EditWindow);
 }
 
 void CreateStatusWindow() {
@@ -64,9 +78,11 @@ void SelectEditWindow() { State->EditWindow->Select(); }
 void ShowPosition() {
   HidePointer();
   SelectEditWindow();
-  int x = WhereX(), y = WhereY();
+  const int x = State->View.CursorX(), y = State->View.CursorY();
   BeginStatusField(false);
-  WriteField(4, 2, PadLeft(LongToStr(x), ' ', 3) + "," + PadLeft(LongToStr(y), ' ', 3));
+  // Rows from 1000 on take the column of the closing parenthesis, which then moves one right.
+  const std::string row = LongToStr(y);
+  WriteField(4, 2, PadLeft(LongToStr(x), ' ', 3) + "," + (row.size() > 3 ? row + ")" : PadLeft(row, ' ', 3) + ") "));
 }
 
 void ShowColorSample() {

@@ -14,8 +14,11 @@ constexpr std::string_view StatusText =
 // The colour set shared by the editing, status and help windows.
 constexpr WindowColors EditorColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x07}, {0x08, 0x0F}};
 
-// Creates and draws the editing window, cleared to BlankAttr; four bells and exit code 15 on failure.
+// Creates and draws the editing window, with an empty drawing in BlankAttr in view; four bells and
+// exit code 15 on failure.
 void CreateEditWindow();
+// Takes the view off the screen and erases the editing window.
+void EraseEditWindow();
 // Creates the status window with the title and status lines; four bells and exit code 16 on failure.
 void CreateStatusWindow();
 // Erases and disposes of a window held in the data segment.

@@ -8,17 +8,14 @@
 #include <string_view>
 
 #include "platform/base/bounded_string.h"
+#include "platform/base/document.h"
+#include "platform/base/rect.h"
+#include "platform/toolkit/document_view.h"
 #include "platform/toolkit/command_processor.h"
 #include "platform/pc/keys.h"
 #include "platform/toolkit/window.h"
 #include "screenfile/term_state.h"
 
-
-// A rectangle of the editing window: upper-left and lower-right cells, 1-based, x1 <= x2, y1 <= y2.
-struct ScreenRect {
-  std::uint8_t x1 = 1, y1 = 1, x2 = 1, y2 = 1;
-  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
 
 constexpr std::uint8_t BlankAttr = 3;
 constexpr std::uint8_t StatusAttr = 0x1F;
@@ -34,10 +31,12 @@ struct DataSegment {
   std::uint16_t CurrentSet = 1;
   bool InsertMode = false;
   std::uint16_t DrawMode = 5;
-  ScreenRect LastArea;
+  Rect LastArea;  // the rectangle marked or dropped last, in drawing coordinates
   ShortString ScreenFileName;
   std::uint8_t EditorKeyTable[EditorKeyTableRoom + 1] = {};
   KeyWord LastKey = 0;
+  Document Drawing;             // the drawing: everything the user draws
+  DocumentView View{Drawing};   // the editing window's view of it
   Window* EditWindow = nullptr;
   Window* StatusWindow = nullptr;
   Window* MessageWindow = nullptr;  // the message window while one is shown

@@ -80,7 +80,7 @@ void ShowMessage(std::string_view text, std::string_view header) {
   }
   CursorShape(CursorHidden);
   // The message stays up while a slow step runs, so it goes to the screen now.
-  Con().Present();
+  ShowFrame();
 }
 
 void HideMessage() {

@@ -8,6 +8,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
+#include "platform/pc/video.h"
 #include "platform/toolkit/window.h"
 #include "popup/picker.h"
 #include "popup/prompts.h"
@@ -56,6 +57,16 @@ std::string DefaultLoadPattern() {
   return dir.empty() ? std::string("*.A??") : AddBackslash(dir) + "*.A??";
 }
 
+// The drawing becomes what the file left in the editing window, the cursor where it stands.
+void TakeWindowIntoDrawing() {
+  const Window& w = *State->EditWindow;
+  Document& doc = State->Drawing;
+  doc.Clear(ViewRows, Cell{' ', BlankAttr});
+  for (int y = 1; y <= w.Height(); ++y)
+    for (int x = 1; x <= w.Width(); ++x) doc.Put(x, y, Video.At(w.X1() + x - 1, w.Y1() + y - 1));
+  State->View.GotoCell(WhereX(), WhereY());
+}
+
 }  // namespace
 
 void LoadCommand() {
@@ -89,6 +100,7 @@ void LoadScreen(std::string_view name) {
     file.Close();
     if (file.IoResult() != 0) WriteLine("Error closing TxtFile");
   }
+  TakeWindowIntoDrawing();
   std::uint8_t attr = TermCurrentAttr();
   State->EditWindow->SetTextAttr(attr, attr);
   ShowColorSample();

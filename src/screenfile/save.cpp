@@ -56,8 +56,10 @@ void SaveScreen() {
   if (!AskFileName("FileName: ", true, true, FileNameLength, name)) return;
   const bool noExt = name.find('.') == std::string::npos;
   if (!MayWrite(name, noExt)) return;
-  std::uint8_t x1, y1, x2, y2;
-  if (!MarkArea(x1, y1, x2, y2)) return;
+  Rect area;
+  if (!MarkArea(area)) return;
+  const auto x1 = static_cast<std::uint8_t>(area.x1), y1 = static_cast<std::uint8_t>(area.y1);
+  const auto x2 = static_cast<std::uint8_t>(area.x2), y2 = static_cast<std::uint8_t>(area.y2);
   std::uint16_t action = ActionMenu();
   if (action == 0) return;
   HidePointer();

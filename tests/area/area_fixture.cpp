@@ -8,6 +8,7 @@
 #include "platform/pc/keys.h"
 
 Drawing ReadDrawing() {
+  if (State) State->View.Refresh();
   Drawing d;
   for (int y = 1; y <= DrawRows; ++y)
     for (int x = 1; x <= DrawCols; ++x) At(d, x, y) = Video.At(x, y + 2);
@@ -16,7 +17,8 @@ Drawing ReadDrawing() {
 
 void WriteDrawing(const Drawing& d) {
   for (int y = 1; y <= DrawRows; ++y)
-    for (int x = 1; x <= DrawCols; ++x) Video.At(x, y + 2) = At(d, x, y);
+    for (int x = 1; x <= DrawCols; ++x) State->Drawing.Put(x, y, At(d, x, y));
+  State->View.Refresh();
 }
 
 Drawing PatternDrawing() {
@@ -87,7 +89,9 @@ Drawing Composed(const Drawing& before, int x1, int y1, int x2, int y2, int x, i
 
 void AreaFixture::CallMarkArea(Marked& m) {
   con().Do([&m] {
-    m.ok = MarkArea(m.x1, m.y1, m.x2, m.y2);
+    Rect r{m.x1, m.y1, m.x2, m.y2};
+    m.ok = MarkArea(r);
+    m.x1 = r.x1, m.y1 = r.y1, m.x2 = r.x2, m.y2 = r.y2;
     m.done = true;
   });
 }

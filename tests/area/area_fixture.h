@@ -49,7 +49,7 @@ class AreaFixture : public EditorFixture {
   struct Marked {
     bool done = false;
     bool ok = false;
-    std::uint8_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   };
 
   // Scripts a call of MarkArea; the events scripted after it answer the marking.

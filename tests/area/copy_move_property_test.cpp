@@ -95,14 +95,14 @@ TEST_F(CopyMovePropertyTest, EveryStepShowsTheImageAndTheEndIsExact) {
     if (dropped) {
       ++drops;
       EXPECT_TRUE(SameDrawing(ReadDrawing(), Composed(before, x1, y1, x2, y2, x, y, moving, 0x1E, false)));
-      ScreenRect written{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+      Rect written{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
                          static_cast<std::uint8_t>(std::min(80, x + x2 - x1)),
                          static_cast<std::uint8_t>(std::min(23, y + y2 - y1))};
       EXPECT_EQ(State->LastArea, written);
     } else {
       ++cancels;
       EXPECT_TRUE(SameDrawing(ReadDrawing(), before));
-      EXPECT_EQ(State->LastArea, (ScreenRect{static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1),
+      EXPECT_EQ(State->LastArea, (Rect{static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1),
                                              static_cast<std::uint8_t>(x2), static_cast<std::uint8_t>(y2)}));
     }
     EXPECT_EQ(CursorCol(), x);

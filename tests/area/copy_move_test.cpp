@@ -32,7 +32,7 @@ struct DropCase {
   int x1, y1, x2, y2;
   std::vector<KeyWord> moves;  // after the marking, from the source's upper-left corner
   int x, y;                    // where the image is dropped
-  ScreenRect lastArea;         // the cells written
+  Rect lastArea;         // the cells written
 };
 
 const DropCase DropCases[] = {
@@ -114,7 +114,7 @@ TEST_F(CopyMoveTest, CancelAfterWanderingPutsEveryCellBack) {
       else con().Click(Key::MouseRight, 5, 5);
       Run();
       EXPECT_TRUE(SameDrawing(ReadDrawing(), pattern));
-      EXPECT_EQ(State->LastArea, (ScreenRect{20, 8, 35, 15})) << "the marked source";
+      EXPECT_EQ(State->LastArea, (Rect{20, 8, 35, 15})) << "the marked source";
       EXPECT_EQ(CursorCol(), 39) << "the cursor stays where the command was cancelled";
       EXPECT_EQ(CursorRow(), 11);
     }
@@ -132,7 +132,7 @@ TEST_F(CopyMoveTest, CancelledMarkingLeavesEverything) {
     con().Key(Key::Enter).Key(Key::Right).Key(Key::Esc);
     Run();
     EXPECT_TRUE(SameDrawing(ReadDrawing(), pattern));
-    EXPECT_EQ(State->LastArea, (ScreenRect{1, 1, 1, 1}));
+    EXPECT_EQ(State->LastArea, (Rect{1, 1, 1, 1}));
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(CopyMoveTest, TheMouseMovesAndDropsTheImage) {
   con().Click(Key::MouseLeft, 30, 12);  // on the cursor: drop
   Run();
   EXPECT_TRUE(SameDrawing(ReadDrawing(), Composed(pattern, 10, 5, 12, 6, 30, 10, false, DrawAttr, false)));
-  EXPECT_EQ(State->LastArea, (ScreenRect{30, 10, 32, 11}));
+  EXPECT_EQ(State->LastArea, (Rect{30, 10, 32, 11}));
 }
 
 TEST_F(CopyMoveTest, TheNextMarkingRecallsTheDropRectangle) {
@@ -154,7 +154,7 @@ TEST_F(CopyMoveTest, TheNextMarkingRecallsTheDropRectangle) {
   con().Do([&] { dropped = ReadDrawing(); });
   con().Key(Key::Alt('e')).Key('L');
   Run();
-  ASSERT_EQ(State->LastArea, (ScreenRect{79, 5, 80, 6}));
+  ASSERT_EQ(State->LastArea, (Rect{79, 5, 80, 6}));
   for (int y = 1; y <= DrawRows; ++y)
     for (int x = 1; x <= DrawCols; ++x) {
       Cell want = At(dropped, x, y);

@@ -48,11 +48,11 @@ struct MarkCase {
   const char* name;
   Inputs inputs;
   bool ok;
-  ScreenRect rect;  // the result when ok; for a second-phase cancel x1, y1 hold the first corner
+  Rect rect;  // the result when ok; for a second-phase cancel x1, y1 hold the first corner
   int cursorX, cursorY;
 };
 
-const ScreenRect EarlierArea{3, 4, 20, 9};
+const Rect EarlierArea{3, 4, 20, 9};
 
 const MarkCase MarkCases[] = {
     {"Enter twice marks the cursor cell", {{Enter}, {Enter}}, true, {1, 1, 1, 1}, 1, 1},
@@ -170,7 +170,7 @@ TEST_F(MarkingTest, RightAfterStartUpRecallGivesTheHomeCell) {
   Run();
   ASSERT_TRUE(m.done);
   EXPECT_TRUE(m.ok);
-  EXPECT_EQ((ScreenRect{m.x1, m.y1, m.x2, m.y2}), (ScreenRect{1, 1, 1, 1}));
+  EXPECT_EQ((Rect{m.x1, m.y1, m.x2, m.y2}), (Rect{1, 1, 1, 1}));
 }
 
 TEST_F(MarkingTest, RecallGivesTheRectangleAcceptedLast) {
@@ -182,7 +182,7 @@ TEST_F(MarkingTest, RecallGivesTheRectangleAcceptedLast) {
   Run();
   ASSERT_TRUE(second.done);
   EXPECT_TRUE(second.ok);
-  EXPECT_EQ((ScreenRect{second.x1, second.y1, second.x2, second.y2}), (ScreenRect{4, 6, 30, 12}));
+  EXPECT_EQ((Rect{second.x1, second.y1, second.x2, second.y2}), (Rect{4, 6, 30, 12}));
   EXPECT_EQ(CursorRow(), 23) << "recall leaves the cursor where it is";
 }
 
@@ -283,12 +283,12 @@ TEST_F(MarkingTest, ReverseAreaSwapsHalvesInsideTheWindowOnly) {
   Prepare(pattern);
   con().Do([&] {
     statusBefore = StatusLineCells();
-    ReverseArea(-5, 0, 200, 40);
+    ReverseArea(Rect{-5, 0, 200, 40});
     once = ReadDrawing();
     statusAfter = StatusLineCells();
-    ReverseArea(1, 1, 80, 23);
-    ReverseArea(9, 3, 8, 3);  // inverted: nothing
-    ReverseArea(3, 9, 3, 8);
+    ReverseArea(Rect{1, 1, 80, 23});
+    ReverseArea(Rect{9, 3, 8, 3});  // inverted: nothing
+    ReverseArea(Rect{3, 9, 3, 8});
   });
   Run();
   EXPECT_TRUE(statusAfter == statusBefore) << "rows 1 and 2 are not touched";
@@ -326,11 +326,13 @@ TEST_F(MarkingTest, RandomInputNeverHandsOutAnInvertedRectangle) {
     Marked m;
     Prepare(pattern);
     con().Do([&] {
-      State->LastArea = ScreenRect{static_cast<std::uint8_t>(1 + rng() % 40), 2, 60, 20};
+      State->LastArea = Rect{static_cast<std::uint8_t>(1 + rng() % 40), 2, 60, 20};
       titleBefore = StatusLineCells();
     });
     con().Do([&] {
-      m.ok = MarkArea(m.x1, m.y1, m.x2, m.y2);
+      Rect r;
+      m.ok = MarkArea(r);
+      m.x1 = r.x1, m.y1 = r.y1, m.x2 = r.x2, m.y2 = r.y2;
       m.done = true;
       if (m.ok) {
         EXPECT_TRUE(m.x1 >= 1 && m.x1 <= m.x2 && m.x2 <= 80) << int(m.x1) << ".." << int(m.x2);

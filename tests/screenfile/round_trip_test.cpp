@@ -56,7 +56,7 @@ class RoundTripTest : public WriterFixture {};
 
 TEST_F(RoundTripTest, ASavedAnsShowsTheDrawingInATerminal) {
   const std::vector<Put> drawing = RandomDrawing(1234);
-  std::string ans = Written(WriteAnsi, drawing, ScreenRect{1, 1, 80, 23}, Clear);
+  std::string ans = Written(WriteAnsi, drawing, Rect{1, 1, 80, 23}, Clear);
   VirtualTerminal term(80, 25);
   term.Write(Cp437FileToUtf8(ans));
   // The drawing as cells, rows blank beyond what was put.
@@ -103,7 +103,7 @@ TEST_F(RoundTripTest, ASavedPasCompiledIntoADoorPrintsTheAnsBytes) {
   for (std::uint16_t action : {Home, Clear}) {
     SCOPED_TRACE("action " + std::to_string(action));
     const std::vector<Put> drawing = DoorDrawing();
-    const ScreenRect rect{1, 1, 80, 6};
+    const Rect rect{1, 1, 80, 6};
     std::string ans = Written(WriteAnsi, drawing, rect, action);
     dir.Write("BANNER.PAS", Written(WritePascalSource, drawing, rect, action));
     dir.Write("door.pas",

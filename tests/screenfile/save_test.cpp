@@ -22,7 +22,7 @@ const std::string Esc = "\x1b";
 // The drawing every save here starts from: the worked example on row 1, more on row 2.
 const std::vector<Put> Drawing = {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}, {1, 2, "ab", 0x07}};
 // The area the keys below mark, and what the action menu keys choose.
-const ScreenRect MarkedRows{1, 1, 80, 2};
+const Rect MarkedRows{1, 1, 80, 2};
 constexpr std::uint16_t None = 1, Home = 2, Clear = 3;
 
 using Script = std::function<void(HeadlessConsole&)>;

@@ -4,7 +4,7 @@
 
 std::string WriterFixture::ProgramName(const std::string& name) const { return UpperCase(dir.path()) + "/" + name; }
 
-int WriterFixture::BellsWriting(ScreenWriter writer, const std::vector<Put>& puts, ScreenRect r,
+int WriterFixture::BellsWriting(ScreenWriter writer, const std::vector<Put>& puts, Rect r,
                                 std::uint16_t action, const std::string& name) {
   UseConsole(true, true);
   con().Do([&] {
@@ -15,7 +15,7 @@ int WriterFixture::BellsWriting(ScreenWriter writer, const std::vector<Put>& put
   return con().bells();
 }
 
-std::string WriterFixture::Written(ScreenWriter writer, const std::vector<Put>& puts, ScreenRect r,
+std::string WriterFixture::Written(ScreenWriter writer, const std::vector<Put>& puts, Rect r,
                                    std::uint16_t action) {
   std::string name = "OUT" + std::to_string(++files_);
   EXPECT_EQ(BellsWriting(writer, puts, r, action, UpperCase(scratch_.path()) + "/" + name), 0)

@@ -22,9 +22,9 @@ class WriterFixture : public EditorFixture {
   // The program's name (upper-cased path, as the editor has it) of a file in the test directory.
   std::string ProgramName(const std::string& name) const;
   // Runs the writer on a fresh console with the cells in the drawing; the file's bytes.
-  std::string Written(ScreenWriter writer, const std::vector<Put>& puts, ScreenRect r, std::uint16_t action);
+  std::string Written(ScreenWriter writer, const std::vector<Put>& puts, Rect r, std::uint16_t action);
   // Runs the writer into the named file (a program name); the bells it rang.
-  int BellsWriting(ScreenWriter writer, const std::vector<Put>& puts, ScreenRect r, std::uint16_t action,
+  int BellsWriting(ScreenWriter writer, const std::vector<Put>& puts, Rect r, std::uint16_t action,
                    const std::string& name);
 
   TempDir dir;

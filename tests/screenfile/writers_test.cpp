@@ -72,13 +72,13 @@ struct WriterCase {
   const char* what;
   ScreenWriter writer;
   std::vector<Put> puts;
-  ScreenRect rect;
+  Rect rect;
   std::uint16_t action;
   std::string want;
 };
 
-const ScreenRect Row1{1, 1, 80, 1};
-const ScreenRect Rows12{1, 1, 80, 2};
+const Rect Row1{1, 1, 80, 1};
+const Rect Rows12{1, 1, 80, 2};
 
 TEST_F(WritersTest, Ansi) {
   const std::string hiX = Esc + "[1;37;44mHi " + Esc + "[31;40mX\r\n";
@@ -99,7 +99,7 @@ TEST_F(WritersTest, Ansi) {
       {"rows carry the colour on", WriteAnsi, {{1, 1, "A", 0x1F}, {1, 2, "B", 0x1F}}, Rows12, None,
        Esc + "[1;37;44mA\r\nB\r\n"},
       {"leading and inner blanks are written", WriteAnsi, {{3, 1, "a b", 0x03}}, Row1, None, "  a b\r\n"},
-      {"part of a row", WriteAnsi, {{1, 2, "abcdefg", 0x03}}, ScreenRect{3, 2, 5, 2}, None, "cde\r\n"},
+      {"part of a row", WriteAnsi, {{1, 2, "abcdefg", 0x03}}, Rect{3, 2, 5, 2}, None, "cde\r\n"},
       {"nothing is escaped", WriteAnsi, {{1, 1, Bytes({0xDA, 27, 7, 0xB3}), 0x03}}, Row1, None,
        Bytes({0xDA, 27, 7, 0xB3, 13, 10})},
   };
@@ -138,7 +138,7 @@ TEST_F(WritersTest, PlainText) {
       {"home gives a form feed", WritePlainText, {{1, 1, "Hi", 0x1F}}, Rows12, Home, Bytes({12, 72, 105, 13, 10, 13, 10})},
       {"clear screen too", WritePlainText, {{1, 1, "Hi", 0x1F}}, Rows12, Clear, Bytes({12, 72, 105, 13, 10, 13, 10})},
       {"none", WritePlainText, {{1, 1, "Hi", 0x1F}, {5, 1, "  ", 0x40}}, Row1, None, "Hi\r\n"},
-      {"part of a row", WritePlainText, {{1, 1, "abcdefg", 0x07}}, ScreenRect{2, 1, 4, 1}, None, "bcd\r\n"},
+      {"part of a row", WritePlainText, {{1, 1, "abcdefg", 0x07}}, Rect{2, 1, 4, 1}, None, "bcd\r\n"},
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,7 +241,7 @@ TEST_F(WritersTest, AFullDiskRingsOnceWhateverTheLengthOfTheOutput) {
       std::vector<Put> puts;
       for (int y = 1; y <= rows; ++y) puts.push_back({1, y, std::string(static_cast<std::size_t>(width), 'x'), 0x03});
       SCOPED_TRACE(std::to_string(rows) + " rows of " + std::to_string(width));
-      EXPECT_EQ(BellsWriting(WritePlainText, puts, ScreenRect{1, 1, 80, static_cast<std::uint8_t>(rows)}, None,
+      EXPECT_EQ(BellsWriting(WritePlainText, puts, Rect{1, 1, 80, static_cast<std::uint8_t>(rows)}, None,
                              "/DEV/FULL"),
                 1);
     }
@@ -266,7 +266,7 @@ TEST_F(WritersTest, AFileSizeLimitMidwayRingsOnceAndKeepsWhatFitted) {
   setrlimit(RLIMIT_FSIZE, &limit);
   std::vector<Put> puts;
   for (int y = 1; y <= 10; ++y) puts.push_back({1, y, std::string(60, static_cast<char>('a' + y)), 0x03});
-  int bells = BellsWriting(WritePlainText, puts, ScreenRect{1, 1, 80, 10}, None, ProgramName("BIG.ASC"));
+  int bells = BellsWriting(WritePlainText, puts, Rect{1, 1, 80, 10}, None, ProgramName("BIG.ASC"));
   setrlimit(RLIMIT_FSIZE, &old);
   sigaction(SIGXFSZ, &before, nullptr);
   EXPECT_EQ(bells, 1);

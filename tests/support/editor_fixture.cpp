@@ -39,6 +39,7 @@ int EditorFixture::Run(std::vector<std::string> args) {
   try {
     return RunEditor(args);
   } catch (const ScriptExhausted&) {
+    UpdateScreen();  // the screen as the next frame would show it
     return -1;
   }
 }
@@ -57,13 +58,11 @@ std::vector<Cell> EditorFixture::ScreenCells() {
 }
 
 void EditorFixture::StartAt(int x, int y) {
-  con().Do([x, y] {
-    Video.cursorX = x;
-    Video.cursorY = y + 2;
-  });
+  con().Do([x, y] { State->View.GotoCell(x, y); });
 }
 
 void EditorFixture::PutDrawing(int x, int y, const std::string& text, std::uint8_t attr) {
-  for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) <= ScreenCols; ++i)
-    Video.At(x + static_cast<int>(i), y + 2) = Cell{static_cast<std::uint8_t>(text[i]), attr};
+  for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) <= DrawingCols; ++i)
+    State->Drawing.Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
+  State->View.Refresh();
 }

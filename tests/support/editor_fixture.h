@@ -39,9 +39,9 @@ class EditorFixture : public ::testing::Test {
   static int CursorRow() { return Video.cursorY - 2; }
   // Every screen cell, row by row (to compare the whole screen before and after).
   static std::vector<Cell> ScreenCells();
-  // Places the editing cursor at (x, y) of the drawing from a scripted action.
+  // Places the editing cursor on cell (x, y) of the drawing from a scripted action.
   void StartAt(int x, int y);
-  // Puts a text straight into the drawing at (x, y) in an attribute, as a test fixture.
+  // Puts a text straight into the drawing at (x, y) in an attribute, as a test fixture, and shows it.
   static void PutDrawing(int x, int y, const std::string& text, std::uint8_t attr);
 
   // Takes every free byte of the arena, so that what follows meets "no memory"; call both from

@@ -2,10 +2,20 @@
 
 namespace {
 Console* current = nullptr;
+void (*screenUpdate)() = nullptr;
 }
 
 Console& Con() { return *current; }
 void SetConsole(Console* console) { current = console; }
+
+void SetScreenUpdate(void (*update)()) { screenUpdate = update; }
+void UpdateScreen() {
+  if (screenUpdate) screenUpdate();
+}
+void ShowFrame() {
+  UpdateScreen();
+  current->Present();
+}
 
 void Delay(unsigned ms) { current->Delay(ms); }
 void Sound(unsigned hz) { current->Sound(hz); }

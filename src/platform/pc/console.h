@@ -8,8 +8,9 @@
 struct ConsoleEvent {
   enum Kind : std::uint8_t { KeyPress, MouseButton, MouseMove };
   Kind kind = KeyPress;
-  KeyWord key = 0;   // the key word; for MouseButton one of Key::MouseLeft/Right/Both
+  KeyWord key = 0;   // the key word; for MouseButton one of Key::MouseLeft/Right/Both/WheelUp/WheelDown
   int x = 0, y = 0;  // 1-based screen cell of the pointer, for mouse events
+  bool pasted = false;  // a key typed by a paste rather than at the keyboard
 };
 
 class Console {
@@ -40,6 +41,14 @@ class Console {
 // The console in use; set once by the program's entry or by a test.
 Console& Con();
 void SetConsole(Console* console);
+
+// What brings video memory up to date before the screen is shown or input is awaited: the
+// editor draws its view of the drawing there. Nothing is run when none is set.
+void SetScreenUpdate(void (*update)());
+void UpdateScreen();
+// Shows the screen now (at the pauses of animations and music): video memory brought up to
+// date, then the frame.
+void ShowFrame();
 
 // The PC's services over the console in use.
 void Delay(unsigned ms);

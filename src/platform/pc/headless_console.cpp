@@ -15,6 +15,14 @@ HeadlessConsole& HeadlessConsole::Type(const std::string& text) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::Paste(const std::string& text) {
+  for (unsigned char c : text) {
+    const KeyWord k = c == '\n' ? Key::Enter : static_cast<KeyWord>(c);
+    script_.push_back({{ConsoleEvent::KeyPress, k, 0, 0, true}, {}});
+  }
+  return *this;
+}
+
 HeadlessConsole& HeadlessConsole::Click(KeyWord button, int screenX, int screenY) {
   script_.push_back({{ConsoleEvent::MouseButton, button, screenX, screenY}, {}});
   return *this;

@@ -27,6 +27,8 @@ class HeadlessConsole : public Console {
   HeadlessConsole& Key(KeyWord k);
   // Each byte of the text as a typed character key.
   HeadlessConsole& Type(const std::string& text);
+  // Each byte of the text as a key typed by a paste; a line feed as Enter.
+  HeadlessConsole& Paste(const std::string& text);
   HeadlessConsole& Click(KeyWord button, int screenX, int screenY);
   HeadlessConsole& MoveMouse(int screenX, int screenY);
   // Runs an action when the program comes to read this point of the script (to prepare or

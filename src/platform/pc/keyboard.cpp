@@ -3,13 +3,21 @@
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
 
+namespace {
+bool lastPasted = false;
+}
+
 KeyWord ReadKeyWord(bool mouseButtons) {
   while (true) {
+    UpdateScreen();
     ConsoleEvent e = Con().ReadEvent();
+    lastPasted = e.pasted;
     if (e.kind == ConsoleEvent::KeyPress) return e.key;
     MovePointer(e.x, e.y);
     if (e.kind == ConsoleEvent::MouseButton && mouseButtons) return e.key;
   }
 }
+
+bool LastKeyPasted() { return lastPasted; }
 
 bool KeyPressed() { return Con().EventPending(); }

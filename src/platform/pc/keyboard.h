@@ -5,5 +5,7 @@
 // Waits for the next key; with mouseButtons, a mouse button press counts as a key (its pseudo key
 // word). Mouse moves, and buttons when they are not wanted, only move the pointer.
 KeyWord ReadKeyWord(bool mouseButtons = false);
+// True when the key ReadKeyWord gave last was typed by a paste (a terminal's bracketed paste).
+bool LastKeyPasted();
 // True when a key or mouse event is waiting.
 bool KeyPressed();

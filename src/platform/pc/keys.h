@@ -103,8 +103,10 @@ constexpr KeyWord Ctrl(char letter) {
   return MakeKey(LetterScan(letter), static_cast<std::uint8_t>((letter | 0x20) - 'a' + 1));
 }
 
-// Mouse buttons as pseudo key words.
+// Mouse buttons as pseudo key words; the wheel's notches come as buttons of their own.
 constexpr KeyWord MouseLeft = 0xEF00;
 constexpr KeyWord MouseRight = 0xEE00;
 constexpr KeyWord MouseBoth = 0xED00;
+constexpr KeyWord WheelUp = 0xEC00;
+constexpr KeyWord WheelDown = 0xEB00;
 }  // namespace Key

@@ -315,8 +315,12 @@ Decoded CodedKey(int code, int shifted, unsigned mods, int event) {
 
 // A mouse report: button bits b at 1-based cell (x, y), pressed (or moved) or released.
 Decoded MouseReport(TermDecoderState& state, int b, int x, int y, bool release) {
-  if (b & (64 | 128)) return {};  // wheel and extra buttons
   bool onScreen = OnScreen(x, y);
+  if ((b & (64 | 128)) == 64 && (b & 2) == 0) {  // the wheel: button 4 up, button 5 down
+    if (release || !onScreen) return {};
+    return EventOf(ConsoleEvent{ConsoleEvent::MouseButton, (b & 1) ? Key::WheelDown : Key::WheelUp, x, y});
+  }
+  if (b & (64 | 128)) return {};  // extra buttons
   if (b & 32) {
     if (release) return {};
     x = std::clamp(x, 1, ScreenCols);
@@ -566,9 +570,12 @@ std::optional<TermInput> TermDecoder::Next() {
       case Decoded::PasteBegin: state_.paste = true; state_.pasteAfterCr = false; break;
       case Decoded::PasteEnd: state_.paste = false; break;
       case Decoded::Flags: return TermInput{TermInput::KeyboardFlags, {}, d.flags};
-      case Decoded::Event: return TermInput{TermInput::Event, d.event, 0};
+      case Decoded::Event:
+        d.event.pasted = state_.paste;
+        return TermInput{TermInput::Event, d.event, 0};
       case Decoded::Key:
-        if (KeyWord k = WordOf(d.stroke)) return TermInput{TermInput::Event, {ConsoleEvent::KeyPress, k, 0, 0}, 0};
+        if (KeyWord k = WordOf(d.stroke))
+          return TermInput{TermInput::Event, {ConsoleEvent::KeyPress, k, 0, 0, state_.paste}, 0};
         break;
     }
   }

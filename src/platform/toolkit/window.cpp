@@ -11,6 +11,7 @@ namespace {
 
 Window* current = nullptr;
 std::uint8_t outputAttr = 0x07;
+unsigned long drawCount = 0;  // windows drawn so far, for their order
 // The cursor shape last set; windows that hide the cursor override it while they are current.
 std::uint8_t userShape = CursorUnderline;
 
@@ -139,6 +140,7 @@ std::size_t Window::OuterCells() const {
 bool Window::IsCurrent() const { return current == this; }
 
 void Window::SaveCovered() {
+  covering_ = true;
   Cell* p = saved_;
   for (int y = OuterY1(); y <= OuterY2(); ++y)
     for (int x = OuterX1(); x <= OuterX2(); ++x) *p++ = Video.At(x, y);
@@ -196,7 +198,7 @@ void Window::Explode(bool opening) {
     if (!opening) RestoreCovered();
     DrawBox(cx - hx, cy - hy, cx + hx + ((fx2 - fx1) % 2 ? 1 : 0), cy + hy + ((fy2 - fy1) % 2 ? 1 : 0), frame_,
             colors_.frame.Value(), true, colors_.text.Value());
-    Con().Present();
+    ShowFrame();
     Delay(3);
   }
 }
@@ -218,6 +220,7 @@ void Window::Draw() {
   prevShape_ = userShape;
   if (current) current->RememberCursor();
   HidePointer();
+  drawOrder_ = ++drawCount;
   SaveCovered();
   if ((options_ & WinExplode) && (options_ & WinFramed)) Explode(true);
   Paint();
@@ -241,6 +244,7 @@ void Window::Erase() {
   if ((options_ & WinExplode) && (options_ & WinFramed)) Explode(false);
   RestoreCovered();
   drawn_ = false;
+  covering_ = false;
   current = IsLive(prevWindow_) && prevWindow_->drawn_ ? prevWindow_ : nullptr;
   outputAttr = prevAttr_;
   Video.cursorX = prevCursorX_;
@@ -413,6 +417,34 @@ void PutText(const Window& w, std::string_view text, int row, int col, std::uint
 void PaintAttrs(const Window& w, int count, int row, int col, std::uint8_t attr) {
   Span s = Clip(w, count, row, col);
   for (int i = 0; i < s.n; ++i) Video.At(s.x + i, s.y).attr = attr;
+}
+
+int Window::CursorCol() const { return current == this ? Video.cursorX - x1_ + 1 : curX_; }
+int Window::CursorRow() const { return current == this ? Video.cursorY - y1_ + 1 : curY_; }
+
+void Window::SetCursor(int col, int row) {
+  if (col < 1 || row < 1 || col > Width() || row > Height()) return;
+  curX_ = col;
+  curY_ = row;
+  if (current != this) return;
+  Video.cursorX = x1_ + col - 1;
+  Video.cursorY = y1_ + row - 1;
+}
+
+void PutCellBeneath(const Window& base, int x, int y, Cell c) {
+  if (!OnScreen(x, y)) return;
+  Window* under = nullptr;
+  for (Window* w : live) {
+    if (!w || w == &base || !w->covering_ || w->drawOrder_ <= base.drawOrder_) continue;
+    if (x < w->OuterX1() || x > w->OuterX2() || y < w->OuterY1() || y > w->OuterY2()) continue;
+    if (!under || w->drawOrder_ < under->drawOrder_) under = w;
+  }
+  if (!under) {
+    Video.At(x, y) = c;
+    return;
+  }
+  const int width = under->OuterX2() - under->OuterX1() + 1;
+  under->saved_[static_cast<std::size_t>(y - under->OuterY1()) * width + (x - under->OuterX1())] = c;
 }
 
 SavedRect::SavedRect(int x1, int y1, int x2, int y2)

@@ -81,6 +81,11 @@ class Window {
   bool HidesCursor() const { return (options_ & WinHideCursor) != 0; }
   const FrameChars& Frame() const { return frame_; }
   const WindowColors& Colors() const { return colors_; }
+  // The window's cursor, 1-based in the window: where the hardware cursor is while the window is
+  // current, else where it will come back to. SetCursor ignores a position outside the window.
+  int CursorCol() const;
+  int CursorRow() const;
+  void SetCursor(int col, int row);
 
  private:
   void SaveCovered();
@@ -89,6 +94,7 @@ class Window {
   void Explode(bool opening);
   void RememberCursor();
   friend void SelectWholeScreen();
+  friend void PutCellBeneath(const Window& base, int x, int y, Cell c);
   // The cells of the outer rectangle.
   std::size_t OuterCells() const;
   // The outer rectangle: interior plus frame and shadow.
@@ -111,6 +117,8 @@ class Window {
   int prevCursorX_ = 1, prevCursorY_ = 1;
   std::uint8_t prevShape_ = 0;
   Cell* saved_ = nullptr;  // covered cells, outer rectangle, row by row
+  bool covering_ = false;  // saved_ holds what the window covers (from its drawing to its erasing)
+  unsigned long drawOrder_ = 0;  // windows drawn later cover windows drawn earlier
   std::size_t savedCells_ = 0;  // room in the save area (the outer rectangle at Create)
 };
 
@@ -156,6 +164,11 @@ void PutChars(const Window& w, std::string_view text, int row, int col);
 void PutAttrs(const Window& w, std::string_view attrs, int row, int col);
 void PutText(const Window& w, std::string_view text, int row, int col, std::uint8_t attr);
 void PaintAttrs(const Window& w, int count, int row, int col, std::uint8_t attr);
+
+// Writes a cell at a screen position as if it lay in the base window's layer: where windows drawn
+// after the base cover the position, into the save area of the first of them (so the cell shows
+// when they are erased), else onto the screen.
+void PutCellBeneath(const Window& base, int x, int y, Cell c);
 
 // ---- Screen rectangles saved and given back (1-based screen coordinates, inclusive). ----
 class SavedRect {

@@ -1,0 +1,103 @@
+#include "platform/toolkit/document_view.h"
+
+#include <algorithm>
+
+#include "platform/pc/console.h"
+
+void DocumentView::Attach(Window& window) {
+  window_ = &window;
+  top_ = 1;
+  Invalidate();
+}
+
+int DocumentView::CursorX() const { return window_ ? window_->CursorCol() : 1; }
+int DocumentView::CursorY() const { return top_ + (window_ ? window_->CursorRow() : 1) - 1; }
+
+int DocumentView::MaxTop() const { return std::max(1, doc_->Rows() - Height() + 1); }
+
+int DocumentView::TopShowing(int y) const {
+  if (y < top_) return y;
+  if (y > Bottom()) return y - Height() + 1;
+  return std::min(top_, MaxTop());
+}
+
+bool DocumentView::GotoCell(int x, int y) {
+  if (!doc_->Contains(x, y) || !window_) return false;
+  top_ = TopShowing(y);
+  window_->SetCursor(x, y - top_ + 1);
+  return true;
+}
+
+void DocumentView::ScrollTo(int top) {
+  if (!window_) return;
+  const int row = window_->CursorRow();
+  top_ = std::clamp(top, 1, MaxTop());
+  window_->SetCursor(window_->CursorCol(), std::min(row, doc_->Rows() - top_ + 1));
+}
+
+bool DocumentView::CellAt(int screenX, int screenY, int& x, int& y) const {
+  if (!window_) return false;
+  const int col = screenX - window_->X1() + 1, row = screenY - window_->Y1() + 1;
+  if (col < 1 || col > window_->Width() || row < 1 || row > window_->Height()) return false;
+  x = col;
+  y = top_ + row - 1;
+  return doc_->Contains(x, y);
+}
+
+bool DocumentView::LineFeed(int& y, std::uint8_t attr) {
+  if (y < doc_->Rows()) {
+    ++y;
+    return true;
+  }
+  if (!doc_->AddRow(Cell{' ', attr})) {
+    Bell();
+    return false;
+  }
+  ++y;
+  return true;
+}
+
+bool DocumentView::Write(std::string_view text, std::uint8_t attr) {
+  int x = CursorX(), y = CursorY();
+  bool fit = true;
+  for (unsigned char c : text) {
+    switch (c) {
+      case 7:  // BEL: the bell
+        Bell();
+        break;
+      case 8:  // BS: one column left, not past the first
+        if (x > 1) --x;
+        break;
+      case 10:  // LF: one row down
+        fit = LineFeed(y, attr) && fit;
+        break;
+      case 13:  // CR: first column
+        x = 1;
+        break;
+      default:
+        doc_->Put(x, y, Cell{c, attr});
+        if (x < doc_->Cols()) {
+          ++x;
+        } else if (LineFeed(y, attr)) {
+          x = 1;
+        } else {
+          fit = false;
+        }
+    }
+  }
+  GotoCell(x, y);
+  return fit;
+}
+
+void DocumentView::Refresh() {
+  if (!window_ || !window_->IsDrawn()) return;
+  top_ = std::min(top_, MaxTop());
+  if (drawnVersion_ == doc_->Version() && drawnTop_ == top_) return;
+  for (int row = 1; row <= window_->Height(); ++row) {
+    const int y = top_ + row - 1;
+    for (int col = 1; col <= window_->Width(); ++col)
+      PutCellBeneath(*window_, window_->X1() + col - 1, window_->Y1() + row - 1, doc_->At(col, y));
+  }
+  drawnVersion_ = doc_->Version();
+  drawnTop_ = top_;
+}

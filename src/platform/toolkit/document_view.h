@@ -1,0 +1,66 @@
+// A window that shows a document: rows [Top(), Top() + height) of the document in the window's
+// rows, with the window's cursor standing for a cell of the document. The view follows the
+// cursor: whatever puts the cursor on a row outside the shown ones scrolls the view as little as
+// needed to show it. The document is the truth; the window's screen cells only show it.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/base/document.h"
+#include "platform/toolkit/window.h"
+
+class DocumentView {
+ public:
+  explicit DocumentView(Document& doc) : doc_(&doc) {}
+  // The window that shows the document; the view starts at the document's first row.
+  void Attach(Window& window);
+  void Detach() { window_ = nullptr; }
+  bool Attached() const { return window_ != nullptr; }
+
+  Document& Doc() { return *doc_; }
+  const Document& Doc() const { return *doc_; }
+  Window& Win() { return *window_; }
+
+  // The document row on the window's first row, and how many rows the window shows.
+  int Top() const { return top_; }
+  int Height() const { return window_ ? window_->Height() : ViewRows; }
+  int Bottom() const { return top_ + Height() - 1; }
+
+  // The cursor as a cell of the document.
+  int CursorX() const;
+  int CursorY() const;
+  // Puts the cursor on a cell of the document and scrolls as little as needed to show it; false,
+  // and nothing moves, for a cell outside the document.
+  bool GotoCell(int x, int y);
+  // Shows the rows from top on (kept within the document), the cursor staying on its window row.
+  void ScrollTo(int top);
+  void ScrollBy(int rows) { ScrollTo(top_ + rows); }
+  // The document cell shown at a screen position; false outside the window.
+  bool CellAt(int screenX, int screenY, int& x, int& y) const;
+
+  // Writes text at the cursor like a teletype, in the attribute: each character is placed and the
+  // cursor moves on, wrapping after the last column; 7 rings the bell, 8 moves left (not past
+  // column 1), 10 moves down, 13 goes to column 1. Moving down from the last row adds a row
+  // blank in the attribute. At the document's limit nothing is added: the bell rings and the
+  // cursor stays on the last row (on its last cell after a wrap). False when that happened.
+  bool Write(std::string_view text, std::uint8_t attr);
+
+  // Draws the shown rows into the window again when the document or the view has changed since
+  // the last time, beneath any window drawn over the view.
+  void Refresh();
+  // Makes the next Refresh draw everything (after something else wrote over the window's cells).
+  void Invalidate() { drawnVersion_ = ~std::uint64_t{0}; }
+
+ private:
+  // Moves down from the cursor's row, adding a row at the bottom; false at the limit.
+  bool LineFeed(int& y, std::uint8_t attr);
+  // The top that shows row y with the least scrolling from the current top.
+  int TopShowing(int y) const;
+  int MaxTop() const;
+
+  Document* doc_;
+  Window* window_ = nullptr;
+  int top_ = 1;
+  std::uint64_t drawnVersion_ = ~std::uint64_t{0};
+  int drawnTop_ = 0;
+};
