@@ -1,0 +1,218 @@
+// The drawing grid and its view: rows that grow and stop at the limit, rectangles cut at the
+// edges, row and cell shifts; the view following the cursor and drawing beneath pop-ups.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/base/document.h"
+#include "platform/toolkit/document_view.h"
+#include "support/toolkit_fixture.h"
+
+namespace {
+
+constexpr Cell Blank{' ', 0x03};
+
+// The characters of a row of the document, trailing blanks dropped.
+std::string RowText(const Document& d, int y) {
+  std::string s;
+  for (const Cell& c : d.Row(y)) s += static_cast<char>(c.ch);
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+void PutText(Document& d, int x, int y, const std::string& text, std::uint8_t attr = 0x1E) {
+  for (std::size_t i = 0; i < text.size(); ++i) d.Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
+}
+
+TEST(Document, KeepsItsRowsWithinTheLimits) {
+  Document d;
+  EXPECT_EQ(d.Rows(), ViewRows);
+  EXPECT_EQ(d.At(1, 1), Blank);
+  EXPECT_FALSE(d.Resize(ViewRows - 1, Blank)) << "never shorter than the view";
+  EXPECT_TRUE(d.Resize(Document::MaxRows, Cell{'.', 0x07}));
+  EXPECT_EQ(d.At(80, Document::MaxRows), (Cell{'.', 0x07})) << "new rows take the given blank";
+  EXPECT_FALSE(d.AddRow(Blank)) << "no row beyond the limit";
+  EXPECT_EQ(d.Rows(), Document::MaxRows);
+  d.Clear(5, Blank);
+  EXPECT_EQ(d.Rows(), ViewRows) << "a clear keeps the view's height at least";
+}
+
+TEST(Document, OutsideTheGridNothingIsReadOrWritten) {
+  Document d;
+  const std::uint64_t before = d.Version();
+  for (auto [x, y] : {std::pair{0, 1}, {81, 1}, {1, 0}, {1, 24}}) {
+    d.Put(x, y, Cell{'X', 0x4F});
+    EXPECT_EQ(d.At(x, y), (Cell{' ', 0x07})) << x << "," << y;
+  }
+  EXPECT_EQ(d.Version(), before);
+  EXPECT_TRUE(d.Row(24).empty());
+  d.Fill(Rect{75, 20, 200, 40}, Cell{'#', 0x1F});
+  EXPECT_EQ(d.Read(Rect{70, 23, 90, 30}).size(), 11u) << "a read is cut at the edges too";
+  EXPECT_EQ(RowText(d, 23), std::string(74, ' ') + "######");
+  d.Fill(Rect{5, 5, 4, 5}, Cell{'!', 0x1F});
+  EXPECT_EQ(RowText(d, 5), "") << "an inverted rectangle is empty";
+}
+
+TEST(Document, WriteDropsTheCellsThatFallOutside) {
+  Document d;
+  std::vector<Cell> block(3 * 2, Cell{'B', 0x2A});
+  d.Write(79, 23, 3, 2, block);
+  EXPECT_EQ(RowText(d, 23), std::string(78, ' ') + "BB");
+  EXPECT_EQ(d.Rows(), ViewRows);
+  d.Write(-1, 1, 3, 2, block);
+  EXPECT_EQ(RowText(d, 1), "B");
+  EXPECT_EQ(RowText(d, 2), "B");
+}
+
+TEST(Document, InsertRowGrowsAndAtTheLimitLosesTheLastRow) {
+  Document d;
+  for (int y = 1; y <= ViewRows; ++y) PutText(d, 1, y, std::to_string(y));
+  EXPECT_TRUE(d.InsertRow(5, Blank));
+  EXPECT_EQ(d.Rows(), ViewRows + 1);
+  EXPECT_EQ(RowText(d, 5), "");
+  EXPECT_EQ(RowText(d, 6), "5");
+  EXPECT_EQ(RowText(d, 24), "23") << "the last row moved down, not out";
+  EXPECT_FALSE(d.InsertRow(25, Blank));
+
+  d.Resize(Document::MaxRows, Blank);
+  PutText(d, 1, Document::MaxRows, "last");
+  PutText(d, 1, Document::MaxRows - 1, "before");
+  d.InsertRow(1, Blank);
+  EXPECT_EQ(d.Rows(), Document::MaxRows);
+  EXPECT_EQ(RowText(d, Document::MaxRows), "before");
+}
+
+TEST(Document, ScrollsInsideARectangle) {
+  struct Case {
+    const char* name;
+    bool up;
+    int n;
+    const char* rows;  // the first characters of rows 2 to 6 afterwards
+  };
+  const Case cases[] = {
+      {"up one", true, 1, "CDEF "},        {"up two", true, 2, "DEF  "},  {"down one", false, 1, " BCDE"},
+      {"n at least the height blanks", true, 5, "     "}, {"n of 0 blanks", false, 0, "     "},
+  };
+  for (const Case& c : cases) {
+    Document d;
+    for (int y = 1; y <= 7; ++y) PutText(d, 1, y, std::string(1, static_cast<char>('A' + y - 1)) + "xyz");
+    const Rect r{1, 2, 1, 6};  // only the first column scrolls
+    if (c.up) d.ScrollUp(r, c.n, Blank);
+    else d.ScrollDown(r, c.n, Blank);
+    std::string got;
+    for (int y = 2; y <= 6; ++y) got += static_cast<char>(d.At(1, y).ch);
+    EXPECT_EQ(got, c.rows) << c.name;
+    EXPECT_EQ(RowText(d, 1), "Axyz") << c.name;
+    EXPECT_EQ(RowText(d, 7), "Gxyz") << c.name;
+    EXPECT_EQ(d.At(2, 3).ch, 'x') << c.name << ": columns outside the rectangle stay";
+  }
+}
+
+TEST(Document, InsertsAndDeletesCellsAlongARow) {
+  Document d;
+  PutText(d, 1, 1, "abcdefgh");
+  d.InsertCells(3, 1, 8, 2, Cell{'_', 0x07});
+  EXPECT_EQ(RowText(d, 1), "ab__cdef") << "what passes the right edge is lost";
+  d.DeleteCells(2, 1, 8, 3, Cell{'.', 0x07});
+  EXPECT_EQ(RowText(d, 1), "acdef...");
+  d.InsertCells(8, 1, 8, 50, Cell{'!', 0x07});
+  EXPECT_EQ(RowText(d, 1), "acdef..!") << "a count past the edge only fills to it";
+  d.DeleteCells(80, 1, DrawingCols, 1, Blank);
+  d.InsertCells(81, 1, DrawingCols, 1, Blank);
+  EXPECT_EQ(RowText(d, 1), "acdef..!");
+}
+
+class DocumentViewTest : public ToolkitFixture {
+ protected:
+  void SetUp() override {
+    ToolkitFixture::SetUp();
+    window = Window::Create(1, ViewTop, DrawingCols, ScreenRows, WindowColors{}, 0);
+    window->Draw();
+    view.Attach(*window);
+    for (int y = 1; y <= doc.Rows(); ++y) PutText(doc, 1, y, "row" + std::to_string(y));
+  }
+  void TearDown() override {
+    Window::Dispose(window);
+    ToolkitFixture::TearDown();
+  }
+  // The text shown on a window row.
+  std::string Shown(int row) const {
+    std::string s;
+    for (int x = 1; x <= 10; ++x) s += static_cast<char>(Video.At(x, ViewTop + row - 1).ch);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+
+  Document doc{60, Blank};
+  DocumentView view{doc};
+  Window* window = nullptr;
+};
+
+TEST_F(DocumentViewTest, FollowsTheCursorWithTheLeastScrolling) {
+  view.Refresh();
+  EXPECT_EQ(Shown(1), "row1");
+  ASSERT_TRUE(view.GotoCell(5, 24));
+  EXPECT_EQ(view.Top(), 2) << "one row down from the last shown row scrolls by one";
+  EXPECT_EQ(window->CursorRow(), 23);
+  view.GotoCell(5, 10);
+  EXPECT_EQ(view.Top(), 2) << "a shown row needs no scrolling";
+  view.GotoCell(5, 1);
+  EXPECT_EQ(view.Top(), 1);
+  view.GotoCell(7, 60);
+  EXPECT_EQ(view.Top(), 38);
+  EXPECT_EQ(view.CursorX(), 7);
+  EXPECT_EQ(view.CursorY(), 60);
+  view.Refresh();
+  EXPECT_EQ(Shown(1), "row38");
+  EXPECT_EQ(Shown(23), "row60");
+  EXPECT_FALSE(view.GotoCell(1, 61));
+  EXPECT_FALSE(view.GotoCell(81, 5));
+  EXPECT_EQ(view.CursorY(), 60) << "a cell outside the document leaves the cursor";
+}
+
+TEST_F(DocumentViewTest, ScrollingKeepsTheCursorOnItsWindowRowAndTheViewInTheDocument) {
+  view.GotoCell(3, 5);
+  view.ScrollBy(3);
+  EXPECT_EQ(view.Top(), 4);
+  EXPECT_EQ(view.CursorY(), 8);
+  view.ScrollBy(1000);
+  EXPECT_EQ(view.Top(), 38);
+  EXPECT_EQ(view.CursorY(), 42);
+  view.ScrollBy(-1000);
+  EXPECT_EQ(view.Top(), 1);
+  EXPECT_EQ(view.CursorX(), 3);
+}
+
+TEST_F(DocumentViewTest, DrawsBeneathAWindowThatCoversIt) {
+  view.Refresh();
+  Window* popup = Window::Create(2, 5, 10, 6, WindowColors{}, WinClear);
+  popup->Draw();
+  const Cell covered = Video.At(3, 5);
+  PutText(doc, 1, 3, "changed");  // window row 3 is screen row 5, under the pop-up from column 2
+  view.Refresh();
+  EXPECT_EQ(Video.At(3, 5), covered) << "the pop-up stays on top";
+  EXPECT_EQ(Video.At(1, 5).ch, 'c') << "the uncovered cell shows the change at once";
+  popup->Erase();
+  Window::Dispose(popup);
+  EXPECT_EQ(Shown(3), "changed") << "erasing the pop-up shows what changed beneath it";
+}
+
+TEST_F(DocumentViewTest, TeletypeWritingGrowsTheDocumentAndStopsAtTheLimit) {
+  view.GotoCell(79, 60);
+  EXPECT_TRUE(view.Write("ab", 0x4E));
+  EXPECT_EQ(doc.Rows(), 61) << "the wrap after the last cell adds a row";
+  EXPECT_EQ(doc.At(1, 61), (Cell{' ', 0x4E})) << "the new row is blank in the attribute";
+  EXPECT_EQ(view.CursorX(), 1);
+  EXPECT_EQ(view.CursorY(), 61);
+  EXPECT_TRUE(view.Write("x\r\n\a\b", 0x4E));
+  EXPECT_EQ(doc.Rows(), 62);
+  EXPECT_EQ(console.bells(), 1);
+
+  doc.Resize(Document::MaxRows, Blank);
+  view.GotoCell(80, Document::MaxRows);
+  EXPECT_FALSE(view.Write("yz", 0x4E));
+  EXPECT_EQ(doc.Rows(), Document::MaxRows);
+  EXPECT_EQ(doc.At(80, Document::MaxRows).ch, 'z') << "at the limit the cursor stays on the last cell";
+  EXPECT_EQ(view.CursorY(), Document::MaxRows);
+  EXPECT_EQ(console.bells(), 3);
+}
+
+}  // namespace
