@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "editor/charsets.h"
-#include "editor/dispatch.h"
+#include "app/commands.h"
+#include "editor/command_codes.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/pc/arena.h"
@@ -20,38 +21,6 @@
 
 namespace {
 
-struct Binding {
-  KeyWord key;
-  CommandCode code;
-};
-
-// The editor's key bindings, in the order they are added.
-constexpr Binding EditorBindings[] = {
-    {0x000D, Cmd::Enter},     {0x001B, Cmd::Menu},       {Key::Up, Cmd::Up},
-    {Key::Down, Cmd::Down},   {Key::Left, Cmd::Left},    {Key::Right, Cmd::Right},
-    {Key::Home, Cmd::Home},   {Key::End, Cmd::End},      {Key::Del, Cmd::Del},
-    {Key::Ins, Cmd::Ins},     {Key::PgUp, Cmd::PgUp},    {Key::PgDn, Cmd::PgDn},
-    {0x0008, Cmd::Backspace},
-};
-
-// Alt-letter bindings after the function keys.
-constexpr Binding AltBindings[] = {
-    {Key::Alt('s'), Cmd::Save},        {Key::Alt('x'), Cmd::Exit},      {Key::Alt('a'), Cmd::PickColor},
-    {Key::Alt('u'), Cmd::TakeAttr},    {Key::Alt('b'), Cmd::Blink},     {Key::Alt('l'), Cmd::Load},
-    {Key::Alt('z'), Cmd::ClearArea},   {Key::Alt('f'), Cmd::FillArea},  {Key::Alt('m'), Cmd::MoveArea},
-    {Key::Alt('c'), Cmd::CopyArea},    {Key::Alt('r'), Cmd::Reverse},   {Key::Alt('j'), Cmd::Shell},
-    {Key::Alt('p'), Cmd::BbsCode},     {Key::Alt('i'), Cmd::Intensity}, {Key::Alt('g'), Cmd::CharSetMenu},
-    {Key::Alt('v'), Cmd::InsertLine},  {Key::Alt('y'), Cmd::DeleteLine}, {Key::Alt('d'), Cmd::DrawMode},
-    {Key::Alt('e'), Cmd::FrameArea},   {0x0009, Cmd::Tab},              {Key::ShiftTab, Cmd::ShiftTab},
-    {Key::Alt('h'), Cmd::Help},
-};
-
-// The keys that move the view over a drawing taller than the window.
-constexpr Binding ViewBindings[] = {
-    {Key::CtrlPgUp, Cmd::WindowUp}, {Key::CtrlPgDn, Cmd::WindowDown},
-    {Key::CtrlHome, Cmd::FirstRow}, {Key::CtrlEnd, Cmd::LastRow},
-};
-
 // The class of a cursor shape found at start: a hidden cursor counts as the normal one.
 std::uint8_t ClassifyStartCursor(std::uint8_t shape) {
   return shape == CursorHalfBlock || shape == CursorFullBlock ? shape : static_cast<std::uint8_t>(CursorUnderline);
@@ -65,16 +34,7 @@ void SetUpEditorCommands() {
   CommandProcessor& cp = State->EditorCommands;
   cp.SetControlCharsTyped(true);
   BindMouseButtons(cp, Cmd::Menu, Cmd::Click);
-  for (const Binding& b : EditorBindings) cp.AddCommand(b.code, b.key);
-  for (int n = 1; n <= 10; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SetChar1 + n - 1), Key::F(n));
-  for (int n = 1; n <= 10; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SelectSet1 + n - 1), Key::AltF(n));
-  for (int n = 1; n <= 5; ++n) cp.AddCommand(static_cast<CommandCode>(Cmd::SelectSet1 + 10 + n - 1), Key::CtrlF(n));
-  for (const Binding& b : AltBindings) cp.AddCommand(b.code, b.key);
-  for (const Binding& b : ViewBindings) cp.AddCommand(b.code, b.key);
-  if (MousePresent()) {
-    cp.AddCommand(Cmd::WheelUp, Key::WheelUp);
-    cp.AddCommand(Cmd::WheelDown, Key::WheelDown);
-  }
+  BindCommandKeys(cp);
 }
 
 void ResolveScreenFileName(const std::vector<std::string>& args) {

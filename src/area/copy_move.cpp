@@ -6,7 +6,8 @@
 
 #include "area/area_input.h"
 #include "area/marking.h"
-#include "editor/dispatch.h"
+#include "editor/cursor.h"
+#include "editor/command_codes.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/pc/arena.h"

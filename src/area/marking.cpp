@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "area/area_input.h"
-#include "editor/dispatch.h"
+#include "editor/cursor.h"
+#include "editor/command_codes.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/pc/mouse.h"

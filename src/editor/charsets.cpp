@@ -5,7 +5,6 @@
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "editor/typing.h"
-#include "popup/menus.h"
 
 const std::array<std::array<std::uint8_t, 10>, 15> BuiltinCharSets = {{
     {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4, 0xC1, 0xC2},  // 1 ┌ ┐ └ ┘ ─ │ ├ ┤ ┴ ┬
@@ -36,10 +35,5 @@ void TypeSetChar(int k) { TypeText(std::string(1, State->CharSetTable[State->Cur
 
 void SelectCharSet(int n) {
   State->CurrentSet = static_cast<std::uint16_t>(n);
-  ShowCharSet();
-}
-
-void ChooseCharSet() {
-  CharSetMenu();
   ShowCharSet();
 }

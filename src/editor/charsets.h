@@ -13,5 +13,3 @@ void FillCharSetTable();
 void TypeSetChar(int k);
 // Makes set n (1 to 15) the current set and shows it.
 void SelectCharSet(int n);
-// Lets the user choose the current set from a list.
-void ChooseCharSet();

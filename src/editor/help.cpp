@@ -1,5 +1,6 @@
 #include "editor/help.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,34 +11,6 @@
 #include "platform/toolkit/window.h"
 
 namespace {
-
-// One line of the key list: a key and what it does, and optionally a second pair beside it.
-struct HelpLine {
-  std::string_view key, description, secondKey, secondDescription;
-};
-
-constexpr HelpLine HelpLines[] = {
-    {"Alt-A", "Color/attribute select", "Alt F1-F5", "Select character sets"},
-    {"Alt-B", "Blinking toggle", "Ctl F1-F10", "Select character sets"},
-    {"Alt-C", "Copy area", "F1-F10", "Enter special character"},
-    {"Alt-D", "Drawing mode", "", ""},
-    {"Alt-E", "Enclose in frame", "", ""},
-    {"Alt-F", "Attribute Fill area", "", ""},
-    {"Alt-G", "Get extened character set", "", ""},
-    {"Alt-H", "Help", "", ""},
-    {"Alt-I", "Intensity toggle", "Home", "Beginning of line"},
-    {"Alt-J", "Jump to Dos", "End", "End of line"},
-    {"Alt-L", "Load screen", "PgUp", "Top of screen"},
-    {"Alt-M", "Move area", "PgDn", "Bottom of screen"},
-    {"Alt-P", "Pick Bbs Code", "Arrow keys", "Move cursor"},
-    {"Alt-R", "Reverse attribute", "", ""},
-    {"Alt-S", "Save screen area", "Del", "Delete character"},
-    {"Alt-U", "Color Under cursor", "Ins", "Toggle insert mode"},
-    {"Alt-V", "Insert line", "", ""},
-    {"Alt-X", "Exit", "", ""},
-    {"Alt-Y", "Delete line", "", ""},
-    {"Alt-Z", "Zap/clear area", "", ""},
-};
 
 constexpr std::string_view HelpHeading = "Command Keys for Velmor";
 constexpr int HeadingIndent = 27;
@@ -53,12 +26,12 @@ std::string KeyLine(const HelpLine& line) {
 }
 
 // Writes the heading and the key lines at the window's cursor; the last line ends without a break.
-void WriteHelpText() {
+void WriteHelpText(std::span<const HelpLine> lines) {
   CursorWrite("\r\n");
   CursorWrite(std::string(HeadingIndent, ' ') + std::string(HelpHeading) + "\r\n");
   CursorWrite("\r\n");
   bool first = true;
-  for (const HelpLine& line : HelpLines) {
+  for (const HelpLine& line : lines) {
     if (!first) CursorWrite("\r\n");
     first = false;
     CursorWrite(KeyLine(line));
@@ -67,13 +40,13 @@ void WriteHelpText() {
 
 }  // namespace
 
-void ShowHelp() {
+void ShowHelp(std::span<const HelpLine> lines) {
   HidePointer();
   Owned<Window> help(Window::Create(2, 2, 79, 24, EditorColors, WinFramed | WinClear, DoubleFrame));
   if (help) {
     help->Draw();
     CursorShape(CursorHidden);
-    WriteHelpText();
+    WriteHelpText(lines);
     ReadKeyWord(false);
     help->Erase();
     help.reset();

@@ -1,5 +1,12 @@
-// The help window with the command keys.
+// The help window: the command keys over the whole screen until any key is pressed.
 #pragma once
+#include <span>
+#include <string_view>
 
-// Shows the command keys until a key is pressed.
-void ShowHelp();
+// One line of the key list: a key and what it does, and optionally a second pair beside it.
+struct HelpLine {
+  std::string_view key, description, secondKey, secondDescription;
+};
+
+// Shows the heading and the key lines, waits for one key and gives the screen back.
+void ShowHelp(std::span<const HelpLine> lines);

@@ -8,7 +8,6 @@
 #include "editor/state.h"
 #include "platform/pc/mouse.h"
 #include "platform/toolkit/window.h"
-#include "popup/menus.h"
 
 namespace {
 
@@ -58,9 +57,4 @@ void DrawStep(int x, int y, Direction direction) {
   const std::uint8_t attr = OutputAttr();
   State->Drawing.Put(x, y, Cell{LineTable[mode - 1][StepMask(x, y, direction)], attr});
   ShowPointerIfMouse();
-}
-
-void DrawModeCommand() {
-  DrawModeMenu();
-  ShowDrawMode();
 }

@@ -6,5 +6,3 @@ enum class Direction { Left, Right, Up, Down };
 // Draws the line character for cell (x, y) that the cursor leaves in the direction, while a line
 // mode is on.
 void DrawStep(int x, int y, Direction direction);
-// Lets the user choose the line mode from a menu and shows it on the title line.
-void DrawModeCommand();

@@ -4,38 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "editor/dispatch.h"
 #include "editor/state.h"
 #include "popup/popup_list.h"
 
 namespace {
-
-struct FastMenuItem {
-  std::string_view text;
-  CommandCode code;
-};
-
-// The fast menu: each item and the command it stands for.
-constexpr std::array<FastMenuItem, 18> FastMenuTable = {{
-    {"   Attribute Selection", Cmd::PickColor},
-    {"   Toggle Blinking", Cmd::Blink},
-    {"   Toggle Intensity", Cmd::Intensity},
-    {"   Reverse color attribute", Cmd::Reverse},
-    {"   Fill area with attribute", Cmd::FillArea},
-    {"   Copy area of the screen", Cmd::CopyArea},
-    {"   Move area of the screen", Cmd::MoveArea},
-    {"   Insert a blank line", Cmd::InsertLine},
-    {"   Delete current line", Cmd::DeleteLine},
-    {"   Clear area of the screen", Cmd::ClearArea},
-    {"   Pick BBS Screen Code", Cmd::BbsCode},
-    {"   Get extended char set", Cmd::CharSetMenu},
-    {"   Enclose area in box frame", Cmd::FrameArea},
-    {"   Load a screen file", Cmd::Load},
-    {"   Save a screen file", Cmd::Save},
-    {"   Help", Cmd::Help},
-    {"   Shell to Dos", Cmd::Shell},
-    {"   Exit from Velmor", Cmd::Exit},
-}};
 
 constexpr std::array<std::string_view, 3> ActionItems = {" None", " Home", " Clear Screen"};
 constexpr std::string_view NormalDrawMode = "    Normal";
@@ -60,10 +32,10 @@ std::string CharSetItem(std::uint16_t n) {
 
 }  // namespace
 
-CommandCode FastMenu() {
-  std::uint16_t item = RunMenu(25, 5, 55, 22, "[ Velmor Fast Menu ]", FastMenuTable.size(), 30,
-                               [](std::uint16_t i) { return std::string(FastMenuTable[i - 1].text); }, 1);
-  return item ? FastMenuTable[item - 1].code : 0;
+CommandCode FastMenu(std::span<const FastMenuItem> items) {
+  std::uint16_t item = RunMenu(25, 5, 55, 22, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(items.size()), 30,
+                               [items](std::uint16_t i) { return std::string(items[i - 1].text); }, 1);
+  return item ? items[item - 1].code : 0;
 }
 
 std::uint16_t ActionMenu() {

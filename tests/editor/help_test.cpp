@@ -10,14 +10,15 @@
 
 namespace {
 
+// The key lines; the keys beyond the original set stand in free second-column slots.
 const char* const KeyLines[20] = {
     " Alt-A   Color/attribute select         Alt F1-F5   Select character sets",
     " Alt-B   Blinking toggle                Ctl F1-F10  Select character sets",
     " Alt-C   Copy area                      F1-F10      Enter special character",
-    " Alt-D   Drawing mode",
-    " Alt-E   Enclose in frame",
-    " Alt-F   Attribute Fill area",
-    " Alt-G   Get extened character set",
+    " Alt-D   Drawing mode                   Ctl PgUp/Dn Scroll by a window",
+    " Alt-E   Enclose in frame               Ctl Home    First row of drawing",
+    " Alt-F   Attribute Fill area            Ctl End     Last row of drawing",
+    " Alt-G   Get extened character set      Mouse wheel Scroll three rows",
     " Alt-H   Help",
     " Alt-I   Intensity toggle               Home        Beginning of line",
     " Alt-J   Jump to Dos                    End         End of line",

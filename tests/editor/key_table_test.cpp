@@ -1,7 +1,8 @@
 // The editor's key bindings and the matching rules of its command processor.
 #include <gtest/gtest.h>
 
-#include "editor/dispatch.h"
+#include "editor/cursor.h"
+#include "editor/command_codes.h"
 #include "editor/state.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"

@@ -10,6 +10,7 @@
 #include "editor/state.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
+#include "app/commands.h"
 #include "popup/menus.h"
 #include "popup/popup_checks.h"
 #include "support/editor_fixture.h"
@@ -26,7 +27,7 @@ std::string SetItem(int n) {
   return "  " + std::string(set.begin(), set.end());
 }
 
-const std::vector<std::string> FastMenuItems = {
+const std::vector<std::string> FastMenuTexts = {
     "   Attribute Selection",       "   Toggle Blinking",           "   Toggle Intensity",
     "   Reverse color attribute",   "   Fill area with attribute",  "   Copy area of the screen",
     "   Move area of the screen",   "   Insert a blank line",       "   Delete current line",
@@ -52,7 +53,7 @@ std::vector<MenuShape> Menus() {
   modes.push_back("    Normal");
   return {
       {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 5, 55, 22, "[ Velmor Fast Menu ]", 30,
-       FastMenuItems, 1},
+       FastMenuTexts, 1},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }, 30, 10, 50, 13, "[ Action ]", 15,
        {" None", " Home", " Clear Screen"}, 1},
       {"character-set menu", [](HeadlessConsole& c) { c.Key(Key::Alt('g')); }, 32, 5, 48, 20, "[ Ext Char Set ]", 14,
@@ -130,10 +131,10 @@ TEST_F(MenuTest, FastMenuItemsGiveTheirCommands) {
   const CommandCode codes[18] = {201, 203, 241, 209, 206, 208, 207, 243, 244,
                                  205, 240, 242, 246, 204, 113, 31, 210, 47};
   for (int k = 1; k <= 18; ++k) {
-    SCOPED_TRACE(FastMenuItems[k - 1]);
+    SCOPED_TRACE(FastMenuTexts[k - 1]);
     UseConsole(true, true);
     CommandCode code = 255;
-    con().Do([&] { code = FastMenu(); });
+    con().Do([&] { code = FastMenu(FastMenuItems()); });
     for (int i = 1; i < k; ++i) con().Key(Key::Down);
     con().Key(Key::Enter);
     Run();
@@ -146,7 +147,7 @@ TEST_F(MenuTest, FastMenuLeftWithoutChoiceGivesZero) {
     SCOPED_TRACE(leave);
     UseConsole(true, true);
     CommandCode code = 255;
-    con().Do([&] { code = FastMenu(); }).Key(Key::Down);
+    con().Do([&] { code = FastMenu(FastMenuItems()); }).Key(Key::Down);
     if (leave == Key::MouseRight) con().Click(Key::MouseRight, 1, 1);
     else con().Key(leave);
     Run();

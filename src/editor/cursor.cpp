@@ -1,24 +1,10 @@
-#include "editor/dispatch.h"
+#include "editor/cursor.h"
 
-#include <string>
-
-#include "area/area_commands.h"
-#include "area/copy_move.h"
-#include "editor/charsets.h"
-#include "editor/colors.h"
-#include "editor/help.h"
+#include "editor/command_codes.h"
 #include "editor/line_drawing.h"
-#include "editor/screen_windows.h"
 #include "editor/state.h"
-#include "editor/typing.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
-#include "popup/bbs_codes.h"
-#include "popup/menus.h"
-#include "popup/prompts.h"
-#include "screenfile/load.h"
-#include "screenfile/save.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -35,21 +21,6 @@ bool ArrowDirection(CommandCode code, Direction& d) {
     case Cmd::Down: d = Direction::Down; return true;
     default: return false;
   }
-}
-
-void ToggleInsertMode() {
-  State->InsertMode = !State->InsertMode;
-  ShowInsertMode();
-}
-
-void ExitPrompt(bool& exitFlag) { exitFlag = AskYesNo("[ Exit Velmor ]", true) == 1; }
-
-void TypeBbsCode() {
-  std::string code = PickBbsCode();
-  if (code.empty()) return;
-  HidePointer();
-  TypeText(code);
-  ShowPointerIfMouse();
 }
 
 }  // namespace
@@ -100,40 +71,4 @@ bool MoveCursor(CommandCode code) {
   }
   if (Direction d; ArrowDirection(code, d)) DrawStep(x, y, d);
   return StepCursor(code, x, y);
-}
-
-void Dispatch(CommandCode code, bool& exitFlag, KeyWord key) {
-  if (MoveCursor(code)) return;
-  if (code >= Cmd::SetChar1 && code <= Cmd::SetChar10) return TypeSetChar(code - 210);
-  if (code >= Cmd::SelectSet1 && code <= Cmd::SelectSet15) return SelectCharSet(code - 220);
-  switch (code) {
-    case Cmd::TypeChar: TypeText(std::string(1, static_cast<char>(KeyChar(key)))); break;
-    case Cmd::Menu:
-      if (CommandCode chosen = FastMenu()) Dispatch(chosen, exitFlag, key);
-      break;
-    case Cmd::Backspace: EraseLeft(); break;
-    case Cmd::Del: DeleteChar(); break;
-    case Cmd::Ins: ToggleInsertMode(); break;
-    case Cmd::Help: ShowHelp(); break;
-    case Cmd::Exit: ExitPrompt(exitFlag); break;
-    case Cmd::Save: SaveScreen(); break;
-    case Cmd::PickColor: ChooseColorCommand(); break;
-    case Cmd::TakeAttr: TakeAttrUnderCursor(); break;
-    case Cmd::Blink: ToggleBlink(); break;
-    case Cmd::Load: LoadCommand(); break;
-    case Cmd::ClearArea: ClearArea(); break;
-    case Cmd::FillArea: FillAreaAttr(); break;
-    case Cmd::MoveArea: CopyMoveArea(true); break;
-    case Cmd::CopyArea: CopyMoveArea(false); break;
-    case Cmd::Reverse: ReverseAttr(); break;
-    case Cmd::Shell: ShellToDos(); break;
-    case Cmd::BbsCode: TypeBbsCode(); break;
-    case Cmd::Intensity: ToggleIntensity(); break;
-    case Cmd::CharSetMenu: ChooseCharSet(); break;
-    case Cmd::InsertLine: InsertLine(); break;
-    case Cmd::DeleteLine: DeleteLine(); break;
-    case Cmd::DrawMode: DrawModeCommand(); break;
-    case Cmd::FrameArea: FrameArea(); break;
-    default: break;
-  }
 }

@@ -1,9 +1,8 @@
-// Carrying out one command of the editor.
+// The command codes the editor's key table produces, and that the command loops of the area
+// commands read.
 #pragma once
 #include "platform/toolkit/command_processor.h"
-#include "platform/pc/keys.h"
 
-// The command codes the editor's key table produces.
 namespace Cmd {
 constexpr CommandCode None = 0, TypeChar = 1, Enter = 3, Menu = 4, Click = 6, Home = 8, End = 9,
                       Left = 10, Right = 11, Up = 12, Down = 13, PgUp = 18, PgDn = 19, Backspace = 24,
@@ -17,18 +16,6 @@ constexpr CommandCode None = 0, TypeChar = 1, Enter = 3, Menu = 4, Click = 6, Ho
 // Ctrl-Home and Ctrl-End.
 constexpr CommandCode WheelUp = 60, WheelDown = 61, WindowUp = 62, WindowDown = 63, FirstRow = 64,
                       LastRow = 65;
-}
-
-// Carries out one command; only the exit prompt answered Yes sets exitFlag.
-void Dispatch(CommandCode code, bool& exitFlag, KeyWord key);
-// The tab stops: the next multiple of 8 right of column x (79 from column 72 on), and the previous
-// one left of it (1 from column 8 down).
-int NextTabStop(int x);
-int PreviousTabStop(int x);
-// Moves the cursor from drawing cell (x, y) for the commands that only move it (Home, End, PgUp,
-// PgDn, the arrows without line drawing, Tab, Shift-Tab, the left click, the view's scrolling);
-// true when the code is one of them. The view follows the cursor.
-bool StepCursor(CommandCode code, int x, int y);
-// Moves the cursor for the cursor commands (Enter, Home, End, PgUp, PgDn, arrows, Tab, Shift-Tab,
-// the left click); true when the code is one of them.
-bool MoveCursor(CommandCode code);
+// While the first corner of an area is chosen, l and L recall the area used last.
+constexpr CommandCode RecallArea = 250;
+}  // namespace Cmd
