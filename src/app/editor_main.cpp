@@ -14,7 +14,10 @@
 #include "platform/base/text.h"
 #include "platform/pc/video.h"
 #include "popup/bbs_codes.h"
+#include "area/marking.h"
+#include "popup/menus.h"
 #include "popup/picker.h"
+#include "popup/prompts.h"
 #include "platform/dos/file_helpers.h"
 #include "screenfile/load.h"
 #include "screenfile/screen_primitives.h"
@@ -42,9 +45,23 @@ void ResolveScreenFileName(const std::vector<std::string>& args) {
   else State->ScreenFileName.Assign(FExpand(args[0]));
 }
 
+namespace {
+
+// Connects what the parts above the editor core ask of one another.
+void ConnectHooks(EditorHooks& hooks) {
+  hooks.askYesNo = AskYesNo;
+  hooks.askFileName = AskFileName;
+  hooks.actionMenu = ActionMenu;
+  hooks.pickScreenFile = PickScreenFile;
+  hooks.markArea = MarkArea;
+}
+
+}  // namespace
+
 void Startup(const std::vector<std::string>& args) {
   DetectVideo();
   if (!NewDataSegment()) Halt(15);
+  ConnectHooks(State->Hooks);
   State->StartAttr = OutputAttr();
   State->StartCursor = ClassifyStartCursor(CurrentCursorShape());
   LoadUserCodes();

@@ -8,7 +8,6 @@
 #include "editor/state.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
-#include "popup/prompts.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ const ShortString& FrameSet() {
 void ClearArea() {
   Rect a;
   if (!MarkArea(a)) return;
-  if (AskYesNo("[ Clear Area ]", true) != 1) return;
+  if (State->Hooks.askYesNo("[ Clear Area ]", true) != 1) return;
   HidePointer();
   SelectEditWindow();
   State->Drawing.Fill(a, Cell{' ', CurrentAttr()});

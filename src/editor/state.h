@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/hooks.h"
 #include "platform/base/bounded_string.h"
 #include "platform/base/document.h"
 #include "platform/base/rect.h"
@@ -44,6 +45,7 @@ struct DataSegment {
   UserCodeTable* UserCodes = nullptr;  // from start-up to exit; nullptr when there was no room
   std::uint16_t UserCodeCount = 0;     // the filled entries of UserCodes, 0 to 100
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
+  EditorHooks Hooks;  // connected by the start-up
   TermEmulatorState Term;  // the screen-file interpreter, kept from one file to the next
   MusicSettings Music;     // octave, length and tempo of ANSI music
 };

@@ -10,8 +10,6 @@
 #include "platform/base/text.h"
 #include "platform/pc/video.h"
 #include "platform/toolkit/window.h"
-#include "popup/picker.h"
-#include "popup/prompts.h"
 #include "platform/dos/file_helpers.h"
 #include "screenfile/interpreter.h"
 
@@ -71,8 +69,8 @@ void TakeWindowIntoDrawing() {
 
 void LoadCommand() {
   std::string text = DefaultLoadPattern();
-  if (!AskFileName("FileName: ", true, true, 55, text)) return;
-  if (IsWildcard(text)) text = PickScreenFile(text);
+  if (!State->Hooks.askFileName("FileName: ", true, true, 55, text)) return;
+  if (IsWildcard(text)) text = State->Hooks.pickScreenFile(text);
   if (text.empty() || !FileExists(text)) return;
   State->ScreenFileName.Assign(text);
   LoadScreen(State->ScreenFileName.View());

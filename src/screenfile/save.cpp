@@ -2,12 +2,9 @@
 
 #include <string>
 
-#include "area/marking.h"
 #include "editor/state.h"
 #include "platform/dos/dos_path.h"
 #include "platform/pc/mouse.h"
-#include "popup/menus.h"
-#include "popup/prompts.h"
 #include "platform/dos/file_helpers.h"
 #include "screenfile/writers.h"
 
@@ -45,7 +42,7 @@ ScreenWriter WriterFor(std::string_view ext) {
 bool MayWrite(const std::string& name, bool noExt) {
   bool exists = noExt ? FileExists(name + ".AVT") || FileExists(name + ".ANS") || FileExists(name + ".ASC")
                       : FileExists(name);
-  return !exists || AskYesNo("[ Overwrite File ]", false) == 1;
+  return !exists || State->Hooks.askYesNo("[ Overwrite File ]", false) == 1;
 }
 
 }  // namespace
@@ -53,14 +50,14 @@ bool MayWrite(const std::string& name, bool noExt) {
 void SaveScreen() {
   PathParts current = FSplit(State->ScreenFileName.View());
   std::string name = current.dir + current.base;
-  if (!AskFileName("FileName: ", true, true, FileNameLength, name)) return;
+  if (!State->Hooks.askFileName("FileName: ", true, true, FileNameLength, name)) return;
   const bool noExt = name.find('.') == std::string::npos;
   if (!MayWrite(name, noExt)) return;
   Rect area;
-  if (!MarkArea(area)) return;
+  if (!State->Hooks.markArea(area)) return;
   const auto x1 = static_cast<std::uint8_t>(area.x1), y1 = static_cast<std::uint8_t>(area.y1);
   const auto x2 = static_cast<std::uint8_t>(area.x2), y2 = static_cast<std::uint8_t>(area.y2);
-  std::uint16_t action = ActionMenu();
+  std::uint16_t action = State->Hooks.actionMenu();
   if (action == 0) return;
   HidePointer();
   if (noExt) {

@@ -62,6 +62,12 @@ constexpr KeyWord AltPgDn = 0xA100;
 constexpr KeyWord AltIns = 0xA200;
 constexpr KeyWord AltDel = 0xA300;
 constexpr KeyWord CtrlAt = 0x0300;  // Ctrl-2: character 0
+constexpr KeyWord AltMinus = 0x8200;
+constexpr KeyWord AltEquals = 0x8300;
+constexpr KeyWord CtrlBackslash = 0x2B1C;     // character 28
+constexpr KeyWord CtrlRightBracket = 0x1B1D;  // character 29
+constexpr KeyWord CtrlCaret = 0x071E;         // Ctrl-6: character 30
+constexpr KeyWord CtrlUnderscore = 0x0C1F;    // Ctrl-minus: character 31
 
 // Function keys: F1..F10 0x3B..0x44, Shift 0x54..0x5D, Ctrl 0x5E..0x67, Alt 0x68..0x71;
 // F11/F12 0x85/0x86 with Shift 0x87/0x88, Ctrl 0x89/0x8A, Alt 0x8B/0x8C.

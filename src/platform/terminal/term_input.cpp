@@ -98,8 +98,8 @@ KeyWord CharWord(char32_t ch, unsigned mods) {
     if (letter) return Key::Alt(static_cast<char>(ch));
     if (ch >= 1 && ch <= 26) return Key::Alt(static_cast<char>('a' + ch - 1));  // Ctrl-Alt-letter
     if (ch >= '0' && ch <= '9') return Key::AltDigit(static_cast<int>(ch - '0'));
-    if (ch == '-' || ch == '_') return 0x8200;
-    if (ch == '=' || ch == '+') return 0x8300;
+    if (ch == '-' || ch == '_') return Key::AltMinus;
+    if (ch == '=' || ch == '+') return Key::AltEquals;
     if (ch == ' ') return Key::Space;
     return ascii ? MakeKey(Key::AsciiScan(static_cast<std::uint8_t>(ch)), 0) : 0;
   }
@@ -109,10 +109,10 @@ KeyWord CharWord(char32_t ch, unsigned mods) {
       case '@': case '2': return Key::CtrlAt;
       case ' ': return Key::Space;
       case '[': return Key::Esc;
-      case '\\': return 0x2B1C;
-      case ']': return 0x1B1D;
-      case '^': case '6': return 0x071E;
-      case '_': case '-': return 0x0C1F;
+      case '\\': return Key::CtrlBackslash;
+      case ']': return Key::CtrlRightBracket;
+      case '^': case '6': return Key::CtrlCaret;
+      case '_': case '-': return Key::CtrlUnderscore;
       default: return 0;
     }
   }
