@@ -2,10 +2,14 @@
 // between the decoder and the renderer.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "app/editor_main.h"
+#include "platform/base/document.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/console.h"
 #include "platform/terminal/term_input.h"
@@ -131,6 +135,41 @@ void BM_FullScreenChange(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FullScreenChange)->Unit(benchmark::kMicrosecond);
+
+// Scrolling the view of a tall drawing by one notch of the wheel (three rows): the bytes of the
+// frame that follows.
+void BM_ScrollViewThreeRows(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    MemoryTerminal term;
+    for (int row = 0; row < 60; ++row) {
+      std::string line;
+      for (int x = 0; x < 80; ++x) line += static_cast<char>('!' + (x * 7 + row * 3) % 90);
+      term.input.push_back(line);  // a whole row: the cursor wraps, and the drawing grows
+    }
+    term.input.push_back("\x1b[1;5H");        // Ctrl-Home: the view at the drawing's top
+    term.input.push_back("\x1b[<65;40;12M");  // one notch of the wheel down
+    SetConsole(&term);
+    ArenaInit();
+    RunEditor(Args);
+    bytes = term.lastFrameBytes;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ScrollViewThreeRows)->Unit(benchmark::kMillisecond);
+
+// The heap a drawing of 1,000 rows takes.
+void BM_DocumentMemory(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::size_t before = mallinfo2().uordblks;
+    auto doc = std::make_unique<Document>(1000);
+    bytes = mallinfo2().uordblks - before;
+    benchmark::DoNotOptimize(doc.get());
+  }
+  state.counters["bytes_1000_rows"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DocumentMemory)->Unit(benchmark::kMicrosecond);
 
 // The decoder alone on a mix of keys, mouse reports and UTF-8.
 void BM_DecodeMix(benchmark::State& state) {

@@ -95,6 +95,6 @@ void DeleteLine() {
   std::span<const Cell> lastRow = doc.Row(last);
   const std::vector<Cell> kept(lastRow.begin(), lastRow.end());
   doc.ScrollUp(Rect{1, y, DrawingCols, last}, 1, Cell{});
-  std::span<Cell> bottom = doc.Row(last);
+  std::span<Cell> bottom = doc.EditRow(last);
   for (int x = 0; x < DrawingCols; ++x) bottom[x] = Cell{' ', kept[x].attr};
 }

@@ -177,7 +177,7 @@ void ReverseArea(const Rect& area) {
   if (r.Empty()) return;
   HidePointer();
   for (int y = r.y1; y <= r.y2; ++y) {
-    std::span<Cell> row = doc.Row(y);
+    std::span<Cell> row = doc.EditRow(y);
     for (int x = r.x1; x <= r.x2; ++x) row[x - 1].attr = ReversedAttr(row[x - 1].attr);
   }
   ShowPointerIfMouse();

@@ -18,7 +18,7 @@ std::span<const Cell> Document::Row(int y) const {
   return {RowPtr(y), static_cast<std::size_t>(DrawingCols)};
 }
 
-std::span<Cell> Document::Row(int y) {
+std::span<Cell> Document::EditRow(int y) {
   if (y < 1 || y > rows_) return {};
   Changed();  // the caller may write through the span
   return {RowPtr(y), static_cast<std::size_t>(DrawingCols)};

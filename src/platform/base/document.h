@@ -30,7 +30,8 @@ class Document {
   void Put(int x, int y, Cell c);
   // The cells of row y (1-based), DrawingCols of them; empty outside the drawing.
   std::span<const Cell> Row(int y) const;
-  std::span<Cell> Row(int y);
+  // Row y to change in place (counted as a change).
+  std::span<Cell> EditRow(int y);
 
   // Every cell of the rectangle, cut at the drawing's edges, becomes c.
   void Fill(const Rect& r, Cell c);

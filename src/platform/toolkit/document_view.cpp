@@ -93,11 +93,9 @@ void DocumentView::Refresh() {
   if (!window_ || !window_->IsDrawn()) return;
   top_ = std::min(top_, MaxTop());
   if (drawnVersion_ == doc_->Version() && drawnTop_ == top_) return;
-  for (int row = 1; row <= window_->Height(); ++row) {
-    const int y = top_ + row - 1;
-    for (int col = 1; col <= window_->Width(); ++col)
-      PutCellBeneath(*window_, window_->X1() + col - 1, window_->Y1() + row - 1, doc_->At(col, y));
-  }
+  const std::size_t width = static_cast<std::size_t>(std::min(window_->Width(), doc_->Cols()));
+  for (int row = 1; row <= window_->Height(); ++row)
+    PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, doc_->Row(top_ + row - 1).first(width));
   drawnVersion_ = doc_->Version();
   drawnTop_ = top_;
 }

@@ -431,20 +431,28 @@ void Window::SetCursor(int col, int row) {
   Video.cursorY = y1_ + row - 1;
 }
 
-void PutCellBeneath(const Window& base, int x, int y, Cell c) {
-  if (!OnScreen(x, y)) return;
-  Window* under = nullptr;
-  for (Window* w : live) {
-    if (!w || w == &base || !w->covering_ || w->drawOrder_ <= base.drawOrder_) continue;
-    if (x < w->OuterX1() || x > w->OuterX2() || y < w->OuterY1() || y > w->OuterY2()) continue;
-    if (!under || w->drawOrder_ < under->drawOrder_) under = w;
+void PutCellsBeneath(const Window& base, int x, int y, std::span<const Cell> cells) {
+  if (y < 1 || y > ScreenRows) return;
+  // The windows drawn after the base that cover part of this row, earliest first.
+  Window* over[MaxWindows];
+  int count = 0;
+  for (Window* w : live)
+    if (w && w != &base && w->covering_ && w->drawOrder_ > base.drawOrder_ && y >= w->OuterY1() && y <= w->OuterY2())
+      over[count++] = w;
+  std::sort(over, over + count, [](const Window* a, const Window* b) { return a->drawOrder_ < b->drawOrder_; });
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int cx = x + static_cast<int>(i);
+    if (cx < 1 || cx > ScreenCols) continue;
+    Window* under = nullptr;
+    for (int k = 0; k < count && !under; ++k)
+      if (cx >= over[k]->OuterX1() && cx <= over[k]->OuterX2()) under = over[k];
+    if (!under) {
+      Video.At(cx, y) = cells[i];
+      continue;
+    }
+    const int width = under->OuterX2() - under->OuterX1() + 1;
+    under->saved_[static_cast<std::size_t>(y - under->OuterY1()) * width + (cx - under->OuterX1())] = cells[i];
   }
-  if (!under) {
-    Video.At(x, y) = c;
-    return;
-  }
-  const int width = under->OuterX2() - under->OuterX1() + 1;
-  under->saved_[static_cast<std::size_t>(y - under->OuterY1()) * width + (x - under->OuterX1())] = c;
 }
 
 SavedRect::SavedRect(int x1, int y1, int x2, int y2)

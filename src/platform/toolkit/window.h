@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -94,7 +95,7 @@ class Window {
   void Explode(bool opening);
   void RememberCursor();
   friend void SelectWholeScreen();
-  friend void PutCellBeneath(const Window& base, int x, int y, Cell c);
+  friend void PutCellsBeneath(const Window& base, int x, int y, std::span<const Cell> cells);
   // The cells of the outer rectangle.
   std::size_t OuterCells() const;
   // The outer rectangle: interior plus frame and shadow.
@@ -165,10 +166,10 @@ void PutAttrs(const Window& w, std::string_view attrs, int row, int col);
 void PutText(const Window& w, std::string_view text, int row, int col, std::uint8_t attr);
 void PaintAttrs(const Window& w, int count, int row, int col, std::uint8_t attr);
 
-// Writes a cell at a screen position as if it lay in the base window's layer: where windows drawn
-// after the base cover the position, into the save area of the first of them (so the cell shows
-// when they are erased), else onto the screen.
-void PutCellBeneath(const Window& base, int x, int y, Cell c);
+// Writes cells along a screen row from (x, y) as if they lay in the base window's layer: where
+// windows drawn after the base cover a position, into the save area of the first of them (so the
+// cell shows when they are erased), else onto the screen.
+void PutCellsBeneath(const Window& base, int x, int y, std::span<const Cell> cells);
 
 // ---- Screen rectangles saved and given back (1-based screen coordinates, inclusive). ----
 class SavedRect {
