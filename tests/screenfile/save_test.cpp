@@ -13,8 +13,11 @@
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
 #include "platform/pc/video.h"
+#include "screenfile/save.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
+#include "support/editor_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,8 +25,8 @@ const std::string Esc = "\x1b";
 // The drawing every save here starts from: the worked example on row 1, more on row 2.
 const std::vector<Put> Drawing = {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}, {1, 2, "ab", 0x07}};
 // The area the keys below mark, and what the action menu keys choose.
-const ScreenRect MarkedRows{1, 1, 80, 2};
-constexpr std::uint16_t None = 1, Home = 2, Clear = 3;
+const Rect MarkedRows{1, 1, 80, 2};
+constexpr SaveAction None = SaveAction::None, Home = SaveAction::Home, Clear = SaveAction::ClearScreen;
 
 using Script = std::function<void(HeadlessConsole&)>;
 
@@ -36,7 +39,7 @@ std::vector<Cell> DrawingAndTitle(std::vector<Cell> cells) {
   return cells;
 }
 
-class SaveTest : public WriterFixture {
+class SaveTest : public EditorFixture {
  protected:
   // Starts the editor's script: the drawing, ScreenFileName, then Alt-S.
   HeadlessConsole& AltS(const std::string& screenFileName = "") {
@@ -52,9 +55,9 @@ class SaveTest : public WriterFixture {
   // Marks rows 1 and 2 from the cursor's start at (1, 1).
   static void MarkRows(HeadlessConsole& c) { c.Key(Key::Enter).Key(Key::End).Key(Key::Down).Key(Key::Enter); }
   // Marks rows 1 and 2 and picks the action.
-  static void MarkAndAct(HeadlessConsole& c, std::uint16_t action) {
+  static void MarkAndAct(HeadlessConsole& c, SaveAction action) {
     MarkRows(c);
-    for (int i = 1; i < action; ++i) c.Key(Key::Down);
+    for (int i = 1; i < static_cast<int>(action); ++i) c.Key(Key::Down);
     c.Key(Key::Enter);
   }
   // Opens the overwrite question's answer with a look at the screen, then answers.
@@ -66,10 +69,11 @@ class SaveTest : public WriterFixture {
   // upper-cased by the field).
   std::string Typed(const std::string& name) const { return dir.path() + "/" + name; }
   // What the writer makes of the drawing for the marked rows.
-  std::string Expected(ScreenWriter writer, std::uint16_t action) {
-    return Written(writer, Drawing, MarkedRows, action);
+  static std::string Expected(ScreenWriter writer, SaveAction action) {
+    return writer(DrawingOf(Drawing), MarkedRows, action);
   }
 
+  TempDir dir;
   std::vector<Cell> before;
   std::vector<std::string> prompts;
 };
