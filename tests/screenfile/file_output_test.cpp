@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/text.h"
+#include "platform/dos/dos_files.h"
 #include "platform/pc/console.h"
 #include "platform/pc/headless_console.h"
 #include "screenfile/file_output.h"
@@ -99,6 +100,30 @@ TEST_F(FileOutputTest, AFileSizeLimitMidwayRingsOnceAndKeepsWhatFitted) {
   sigaction(SIGXFSZ, &before, nullptr);
   EXPECT_EQ(bells, 1);
   EXPECT_EQ(dir.Read("BIG.ASC"), bytes.substr(0, 300)) << "the bytes before the failure, in order";
+}
+
+TEST_F(FileOutputTest, WritingWithoutTheBellSaysWhatFailed) {
+  dir.Write("regular", "keep");
+  struct Case {
+    std::string name;
+    FileWriteResult::Step failed;
+    int error;
+  };
+  const Case cases[] = {
+      {ProgramName("NEW.ANS"), FileWriteResult::Step::None, DosError::None},
+      {ProgramName("NODIR/OUT.ANS"), FileWriteResult::Step::Create, DosError::PathNotFound},
+      {ProgramName("REGULAR/OUT.ANS"), FileWriteResult::Step::Create, DosError::PathNotFound},
+      {"/DEV/FULL", FileWriteResult::Step::Write, DosError::DiskWriteError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileWriteResult result = WriteFileBytes(c.name, "abc\r\n");
+    EXPECT_EQ(result.failed, c.failed);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.Ok(), c.failed == FileWriteResult::Step::None);
+  }
+  EXPECT_EQ(console.bells(), 0);
+  EXPECT_EQ(dir.Read("NEW.ANS"), "abc\r\n");
 }
 
 }  // namespace

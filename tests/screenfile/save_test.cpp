@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,35 @@ const std::vector<Put> Drawing = {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}, {1, 2,
 // The area the keys below mark, and what the action menu keys choose.
 const Rect MarkedRows{1, 1, 80, 2};
 constexpr SaveAction None = SaveAction::None, Home = SaveAction::Home, Clear = SaveAction::ClearScreen;
+
+// The files a save writes for a name, and their formats, without the editor.
+TEST(SaveTargetsTest, ANameWithoutADotIsThreeFilesAnyOtherOne) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> want;  // file, format name
+  };
+  const Case cases[] = {
+      {"WELCOME", {{"WELCOME.ASC", "asc"}, {"WELCOME.ANS", "ans"}, {"WELCOME.AVT", "avt"}}},
+      {"/BBS/SCREENS/MAIN", {{"/BBS/SCREENS/MAIN.ASC", "asc"}, {"/BBS/SCREENS/MAIN.ANS", "ans"},
+                             {"/BBS/SCREENS/MAIN.AVT", "avt"}}},
+      {"WELCOME.ANS", {{"WELCOME.ANS", "ans"}}},
+      {"WELCOME.AVT", {{"WELCOME.AVT", "avt"}}},
+      {"WELCOME.ASC", {{"WELCOME.ASC", "asc"}}},
+      {"WELCOME.PAS", {{"WELCOME.PAS", "pas"}}},
+      {"WELCOME.INC", {{"WELCOME.INC", "pas"}}},
+      {"WELCOME.TXT", {{"WELCOME.TXT", "asc"}}},
+      {"WELCOME.", {{"WELCOME.", "asc"}}},
+      {"WELCOME.ANS.BAK", {{"WELCOME.ANS.BAK", "asc"}}},
+      {"/BBS.DIR/WELCOME", {{"/BBS.DIR/WELCOME", "asc"}}},  // the only dot is in a directory
+      {"/BBS.DIR/WELCOME.AVT", {{"/BBS.DIR/WELCOME.AVT", "avt"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const SaveTarget& t : SaveTargets(c.name)) got.emplace_back(t.file, std::string(t.format->name));
+    EXPECT_EQ(got, c.want);
+  }
+}
 
 using Script = std::function<void(HeadlessConsole&)>;
 
@@ -199,6 +229,37 @@ TEST_F(SaveTest, OneQuestionCoversAllThreeFiles) {
       EXPECT_EQ(dir.Read("WELCOME.ASC"), "old");
     }
   }
+}
+
+TEST_F(SaveTest, AnyOfTheThreeFilesBringsTheQuestion) {
+  for (const char* existing : {"WELCOME.ASC", "WELCOME.ANS", "WELCOME.AVT"}) {
+    SCOPED_TRACE(existing);
+    UseConsole(true, true);
+    prompts.clear();
+    dir.Write(existing, "old");
+    SaveAs(Typed("welcome"));
+    Answer(con(), [](HeadlessConsole& c) { c.Type("n"); });
+    Run();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find("[ Overwrite File ]"), std::string::npos) << prompts[0];
+    EXPECT_EQ(dir.Listing(), existing);
+    EXPECT_EQ(dir.Read(existing), "old");
+    std::filesystem::remove(dir.File(existing));
+  }
+}
+
+TEST_F(SaveTest, EachOfTheThreeFilesIsWrittenOnItsOwn) {
+  // A directory in the way of the .ANS file: that file fails with its bells, the other two are
+  // written all the same.
+  dir.MakeDir("WELCOME.ANS");
+  SaveAs(Typed("welcome"));
+  MarkAndAct(con(), Home);
+  Run();
+  EXPECT_EQ(con().bells(), 3);
+  EXPECT_EQ(dir.Listing(), "WELCOME.ANS WELCOME.ASC WELCOME.AVT");
+  EXPECT_EQ(dir.Listing("WELCOME.ANS"), "");
+  EXPECT_EQ(dir.Read("WELCOME.ASC"), Expected(WritePlainText, Home));
+  EXPECT_EQ(dir.Read("WELCOME.AVT"), Expected(WriteAvatar, Home));
 }
 
 TEST_F(SaveTest, EveryCancelLeavesDiskAndScreenAlone) {

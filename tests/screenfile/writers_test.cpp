@@ -111,6 +111,12 @@ TEST(WritersTest, Avatar) {
       {"the empty drawing needs its colour once", {{1, 1, "a", 0x03}, {1, 2, "b", 0x03}}, Rows12, None,
        Bytes({22, 1, 3, 'a', 13, 10, 'b', 13, 10})},
       {"blank rows", {}, Rows12, None, "\r\n\r\n"},
+      {"two equal cells ending at column 80 are no run, whatever the next row holds",
+       {{79, 1, "xx", 0x07}, {1, 2, "x", 0x07}}, Rows12, None,
+       Bytes({25, ' ', 78, 22, 1, 7, 'x', 'x', 13, 10, 'x', 13, 10})},
+      {"a run ending at column 80 ends there, whatever the next row holds",
+       {{78, 1, "xxx", 0x07}, {1, 2, "x", 0x07}}, Rows12, None,
+       Bytes({25, ' ', 77, 22, 1, 7, 25, 'x', 3, 13, 10, 'x', 13, 10})},
   };
   ExpectWrites(WriteAvatar, cases);
 }
@@ -186,6 +192,41 @@ TEST(WritersTest, LongRowsLoseNothing) {
   joined += source.substr(pos + 11, close - pos - 11);
   EXPECT_EQ(Show(joined), Show(ansi));
   EXPECT_EQ(source.substr(close + 5), "  End;\r\n");
+}
+
+// n empty lines.
+std::string BlankLines(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "\r\n";
+  return s;
+}
+
+TEST(WritersTest, TheAreaIsAnyRectangleOfTheDrawingCutAtItsEdges) {
+  const std::vector<WriterCase> cases = {
+      {"rows below the first 23 of a taller drawing", {{1, 30, "top", 0x07}, {5, 40, "end", 0x07}}, Rect{1, 30, 80, 40},
+       None, "top\r\n" + BlankLines(9) + "    end\r\n", 40},
+      {"the last row and column", {{78, 23, "abc", 0x07}}, Rect{79, 23, 80, 23}, None, "bc\r\n"},
+      {"beyond the right and bottom edges", {{78, 22, "abc", 0x07}, {1, 23, "z", 0x07}}, Rect{78, 22, 200, 40}, None,
+       "abc\r\n\r\n"},
+      {"beyond the left and top edges", {{1, 1, "ab", 0x07}}, Rect{-5, -3, 1, 1}, None, "a\r\n"},
+      {"wholly below the drawing: only the start", {{1, 23, "z", 0x07}}, Rect{1, 24, 80, 30}, Home, "\f"},
+  };
+  ExpectWrites(WritePlainText, cases);
+  // The ANSI writer reads its rows through the same cut.
+  EXPECT_EQ(Show(WriteAnsi(DrawingOf({{78, 22, "abc", 0x1F}}), Rect{78, 22, 200, 40}, None)),
+            Show(Esc + "[1;37;44mabc\r\n\r\n"));
+}
+
+TEST(WritersTest, AnActionOutsideTheMenusCountsAsNone) {
+  const Document drawing = DrawingOf({{1, 1, "Hi", 0x1F}, {2, 2, "xxxx", 0x4E}});
+  for (ScreenWriter writer : {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource}) {
+    const std::string none = writer(drawing, Rows12, None);
+    EXPECT_NE(none, writer(drawing, Rows12, Home));
+    for (int action : {0, 4, 0xFFFF}) {
+      SCOPED_TRACE(action);
+      EXPECT_EQ(Show(writer(drawing, Rows12, static_cast<SaveAction>(action))), Show(none));
+    }
+  }
 }
 
 }  // namespace
