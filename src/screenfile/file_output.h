@@ -16,8 +16,9 @@ struct FileWriteResult {
 // stops at the first failure; the file then holds the bytes before it.
 FileWriteResult WriteFileBytes(std::string_view name, std::string_view bytes);
 
-// Rings the bell for a failure: three times when the file could not be created (two for the
-// create, one for the close that fails after it), once when writing or closing failed.
+// Rings the bell for a failure: three times when the file could not be created (the editor has
+// always rung twice for the create and once more for closing the file that never opened), once
+// when writing or closing failed.
 void RingForFailure(const FileWriteResult& result);
 
 // Writes the file as the save commands do: the bytes, and the bells for a failure.
