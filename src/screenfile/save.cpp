@@ -1,69 +1,58 @@
 #include "screenfile/save.h"
 
+#include <algorithm>
+#include <ranges>
 #include <string>
 
 #include "editor/state.h"
 #include "platform/dos/dos_path.h"
-#include "platform/pc/mouse.h"
 #include "platform/dos/file_helpers.h"
-#include "screenfile/writers.h"
+#include "platform/pc/mouse.h"
+#include "screenfile/file_output.h"
+#include "screenfile/formats.h"
 
 namespace {
 
 constexpr std::uint8_t FileNameLength = 55;
 
-// The writer each extension chooses, compared exactly as typed.
-struct ExtensionWriter {
-  std::string_view ext;
-  ScreenWriter writer;
-};
-constexpr ExtensionWriter ExtensionWriters[] = {
-    {".AVT", WriteAvatar},
-    {".ANS", WriteAnsi},
-    {".PAS", WritePascalSource},
-    {".INC", WritePascalSource},
-};
+// The formats a name without a dot is saved in, one file each (the name and the format's own
+// extension), in the order they are written.
+constexpr std::string_view NoExtensionFormats[] = {"asc", "ans", "avt"};
 
-// The three files a name without a dot stands for, in the order they are written.
-constexpr ExtensionWriter AllFormats[] = {
-    {".ASC", WritePlainText},
-    {".ANS", WriteAnsi},
-    {".AVT", WriteAvatar},
-};
-
-// The writer for a name with an extension: by the table, plain text for any other.
-ScreenWriter WriterFor(std::string_view ext) {
-  for (const ExtensionWriter& w : ExtensionWriters)
-    if (w.ext == ext) return w.writer;
-  return WritePlainText;
-}
-
-// True when nothing that the save writes exists yet, or the user allowed overwriting it.
-bool MayWrite(const std::string& name, bool noExt) {
-  bool exists = noExt ? FileExists(name + ".AVT") || FileExists(name + ".ANS") || FileExists(name + ".ASC")
-                      : FileExists(name);
+// True when none of the files exists yet, or the user allowed overwriting them. The files are
+// looked for last written first.
+bool MayWrite(const std::vector<SaveTarget>& targets) {
+  const bool exists =
+      std::ranges::any_of(targets | std::views::reverse, [](const SaveTarget& t) { return FileExists(t.file); });
   return !exists || State->Hooks.askYesNo("[ Overwrite File ]", false) == 1;
 }
 
 }  // namespace
 
+std::vector<SaveTarget> SaveTargets(const std::string& name) {
+  if (name.find('.') != std::string::npos) return {{name, &FormatForExtension(FSplit(name).ext)}};
+  std::vector<SaveTarget> targets;
+  for (std::string_view formatName : NoExtensionFormats) {
+    const ScreenFormat* format = FormatNamed(formatName);
+    targets.push_back({name + std::string(format->extensions.front()), format});
+  }
+  return targets;
+}
+
 void SaveScreen() {
   PathParts current = FSplit(State->ScreenFileName.View());
   std::string name = current.dir + current.base;
   if (!State->Hooks.askFileName("FileName: ", true, true, FileNameLength, name)) return;
-  const bool noExt = name.find('.') == std::string::npos;
-  if (!MayWrite(name, noExt)) return;
+  const std::vector<SaveTarget> targets = SaveTargets(name);
+  if (!MayWrite(targets)) return;
   Rect area;
   if (!State->Hooks.markArea(area)) return;
-  const auto x1 = static_cast<std::uint8_t>(area.x1), y1 = static_cast<std::uint8_t>(area.y1);
-  const auto x2 = static_cast<std::uint8_t>(area.x2), y2 = static_cast<std::uint8_t>(area.y2);
-  std::uint16_t action = State->Hooks.actionMenu();
-  if (action == 0) return;
+  const std::uint16_t choice = State->Hooks.actionMenu();
+  if (choice == 0) return;
+  const auto action = static_cast<SaveAction>(choice);
   HidePointer();
-  if (noExt) {
-    for (const ExtensionWriter& w : AllFormats) w.writer(name + std::string(w.ext), x1, y1, x2, y2, action);
-  } else {
-    WriterFor(FSplit(name).ext)(name, x1, y1, x2, y2, action);
-  }
+  // Each file on its own: one that fails does not stop the others.
+  for (const SaveTarget& target : targets)
+    SaveFileBytes(target.file, target.format->writer(State->Drawing, area, action));
   ShowPointerIfMouse();
 }

@@ -1,5 +1,20 @@
 // The save command.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "screenfile/formats.h"
+
+// One file that a save writes, and its format.
+struct SaveTarget {
+  std::string file;
+  const ScreenFormat* format;
+};
+
+// The files a save under the entered name writes, in the order they are written: for a name
+// without a dot anywhere, the name with .ASC, .ANS and .AVT in those three formats; for any other
+// name, the name itself in the format its extension chooses.
+std::vector<SaveTarget> SaveTargets(const std::string& name);
 
 // Asks for a name, an area and a start action, and writes the screen file.
 void SaveScreen();

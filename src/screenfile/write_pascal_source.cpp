@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr std::uint8_t PascalStartAttr = 3;
-// The pending text of a row is written as an AvStr line once it is longer than this.
+// The text of a row is written as an AvStr line once it is longer than this.
 constexpr std::size_t PascalLineLimit = 100;
 
 // Appends one character to the inside of a quoted Pascal string. An apostrophe is doubled; the
@@ -24,38 +23,32 @@ void AppendQuoted(std::string& text, char ch) {
   }
 }
 
-class PascalSourceFormat : public RowFormat {
- public:
-  void Start(ScreenFileOutput& out, std::uint16_t action) override {
-    out.WriteLine("Procedure DoBanner;");
-    out.WriteLine("  Begin");
-    if (action == ActionHome) out.WriteLine("  AvStr('\x1b[H');");
-    else if (action == ActionClearScreen) out.WriteLine("  AvStr('" + AnsiAttrFull(3, 0) + "\x1b[2J');");
-  }
-
-  void Row(ScreenFileOutput& out, std::string_view chars, std::string_view attrs) override {
-    std::string pending;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      AppendAnsiColor(pending, assumed_, chars[i], static_cast<std::uint8_t>(attrs[i]));
-      AppendQuoted(pending, chars[i]);
-      if (pending.size() > PascalLineLimit) {
-        out.WriteLine("  AvStr('" + pending + "');");
-        pending.clear();
-      }
-    }
-    out.WriteLine("  AvStrLn('" + pending + "');");
-  }
-
-  void End(ScreenFileOutput& out) override { out.WriteLine("  End;"); }
-
- private:
-  std::uint8_t assumed_ = PascalStartAttr;
-};
+// Appends one line of the source and its CR LF.
+void AppendLine(std::string& out, std::string_view line) {
+  out += line;
+  out += "\r\n";
+}
 
 }  // namespace
 
-void WritePascalSource(std::string_view name, std::uint8_t x1, std::uint8_t y1, std::uint8_t x2,
-                       std::uint8_t y2, std::uint16_t action) {
-  PascalSourceFormat format;
-  WriteRows(name, x1, y1, x2, y2, action, format);
+std::string WritePascalSource(const Document& doc, const Rect& area, SaveAction action) {
+  std::string out;
+  AppendLine(out, "Procedure DoBanner;");
+  AppendLine(out, "  Begin");
+  if (std::string start = AnsiStartSequence(action); !start.empty()) AppendLine(out, "  AvStr('" + start + "');");
+  std::uint8_t assumed = AnsiStartAttr;
+  for (std::span<const Cell> row : TrimmedRows(doc, area)) {
+    std::string pending;
+    for (Cell cell : row) {
+      AppendAnsiColor(pending, assumed, cell);
+      AppendQuoted(pending, static_cast<char>(cell.ch));
+      if (pending.size() > PascalLineLimit) {
+        AppendLine(out, "  AvStr('" + pending + "');");
+        pending.clear();
+      }
+    }
+    AppendLine(out, "  AvStrLn('" + pending + "');");
+  }
+  AppendLine(out, "  End;");
+  return out;
 }

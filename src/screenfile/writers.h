@@ -1,26 +1,31 @@
-// The four screen-file writers. Each writes the rectangle (x1, y1)-(x2, y2) of the editing
-// window to the named file, one text line per row; the action (2 cursor home, 3 clear screen,
-// anything else nothing) decides how the file begins. Failures only ring the bell.
+// The four screen-file writers. Each turns a rectangle of a drawing into the bytes of a screen
+// file, one text line per row of the rectangle (each row without its trailing blanks); the action
+// decides how the file begins. The rectangle is cut at the drawing's edges.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-using ScreenWriter = void (*)(std::string_view name, std::uint8_t x1, std::uint8_t y1, std::uint8_t x2,
-                              std::uint8_t y2, std::uint16_t action);
+#include "platform/base/document.h"
+#include "platform/base/rect.h"
+
+// What a saved file does before the drawing: the values of the action menu's items. Any other
+// value counts as None.
+enum class SaveAction : std::uint16_t {
+  None = 1,
+  Home = 2,         // the cursor to the upper-left corner
+  ClearScreen = 3,  // the screen cleared
+};
+
+using ScreenWriter = std::string (*)(const Document& doc, const Rect& area, SaveAction action);
 
 // ANSI text: the characters with the shortest SGR colour change wherever the colour changes.
-void WriteAnsi(std::string_view name, std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
-               std::uint16_t action);
+std::string WriteAnsi(const Document& doc, const Rect& area, SaveAction action);
 // Avatar codes: colour commands and run-length repeats.
-void WriteAvatar(std::string_view name, std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
-                 std::uint16_t action);
+std::string WriteAvatar(const Document& doc, const Rect& area, SaveAction action);
 // The bare characters.
-void WritePlainText(std::string_view name, std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
-                    std::uint16_t action);
+std::string WritePlainText(const Document& doc, const Rect& area, SaveAction action);
 // A Pascal procedure DoBanner that sends the ANSI form of the screen through AvStr and AvStrLn.
-void WritePascalSource(std::string_view name, std::uint8_t x1, std::uint8_t y1, std::uint8_t x2,
-                       std::uint8_t y2, std::uint16_t action);
+std::string WritePascalSource(const Document& doc, const Rect& area, SaveAction action);
 
 // The ANSI colour digit of a PC colour (taken modulo 8): red and blue change places.
 std::string AnsiColorDigit(std::uint8_t color);

@@ -13,10 +13,11 @@
 #include "screenfile/terminal_peer.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-constexpr std::uint16_t Home = 2, Clear = 3;
+constexpr SaveAction Home = SaveAction::Home, Clear = SaveAction::ClearScreen;
 
 TEST(AnsiPeerTest, EveryColourChangeLandsTheTerminalOnTheNewAttribute) {
   VirtualTerminal term(80, 25);
@@ -52,11 +53,9 @@ std::vector<Put> RandomDrawing(unsigned seed) {
   return puts;
 }
 
-class RoundTripTest : public WriterFixture {};
-
-TEST_F(RoundTripTest, ASavedAnsShowsTheDrawingInATerminal) {
+TEST(RoundTripTest, ASavedAnsShowsTheDrawingInATerminal) {
   const std::vector<Put> drawing = RandomDrawing(1234);
-  std::string ans = Written(WriteAnsi, drawing, Rect{1, 1, 80, 23}, Clear);
+  std::string ans = WriteAnsi(DrawingOf(drawing), Rect{1, 1, 80, 23}, Clear);
   VirtualTerminal term(80, 25);
   term.Write(Cp437FileToUtf8(ans));
   // The drawing as cells, rows blank beyond what was put.
@@ -98,14 +97,15 @@ std::vector<Put> DoorDrawing() {
   return puts;
 }
 
-TEST_F(RoundTripTest, ASavedPasCompiledIntoADoorPrintsTheAnsBytes) {
+TEST(RoundTripTest, ASavedPasCompiledIntoADoorPrintsTheAnsBytes) {
+  TempDir dir;
   ASSERT_EQ(std::system("command -v fpc >/dev/null 2>&1"), 0) << "Free Pascal (fpc) is missing: run scripts/setup-deps";
-  for (std::uint16_t action : {Home, Clear}) {
-    SCOPED_TRACE("action " + std::to_string(action));
+  for (SaveAction action : {Home, Clear}) {
+    SCOPED_TRACE("action " + std::to_string(static_cast<int>(action)));
     const std::vector<Put> drawing = DoorDrawing();
     const Rect rect{1, 1, 80, 6};
-    std::string ans = Written(WriteAnsi, drawing, rect, action);
-    dir.Write("BANNER.PAS", Written(WritePascalSource, drawing, rect, action));
+    std::string ans = WriteAnsi(DrawingOf(drawing), rect, action);
+    dir.Write("BANNER.PAS", WritePascalSource(DrawingOf(drawing), rect, action));
     dir.Write("door.pas",
               "program Door;\n{$H-}\n"
               "procedure AvStr(S: String); begin Write(S) end;\n"

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
 #include "platform/pc/video.h"
+#include "screenfile/save.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
+#include "support/editor_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -23,7 +27,36 @@ const std::string Esc = "\x1b";
 const std::vector<Put> Drawing = {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}, {1, 2, "ab", 0x07}};
 // The area the keys below mark, and what the action menu keys choose.
 const Rect MarkedRows{1, 1, 80, 2};
-constexpr std::uint16_t None = 1, Home = 2, Clear = 3;
+constexpr SaveAction None = SaveAction::None, Home = SaveAction::Home, Clear = SaveAction::ClearScreen;
+
+// The files a save writes for a name, and their formats, without the editor.
+TEST(SaveTargetsTest, ANameWithoutADotIsThreeFilesAnyOtherOne) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> want;  // file, format name
+  };
+  const Case cases[] = {
+      {"WELCOME", {{"WELCOME.ASC", "asc"}, {"WELCOME.ANS", "ans"}, {"WELCOME.AVT", "avt"}}},
+      {"/BBS/SCREENS/MAIN", {{"/BBS/SCREENS/MAIN.ASC", "asc"}, {"/BBS/SCREENS/MAIN.ANS", "ans"},
+                             {"/BBS/SCREENS/MAIN.AVT", "avt"}}},
+      {"WELCOME.ANS", {{"WELCOME.ANS", "ans"}}},
+      {"WELCOME.AVT", {{"WELCOME.AVT", "avt"}}},
+      {"WELCOME.ASC", {{"WELCOME.ASC", "asc"}}},
+      {"WELCOME.PAS", {{"WELCOME.PAS", "pas"}}},
+      {"WELCOME.INC", {{"WELCOME.INC", "pas"}}},
+      {"WELCOME.TXT", {{"WELCOME.TXT", "asc"}}},
+      {"WELCOME.", {{"WELCOME.", "asc"}}},
+      {"WELCOME.ANS.BAK", {{"WELCOME.ANS.BAK", "asc"}}},
+      {"/BBS.DIR/WELCOME", {{"/BBS.DIR/WELCOME", "asc"}}},  // the only dot is in a directory
+      {"/BBS.DIR/WELCOME.AVT", {{"/BBS.DIR/WELCOME.AVT", "avt"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const SaveTarget& t : SaveTargets(c.name)) got.emplace_back(t.file, std::string(t.format->name));
+    EXPECT_EQ(got, c.want);
+  }
+}
 
 using Script = std::function<void(HeadlessConsole&)>;
 
@@ -36,7 +69,7 @@ std::vector<Cell> DrawingAndTitle(std::vector<Cell> cells) {
   return cells;
 }
 
-class SaveTest : public WriterFixture {
+class SaveTest : public EditorFixture {
  protected:
   // Starts the editor's script: the drawing, ScreenFileName, then Alt-S.
   HeadlessConsole& AltS(const std::string& screenFileName = "") {
@@ -52,9 +85,9 @@ class SaveTest : public WriterFixture {
   // Marks rows 1 and 2 from the cursor's start at (1, 1).
   static void MarkRows(HeadlessConsole& c) { c.Key(Key::Enter).Key(Key::End).Key(Key::Down).Key(Key::Enter); }
   // Marks rows 1 and 2 and picks the action.
-  static void MarkAndAct(HeadlessConsole& c, std::uint16_t action) {
+  static void MarkAndAct(HeadlessConsole& c, SaveAction action) {
     MarkRows(c);
-    for (int i = 1; i < action; ++i) c.Key(Key::Down);
+    for (int i = 1; i < static_cast<int>(action); ++i) c.Key(Key::Down);
     c.Key(Key::Enter);
   }
   // Opens the overwrite question's answer with a look at the screen, then answers.
@@ -66,10 +99,11 @@ class SaveTest : public WriterFixture {
   // upper-cased by the field).
   std::string Typed(const std::string& name) const { return dir.path() + "/" + name; }
   // What the writer makes of the drawing for the marked rows.
-  std::string Expected(ScreenWriter writer, std::uint16_t action) {
-    return Written(writer, Drawing, MarkedRows, action);
+  static std::string Expected(ScreenWriter writer, SaveAction action) {
+    return writer(DrawingOf(Drawing), MarkedRows, action);
   }
 
+  TempDir dir;
   std::vector<Cell> before;
   std::vector<std::string> prompts;
 };
@@ -195,6 +229,37 @@ TEST_F(SaveTest, OneQuestionCoversAllThreeFiles) {
       EXPECT_EQ(dir.Read("WELCOME.ASC"), "old");
     }
   }
+}
+
+TEST_F(SaveTest, AnyOfTheThreeFilesBringsTheQuestion) {
+  for (const char* existing : {"WELCOME.ASC", "WELCOME.ANS", "WELCOME.AVT"}) {
+    SCOPED_TRACE(existing);
+    UseConsole(true, true);
+    prompts.clear();
+    dir.Write(existing, "old");
+    SaveAs(Typed("welcome"));
+    Answer(con(), [](HeadlessConsole& c) { c.Type("n"); });
+    Run();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find("[ Overwrite File ]"), std::string::npos) << prompts[0];
+    EXPECT_EQ(dir.Listing(), existing);
+    EXPECT_EQ(dir.Read(existing), "old");
+    std::filesystem::remove(dir.File(existing));
+  }
+}
+
+TEST_F(SaveTest, EachOfTheThreeFilesIsWrittenOnItsOwn) {
+  // A directory in the way of the .ANS file: that file fails with its bells, the other two are
+  // written all the same.
+  dir.MakeDir("WELCOME.ANS");
+  SaveAs(Typed("welcome"));
+  MarkAndAct(con(), Home);
+  Run();
+  EXPECT_EQ(con().bells(), 3);
+  EXPECT_EQ(dir.Listing(), "WELCOME.ANS WELCOME.ASC WELCOME.AVT");
+  EXPECT_EQ(dir.Listing("WELCOME.ANS"), "");
+  EXPECT_EQ(dir.Read("WELCOME.ASC"), Expected(WritePlainText, Home));
+  EXPECT_EQ(dir.Read("WELCOME.AVT"), Expected(WriteAvatar, Home));
 }
 
 TEST_F(SaveTest, EveryCancelLeavesDiskAndScreenAlone) {

@@ -1,24 +1,22 @@
 #include "screenfile/writer_fixture.h"
 
-#include "platform/base/text.h"
-
-std::string WriterFixture::ProgramName(const std::string& name) const { return UpperCase(dir.path()) + "/" + name; }
-
-int WriterFixture::BellsWriting(ScreenWriter writer, const std::vector<Put>& puts, Rect r,
-                                std::uint16_t action, const std::string& name) {
-  UseConsole(true, true);
-  con().Do([&] {
-    for (const Put& p : puts) PutDrawing(p.x, p.y, p.text, p.attr);
-    writer(name, r.x1, r.y1, r.x2, r.y2, action);
-  });
-  Run();
-  return con().bells();
+Document DrawingOf(const std::vector<Put>& puts, int rows) {
+  Document doc(rows, Cell{' ', 0x03});
+  for (const Put& p : puts)
+    for (std::size_t i = 0; i < p.text.size(); ++i)
+      doc.Put(p.x + static_cast<int>(i), p.y, Cell{static_cast<std::uint8_t>(p.text[i]), p.attr});
+  return doc;
 }
 
-std::string WriterFixture::Written(ScreenWriter writer, const std::vector<Put>& puts, Rect r,
-                                   std::uint16_t action) {
-  std::string name = "OUT" + std::to_string(++files_);
-  EXPECT_EQ(BellsWriting(writer, puts, r, action, UpperCase(scratch_.path()) + "/" + name), 0)
-      << "bells while writing " << name;
-  return scratch_.Read(name);
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+std::string Show(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes)
+    out += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "<" + std::to_string(c) + ">";
+  return out;
 }

@@ -1,14 +1,11 @@
-// Runs a screen-file writer inside the running editor on cells put into the drawing, and reads
-// back what it wrote.
+// Drawings for the writer tests: texts put into a document, and bytes shown readably.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
-#include "screenfile/writers.h"
-#include "support/editor_fixture.h"
-#include "support/temp_dir.h"
+#include "platform/base/document.h"
 
 // Cells put into the drawing: a text from (x, y) in one attribute.
 struct Put {
@@ -17,19 +14,10 @@ struct Put {
   std::uint8_t attr;
 };
 
-class WriterFixture : public EditorFixture {
- protected:
-  // The program's name (upper-cased path, as the editor has it) of a file in the test directory.
-  std::string ProgramName(const std::string& name) const;
-  // Runs the writer on a fresh console with the cells in the drawing; the file's bytes.
-  std::string Written(ScreenWriter writer, const std::vector<Put>& puts, Rect r, std::uint16_t action);
-  // Runs the writer into the named file (a program name); the bells it rang.
-  int BellsWriting(ScreenWriter writer, const std::vector<Put>& puts, Rect r, std::uint16_t action,
-                   const std::string& name);
+// A drawing of rows rows, blank in attribute 3 as a fresh editing window, with the texts put in.
+Document DrawingOf(const std::vector<Put>& puts, int rows = Document::MinRows);
 
-  TempDir dir;
-
- private:
-  TempDir scratch_;  // where Written puts its files
-  int files_ = 0;
-};
+// Bytes given by their values.
+std::string Bytes(std::initializer_list<int> values);
+// Shows bytes readably in failure messages: printable ASCII as itself, any other byte as <n>.
+std::string Show(const std::string& bytes);

@@ -1,37 +1,19 @@
-// The four screen-file writers: cells, rectangle and action in, exact bytes out; the colour
-// sequences; long rows written in pieces; the bells for files that cannot be written.
+// The four screen-file writers as pure functions: cells in a drawing, rectangle and action in,
+// exact bytes out; the colour sequences; long rows; the area cut at the drawing's edges.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/base/text.h"
+#include "platform/base/document.h"
+#include "platform/base/rect.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
 
 namespace {
 
-constexpr std::uint16_t None = 1, Home = 2, Clear = 3;
+constexpr SaveAction None = SaveAction::None, Home = SaveAction::Home, Clear = SaveAction::ClearScreen;
 const std::string Esc = "\x1b";
-
-// Bytes given by their values.
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s += static_cast<char>(v);
-  return s;
-}
-
-// Shows bytes readably in failure messages.
-std::string Show(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes)
-    out += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "<" + std::to_string(c) + ">";
-  return out;
-}
 
 TEST(AnsiSequenceTest, ColorDigitsSwapRedAndBlue) {
   const char* digits[] = {"0", "4", "2", "6", "1", "5", "3", "7"};
@@ -66,106 +48,106 @@ TEST(AnsiSequenceTest, AttrFull) {
   EXPECT_EQ(AnsiAttrFull(15, 9), Esc + "[0;1;5;37;44m");
 }
 
-class WritersTest : public WriterFixture {};
-
 struct WriterCase {
   const char* what;
-  ScreenWriter writer;
   std::vector<Put> puts;
   Rect rect;
-  std::uint16_t action;
+  SaveAction action;
   std::string want;
+  int rows = Document::MinRows;  // of the drawing
 };
+
+// Runs every case through the writer and compares the bytes.
+void ExpectWrites(ScreenWriter writer, const std::vector<WriterCase>& cases) {
+  for (const WriterCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Show(writer(DrawingOf(c.puts, c.rows), c.rect, c.action)), Show(c.want));
+  }
+}
 
 const Rect Row1{1, 1, 80, 1};
 const Rect Rows12{1, 1, 80, 2};
 
-TEST_F(WritersTest, Ansi) {
+TEST(WritersTest, Ansi) {
   const std::string hiX = Esc + "[1;37;44mHi " + Esc + "[31;40mX\r\n";
   const std::vector<WriterCase> cases = {
-      {"worked example", WriteAnsi, {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}}, Row1, None, hiX},
-      {"worked example, clear screen", WriteAnsi, {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}}, Row1, Clear,
+      {"worked example", {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}}, Row1, None, hiX},
+      {"worked example, clear screen", {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}}, Row1, Clear,
        Esc + "[0;36;40m" + Esc + "[2J" + hiX},
-      {"home", WriteAnsi, {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}}, Row1, Home, Esc + "[H" + hiX},
-      {"blank rows give only CR LF", WriteAnsi, {}, Rows12, Clear, Esc + "[0;36;40m" + Esc + "[2J\r\n\r\n"},
-      {"attribute 3 needs no sequence", WriteAnsi, {{1, 1, "abc", 0x03}}, Row1, None, "abc\r\n"},
-      {"trailing coloured blanks are dropped", WriteAnsi, {{1, 1, "A", 0x07}, {2, 1, "   ", 0x40}}, Row1, None,
+      {"home", {{1, 1, "Hi ", 0x1F}, {4, 1, "X", 0x0C}}, Row1, Home, Esc + "[H" + hiX},
+      {"blank rows give only CR LF", {}, Rows12, Clear, Esc + "[0;36;40m" + Esc + "[2J\r\n\r\n"},
+      {"attribute 3 needs no sequence", {{1, 1, "abc", 0x03}}, Row1, None, "abc\r\n"},
+      {"trailing coloured blanks are dropped", {{1, 1, "A", 0x07}, {2, 1, "   ", 0x40}}, Row1, None,
        Esc + "[37mA\r\n"},
-      {"a blank on the same background keeps the colour", WriteAnsi,
+      {"a blank on the same background keeps the colour",
        {{1, 1, "ab", 0x0E}, {3, 1, " ", 0x07}, {4, 1, "cd", 0x07}}, Row1, None,
        Esc + "[1;33mab " + Esc + "[0;37mcd\r\n"},
-      {"a blank on another background changes it", WriteAnsi, {{1, 1, " A", 0x10}}, Row1, None,
+      {"a blank on another background changes it", {{1, 1, " A", 0x10}}, Row1, None,
        Esc + "[30;44m A\r\n"},
-      {"rows carry the colour on", WriteAnsi, {{1, 1, "A", 0x1F}, {1, 2, "B", 0x1F}}, Rows12, None,
+      {"rows carry the colour on", {{1, 1, "A", 0x1F}, {1, 2, "B", 0x1F}}, Rows12, None,
        Esc + "[1;37;44mA\r\nB\r\n"},
-      {"leading and inner blanks are written", WriteAnsi, {{3, 1, "a b", 0x03}}, Row1, None, "  a b\r\n"},
-      {"part of a row", WriteAnsi, {{1, 2, "abcdefg", 0x03}}, Rect{3, 2, 5, 2}, None, "cde\r\n"},
-      {"nothing is escaped", WriteAnsi, {{1, 1, Bytes({0xDA, 27, 7, 0xB3}), 0x03}}, Row1, None,
+      {"leading and inner blanks are written", {{3, 1, "a b", 0x03}}, Row1, None, "  a b\r\n"},
+      {"part of a row", {{1, 2, "abcdefg", 0x03}}, Rect{3, 2, 5, 2}, None, "cde\r\n"},
+      {"nothing is escaped", {{1, 1, Bytes({0xDA, 27, 7, 0xB3}), 0x03}}, Row1, None,
        Bytes({0xDA, 27, 7, 0xB3, 13, 10})},
   };
-  for (const WriterCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Show(Written(c.writer, c.puts, c.rect, c.action)), Show(c.want));
-  }
+  ExpectWrites(WriteAnsi, cases);
 }
 
-TEST_F(WritersTest, Avatar) {
+TEST(WritersTest, Avatar) {
   const std::vector<WriterCase> cases = {
-      {"a run of five", WriteAvatar, {{1, 1, "xxxxx", 0x07}}, Row1, None, Bytes({22, 1, 7, 25, 'x', 5, 13, 10})},
-      {"worked example, clear screen", WriteAvatar, {{1, 1, "==== ", 0x1E}, {6, 1, "ab", 0x07}}, Row1, Clear,
+      {"a run of five", {{1, 1, "xxxxx", 0x07}}, Row1, None, Bytes({22, 1, 7, 25, 'x', 5, 13, 10})},
+      {"worked example, clear screen", {{1, 1, "==== ", 0x1E}, {6, 1, "ab", 0x07}}, Row1, Clear,
        Bytes({12, 22, 1, 30, 25, 61, 4, 32, 22, 1, 7, 97, 98, 13, 10})},
-      {"home", WriteAvatar, {{1, 1, "a", 0x07}}, Row1, Home, Bytes({22, 8, 1, 1, 22, 1, 7, 'a', 13, 10})},
-      {"two equal cells are written plainly", WriteAvatar, {{1, 1, "aab", 0x07}}, Row1, None,
+      {"home", {{1, 1, "a", 0x07}}, Row1, Home, Bytes({22, 8, 1, 1, 22, 1, 7, 'a', 13, 10})},
+      {"two equal cells are written plainly", {{1, 1, "aab", 0x07}}, Row1, None,
        Bytes({22, 1, 7, 'a', 'a', 'b', 13, 10})},
-      {"a run of blanks", WriteAvatar, {{1, 1, "a    b", 0x07}}, Row1, None,
+      {"a run of blanks", {{1, 1, "a    b", 0x07}}, Row1, None,
        Bytes({22, 1, 7, 'a', 25, ' ', 4, 'b', 13, 10})},
-      {"a run ends where the attribute changes", WriteAvatar, {{1, 1, "xxx", 0x07}, {4, 1, "x", 0x0F}}, Row1, None,
+      {"a run ends where the attribute changes", {{1, 1, "xxx", 0x07}, {4, 1, "x", 0x0F}}, Row1, None,
        Bytes({22, 1, 7, 25, 'x', 3, 22, 1, 15, 'x', 13, 10})},
-      {"a run across the whole row", WriteAvatar, {{1, 1, std::string(80, '='), 0x07}}, Row1, None,
+      {"a run across the whole row", {{1, 1, std::string(80, '='), 0x07}}, Row1, None,
        Bytes({22, 1, 7, 25, '=', 80, 13, 10})},
-      {"the empty drawing needs its colour once", WriteAvatar, {{1, 1, "a", 0x03}, {1, 2, "b", 0x03}}, Rows12, None,
+      {"the empty drawing needs its colour once", {{1, 1, "a", 0x03}, {1, 2, "b", 0x03}}, Rows12, None,
        Bytes({22, 1, 3, 'a', 13, 10, 'b', 13, 10})},
-      {"blank rows", WriteAvatar, {}, Rows12, None, "\r\n\r\n"},
+      {"blank rows", {}, Rows12, None, "\r\n\r\n"},
+      {"two equal cells ending at column 80 are no run, whatever the next row holds",
+       {{79, 1, "xx", 0x07}, {1, 2, "x", 0x07}}, Rows12, None,
+       Bytes({25, ' ', 78, 22, 1, 7, 'x', 'x', 13, 10, 'x', 13, 10})},
+      {"a run ending at column 80 ends there, whatever the next row holds",
+       {{78, 1, "xxx", 0x07}, {1, 2, "x", 0x07}}, Rows12, None,
+       Bytes({25, ' ', 77, 22, 1, 7, 25, 'x', 3, 13, 10, 'x', 13, 10})},
   };
-  for (const WriterCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Show(Written(c.writer, c.puts, c.rect, c.action)), Show(c.want));
-  }
+  ExpectWrites(WriteAvatar, cases);
 }
 
-TEST_F(WritersTest, PlainText) {
+TEST(WritersTest, PlainText) {
   const std::vector<WriterCase> cases = {
-      {"home gives a form feed", WritePlainText, {{1, 1, "Hi", 0x1F}}, Rows12, Home, Bytes({12, 72, 105, 13, 10, 13, 10})},
-      {"clear screen too", WritePlainText, {{1, 1, "Hi", 0x1F}}, Rows12, Clear, Bytes({12, 72, 105, 13, 10, 13, 10})},
-      {"none", WritePlainText, {{1, 1, "Hi", 0x1F}, {5, 1, "  ", 0x40}}, Row1, None, "Hi\r\n"},
-      {"part of a row", WritePlainText, {{1, 1, "abcdefg", 0x07}}, Rect{2, 1, 4, 1}, None, "bcd\r\n"},
+      {"home gives a form feed", {{1, 1, "Hi", 0x1F}}, Rows12, Home, Bytes({12, 72, 105, 13, 10, 13, 10})},
+      {"clear screen too", {{1, 1, "Hi", 0x1F}}, Rows12, Clear, Bytes({12, 72, 105, 13, 10, 13, 10})},
+      {"none", {{1, 1, "Hi", 0x1F}, {5, 1, "  ", 0x40}}, Row1, None, "Hi\r\n"},
+      {"part of a row", {{1, 1, "abcdefg", 0x07}}, Rect{2, 1, 4, 1}, None, "bcd\r\n"},
   };
-  for (const WriterCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Show(Written(c.writer, c.puts, c.rect, c.action)), Show(c.want));
-  }
+  ExpectWrites(WritePlainText, cases);
 }
 
-TEST_F(WritersTest, PascalSource) {
+TEST(WritersTest, PascalSource) {
   const std::string head = "Procedure DoBanner;\r\n  Begin\r\n";
   const std::string tail = "  End;\r\n";
   const std::vector<WriterCase> cases = {
-      {"apostrophe doubled", WritePascalSource, {{1, 1, "It's", 0x07}}, Row1, None,
+      {"apostrophe doubled", {{1, 1, "It's", 0x07}}, Row1, None,
        head + "  AvStrLn('" + Esc + "[37mIt''s');\r\n" + tail},
-      {"blank row", WritePascalSource, {}, Row1, None, head + "  AvStrLn('');\r\n" + tail},
-      {"home", WritePascalSource, {}, Row1, Home, head + "  AvStr('" + Esc + "[H');\r\n  AvStrLn('');\r\n" + tail},
-      {"clear screen", WritePascalSource, {}, Row1, Clear,
+      {"blank row", {}, Row1, None, head + "  AvStrLn('');\r\n" + tail},
+      {"home", {}, Row1, Home, head + "  AvStr('" + Esc + "[H');\r\n  AvStrLn('');\r\n" + tail},
+      {"clear screen", {}, Row1, Clear,
        head + "  AvStr('" + Esc + "[0;36;40m" + Esc + "[2J');\r\n  AvStrLn('');\r\n" + tail},
-      {"bytes a compiler cannot take in quotes stand as constants", WritePascalSource,
+      {"bytes a compiler cannot take in quotes stand as constants",
        {{1, 1, Bytes({'a', 13, 'b', 26, 10, '\'', 0}), 0x03}}, Row1, None,
        head + "  AvStrLn('a'#13'b'#26''#10''''#0'');\r\n" + tail},
-      {"other control bytes stay raw", WritePascalSource, {{1, 1, Bytes({1, 27, 0xDB}), 0x03}}, Row1, None,
+      {"other control bytes stay raw", {{1, 1, Bytes({1, 27, 0xDB}), 0x03}}, Row1, None,
        head + "  AvStrLn('" + Bytes({1, 27, 0xDB}) + "');\r\n" + tail},
   };
-  for (const WriterCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Show(Written(c.writer, c.puts, c.rect, c.action)), Show(c.want));
-  }
+  ExpectWrites(WritePascalSource, cases);
 }
 
 // A row of 80 cells, each in a different attribute and not a blank.
@@ -176,9 +158,9 @@ std::vector<Put> RainbowRow(int y) {
   return puts;
 }
 
-TEST_F(WritersTest, LongRowsWrittenInPiecesLoseNothing) {
+TEST(WritersTest, LongRowsLoseNothing) {
   const std::vector<Put> row = RainbowRow(1);
-  std::string ansi, avatar, pascal;
+  std::string ansi, avatar;
   std::uint8_t assumed = 3;
   for (const Put& p : row) {
     ansi += AnsiAttrChange(assumed, p.attr) + p.text;
@@ -186,13 +168,13 @@ TEST_F(WritersTest, LongRowsWrittenInPiecesLoseNothing) {
     avatar += Bytes({22, 1, p.attr}) + p.text;
   }
   ASSERT_GT(ansi.size(), 2 * 230u);
-  EXPECT_EQ(Show(Written(WriteAnsi, row, Row1, None)), Show(ansi + "\r\n"));
+  EXPECT_EQ(Show(WriteAnsi(DrawingOf(row), Row1, None)), Show(ansi + "\r\n"));
   ASSERT_GT(avatar.size(), 230u);
-  EXPECT_EQ(Show(Written(WriteAvatar, row, Row1, None)), Show(avatar + "\r\n"));
+  EXPECT_EQ(Show(WriteAvatar(DrawingOf(row), Row1, None)), Show(avatar + "\r\n"));
 
   // Pascal: AvStr lines of just over 100 bytes, then the AvStrLn with the rest; their texts
   // put together are the ANSI row.
-  std::string source = Written(WritePascalSource, row, Row1, None);
+  std::string source = WritePascalSource(DrawingOf(row), Row1, None);
   std::string joined;
   std::size_t lines = 0, pos = source.find("  Begin\r\n") + 9;
   while (source.compare(pos, 8, "  AvStr(") == 0) {
@@ -212,65 +194,39 @@ TEST_F(WritersTest, LongRowsWrittenInPiecesLoseNothing) {
   EXPECT_EQ(source.substr(close + 5), "  End;\r\n");
 }
 
-TEST_F(WritersTest, AFileThatCannotBeCreatedRingsThreeTimes) {
-  dir.Write("regular", "keep");
-  const ScreenWriter writers[] = {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource};
-  for (const char* name : {"NODIR/OUT.ANS", "REGULAR/OUT.ANS", "OUT?.ANS"}) {
-    for (ScreenWriter w : writers) {
-      SCOPED_TRACE(name);
-      EXPECT_EQ(BellsWriting(w, {{1, 1, "abc", 0x1F}}, Rows12, Clear, ProgramName(name)), 3)
-          << "two for the create, one for the close";
+// n empty lines.
+std::string BlankLines(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "\r\n";
+  return s;
+}
+
+TEST(WritersTest, TheAreaIsAnyRectangleOfTheDrawingCutAtItsEdges) {
+  const std::vector<WriterCase> cases = {
+      {"rows below the first 23 of a taller drawing", {{1, 30, "top", 0x07}, {5, 40, "end", 0x07}}, Rect{1, 30, 80, 40},
+       None, "top\r\n" + BlankLines(9) + "    end\r\n", 40},
+      {"the last row and column", {{78, 23, "abc", 0x07}}, Rect{79, 23, 80, 23}, None, "bc\r\n"},
+      {"beyond the right and bottom edges", {{78, 22, "abc", 0x07}, {1, 23, "z", 0x07}}, Rect{78, 22, 200, 40}, None,
+       "abc\r\n\r\n"},
+      {"beyond the left and top edges", {{1, 1, "ab", 0x07}}, Rect{-5, -3, 1, 1}, None, "a\r\n"},
+      {"wholly below the drawing: only the start", {{1, 23, "z", 0x07}}, Rect{1, 24, 80, 30}, Home, "\f"},
+  };
+  ExpectWrites(WritePlainText, cases);
+  // The ANSI writer reads its rows through the same cut.
+  EXPECT_EQ(Show(WriteAnsi(DrawingOf({{78, 22, "abc", 0x1F}}), Rect{78, 22, 200, 40}, None)),
+            Show(Esc + "[1;37;44mabc\r\n\r\n"));
+}
+
+TEST(WritersTest, AnActionOutsideTheMenusCountsAsNone) {
+  const Document drawing = DrawingOf({{1, 1, "Hi", 0x1F}, {2, 2, "xxxx", 0x4E}});
+  for (ScreenWriter writer : {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource}) {
+    const std::string none = writer(drawing, Rows12, None);
+    EXPECT_NE(none, writer(drawing, Rows12, Home));
+    for (int action : {0, 4, 0xFFFF}) {
+      SCOPED_TRACE(action);
+      EXPECT_EQ(Show(writer(drawing, Rows12, static_cast<SaveAction>(action))), Show(none));
     }
   }
-  EXPECT_EQ(dir.Listing(), "regular");
-  EXPECT_EQ(dir.Read("regular"), "keep");
-}
-
-TEST_F(WritersTest, AnExistingFileIsReplacedWhole) {
-  dir.Write("OLD.ANS", std::string(5000, 'o'));
-  EXPECT_EQ(BellsWriting(WriteAnsi, {{1, 1, "new", 0x03}}, Row1, None, ProgramName("old.ans")), 0);
-  EXPECT_EQ(dir.Read("OLD.ANS"), "new\r\n");
-  EXPECT_EQ(dir.Listing(), "OLD.ANS");
-}
-
-TEST_F(WritersTest, AFullDiskRingsOnceWhateverTheLengthOfTheOutput) {
-  // Outputs of every length from 4 to about 400 bytes: whether the failed write comes in a row
-  // or at the close, it is reported by one bell.
-  for (int rows = 1; rows <= 5; ++rows) {
-    for (int width = 1; width <= 78; width += 7) {
-      std::vector<Put> puts;
-      for (int y = 1; y <= rows; ++y) puts.push_back({1, y, std::string(static_cast<std::size_t>(width), 'x'), 0x03});
-      SCOPED_TRACE(std::to_string(rows) + " rows of " + std::to_string(width));
-      EXPECT_EQ(BellsWriting(WritePlainText, puts, Rect{1, 1, 80, static_cast<std::uint8_t>(rows)}, None,
-                             "/DEV/FULL"),
-                1);
-    }
-  }
-}
-
-TEST_F(WritersTest, AWriteFailureBeforeASuccessfulCloseStillRings) {
-  // 82 + 46 bytes: the output ends exactly where the file's buffer is written out, so the
-  // failing write happens in the last row and the close has nothing left to write.
-  const std::vector<Put> puts = {{1, 1, std::string(80, 'x'), 0x03}, {1, 2, std::string(44, 'y'), 0x03}};
-  EXPECT_EQ(BellsWriting(WritePlainText, puts, Rows12, None, "/DEV/FULL"), 1);
-}
-
-TEST_F(WritersTest, AFileSizeLimitMidwayRingsOnceAndKeepsWhatFitted) {
-  struct sigaction ignore {}, before {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &before);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limit = old;
-  limit.rlim_cur = 300;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  std::vector<Put> puts;
-  for (int y = 1; y <= 10; ++y) puts.push_back({1, y, std::string(60, static_cast<char>('a' + y)), 0x03});
-  int bells = BellsWriting(WritePlainText, puts, Rect{1, 1, 80, 10}, None, ProgramName("BIG.ASC"));
-  setrlimit(RLIMIT_FSIZE, &old);
-  sigaction(SIGXFSZ, &before, nullptr);
-  EXPECT_EQ(bells, 1);
-  EXPECT_EQ(dir.Read("BIG.ASC").size(), 300u);
 }
 
 }  // namespace
