@@ -32,14 +32,16 @@ class EditorOnTerminal : public ::testing::Test {
   // The cursor position the status line shows, as "(  x,  y)".
   static std::string Position(const VirtualTerminal& vt) { return vt.Text(3, 2, 9); }
 
-  // Waits until the status line shows the editing position (x, y) and the terminal's cursor
-  // stands there. The cursor is placed last in a frame, so the whole frame has then arrived.
-  static bool WaitForPosition(PtySession& s, int x, int y) {
+  // Waits until the status line shows the editing position (x, y) of the drawing and the
+  // terminal's cursor stands on the window row the view shows it on (the drawing's own row unless
+  // given). The cursor is placed last in a frame, so the whole frame has then arrived.
+  static bool WaitForPosition(PtySession& s, int x, int y, int windowRow = 0) {
     char pos[16];
     std::snprintf(pos, sizeof pos, "(%3d,%3d)", x, y);
     std::string want = pos;
-    return s.WaitFor([&want, x, y](const VirtualTerminal& vt) {
-      return Position(vt) == want && vt.cursorX() == x && vt.cursorY() == y + 2;
+    const int row = windowRow ? windowRow : y;
+    return s.WaitFor([&want, x, row](const VirtualTerminal& vt) {
+      return Position(vt) == want && vt.cursorX() == x && vt.cursorY() == row + 2;
     });
   }
 
@@ -140,6 +142,24 @@ TEST_F(EditorOnTerminal, MouseClickMovesTheCursor) {
   ASSERT_TRUE(WaitForPosition(s, 20, 8)) << s.Dump();
   EXPECT_EQ(s.screen().cursorX(), 20);
   EXPECT_EQ(s.screen().cursorY(), 10);
+}
+
+TEST_F(EditorOnTerminal, APastedTallTextScrollsAndTheWheelAndCtrlKeysMoveTheView) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  std::string text = "\x1b[200~";
+  for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  s.Send(text + "\x1b[201~");
+  ASSERT_TRUE(WaitForPosition(s, 1, 31, 23)) << s.Dump();
+  EXPECT_EQ(s.screen().Text(1, 24, 7), "line 30") << "the view ends at the cursor";
+  EXPECT_EQ(s.screen().Text(1, 3, 6), "line 9");
+  s.Send("\x1b[1;5H");  // Ctrl-Home
+  ASSERT_TRUE(WaitForPosition(s, 1, 1)) << s.Dump();
+  EXPECT_EQ(s.screen().Text(1, 3, 6), "line 1") << "nothing of the paste was lost";
+  s.Send("\x1b[<65;40;10M");  // one notch of the wheel down: three rows
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return vt.Text(1, 3, 6) == "line 4"; })) << s.Dump();
+  EXPECT_TRUE(WaitForPosition(s, 1, 4, 1)) << "the cursor keeps its place in the window";
+  EXPECT_EQ(Quit(s)->code, 0);
 }
 
 TEST_F(EditorOnTerminal, EscAltLetterAndRightButtonOpenTheirMenus) {
