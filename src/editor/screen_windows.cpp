@@ -54,7 +54,7 @@ void EraseEditWindow() {
 }
 
 void CreateStatusWindow() {
-  State->StatusWindow = Window::Create(1, 1, 80, 2, EditorColors, WinClear);
+  State->StatusWindow = Window::Create(1, 1, ScreenCols, StatusRows, EditorColors, WinClear);
   if (!State->StatusWindow) FailWindow(16);
   State->StatusWindow->Draw();
   SetOutputAttr(StatusAttr);
