@@ -1,0 +1,103 @@
+// The interpreter's load rate: every screen file of the shared corpus, one after the other, drawn
+// by the interpreter with the music off, in MB/s, beside libvterm's rate on the same bytes in the
+// same run. Skipped when the corpus is absent.
+#include <benchmark/benchmark.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "editor/state.h"
+#include "platform/pc/arena.h"
+#include "platform/pc/console.h"
+#include "platform/pc/headless_console.h"
+#include "platform/pc/video.h"
+#include "platform/toolkit/window.h"
+#include "screenfile/interpreter.h"
+#include "screenfile/screen_primitives.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file of the corpus in the order of their paths, concatenated; empty without a corpus.
+const std::string& CorpusBytes() {
+  static const std::string bytes = [] {
+    const fs::path corpus = fs::path(VELMOR_SHARED_DIR) / "corpus";
+    std::string all;
+    if (!fs::is_directory(corpus)) return all;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(corpus))
+      if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return all;
+  }();
+  return bytes;
+}
+
+// Skips the benchmark when there is no corpus; true when it may run.
+bool HaveCorpus(benchmark::State& state) {
+  if (!CorpusBytes().empty()) return true;
+  state.SkipWithError("no corpus in the shared directory");
+  return false;
+}
+
+void ReportRate(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CorpusBytes().size()));
+}
+
+// The corpus through the interpreter onto the editing window.
+void BM_VelmorLoad(benchmark::State& state) {
+  if (!HaveCorpus(state)) return;
+  const std::string& bytes = CorpusBytes();
+  HeadlessConsole console;
+  SetConsole(&console);
+  ArenaInit(64 * 1024);
+  State = nullptr;
+  if (!NewDataSegment()) return state.SkipWithError("no data segment");
+  DetectVideo();
+  Window* edit = Window::Create(1, 3, 80, 25, WindowColors{{3, 3}, {3, 3}, {3, 3}, {8, 8}}, WinClear);
+  edit->Draw();
+  for (auto _ : state) {
+    ResetTermEmulator();
+    SetOutputAttr(3);
+    ClrScr();
+    for (unsigned char b : bytes) TermEmulator(b);
+    benchmark::DoNotOptimize(Video.At(1, 3));
+  }
+  ReportRate(state);
+  Window::Dispose(edit);
+  FreeDataSegment();
+  SetConsole(nullptr);
+}
+BENCHMARK(BM_VelmorLoad)->Unit(benchmark::kMillisecond);
+
+// The same bytes through libvterm's parser, state and screen on an 80 x 25 terminal.
+void BM_LibvtermLoad(benchmark::State& state) {
+  if (!HaveCorpus(state)) return;
+  const std::string& bytes = CorpusBytes();
+  for (auto _ : state) {
+    VTerm* vt = vterm_new(25, 80);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(vt, bytes.data(), bytes.size());
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen, VTermPos{0, 0}, &cell);
+    benchmark::DoNotOptimize(cell);
+    vterm_free(vt);
+  }
+  ReportRate(state);
+}
+BENCHMARK(BM_LibvtermLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
