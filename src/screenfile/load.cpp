@@ -1,5 +1,7 @@
 #include "screenfile/load.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "editor/screen_windows.h"
@@ -12,45 +14,81 @@
 #include "popup/picker.h"
 #include "popup/prompts.h"
 #include "platform/dos/file_helpers.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "screenfile/interpreter.h"
 
 namespace {
 
 constexpr std::size_t BlockSize = 512;
-constexpr std::uint8_t LineFeed = 10, BackQuote = 96, Escape = 27;
-constexpr int BottomRow = 23;
+constexpr std::uint8_t BackQuote = 96, Escape = 27;
 
-// Writes a line of text into the editing window at the cursor, in CurrentAttr.
-void WriteLine(std::string_view text) {
-  CursorWrite(text);
-  CursorWrite("\r\n");
+// The document row the editing window shows first after a load: the first row when the document
+// has the window's height, else the row that makes the window end at the cursor's row.
+int ViewTopAfterLoad(const Document& doc, int cursorRow) {
+  return doc.Rows() == ViewRows ? 1 : std::max(1, cursorRow - ViewRows + 1);
 }
 
-// Passes a block's bytes to the interpreter: a line feed on the bottom row is dropped (so a
-// file's last line end does not scroll), and a back quote stands for ESC.
-void RenderBlock(const std::uint8_t* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    std::uint8_t b = bytes[i];
-    if (b == LineFeed && WhereY() == BottomRow) continue;
-    TermEmulator(b == BackQuote ? Escape : b);
+// Shows the drawing in the editing window as the load leaves it, with the cursor placed on it.
+void ShowInEditWindow(const Document& doc, const TermInterpreter& term) {
+  const Window& w = *State->EditWindow;
+  const int top = ViewTopAfterLoad(doc, term.CursorY());
+  for (int y = 0; y < ViewRows; ++y) {
+    for (int x = 1; x <= DrawingCols; ++x) Video.At(w.X1() + x - 1, w.Y1() + y) = doc.At(x, top + y);
   }
+  GotoXY(term.CursorX(), term.CursorY() - top + 1);
+}
+
+// The PC's speaker for the music of a file being loaded. Before it sounds or waits, the drawing so
+// far goes on the screen, so the picture stands there while its music plays.
+class LoadSpeaker : public MusicSpeaker {
+ public:
+  explicit LoadSpeaker(std::function<void()> show) : show_(std::move(show)) {}
+  void Sound(unsigned hz) override {
+    show_();
+    ::Sound(hz);
+  }
+  void NoSound() override { ::NoSound(); }
+  void Delay(unsigned ms) override {
+    show_();
+    ::Delay(ms);
+  }
+
+ private:
+  std::function<void()> show_;
+};
+
+// Writes a line of text into the drawing at the cursor, in the attribute in force.
+void WriteLine(TermInterpreter& term, std::string_view text) {
+  term.WriteText(text);
+  term.WriteText("\r\n");
+}
+
+// Passes a block's bytes to the interpreter; a back quote stands for ESC.
+void RenderBlock(TermInterpreter& term, std::uint8_t* bytes, std::size_t count) {
+  std::replace(bytes, bytes + count, BackQuote, Escape);
+  term.Write(std::span<const std::uint8_t>(bytes, count));
 }
 
 // Reads the open file block by block into the interpreter. A failed read is reported in the
 // drawing; one that brings no bytes ends the reading, since reading on would fail at the same place.
-void RenderFile(DosFile& file) {
+void RenderFile(TermInterpreter& term, DosFile& file) {
   std::uint8_t block[BlockSize];
   while (true) {
     std::size_t got = 0;
     file.BlockRead(block, BlockSize, got);
     bool failed = file.IoResult() != 0;
-    if (failed) WriteLine("Error reading File");
-    RenderBlock(block, got);
+    if (failed) WriteLine(term, "Error reading File");
+    RenderBlock(term, block, got);
     if (got < BlockSize) return;
   }
 }
 
+}  // namespace
+
 // The load command's starting text: the directory of the current name and "*.A??".
+namespace {
+
 std::string DefaultLoadPattern() {
   std::string dir = FSplit(State->ScreenFileName.View()).dir;
   return dir.empty() ? std::string("*.A??") : AddBackslash(dir) + "*.A??";
@@ -78,18 +116,35 @@ void LoadScreen(std::string_view name) {
   SetOutputAttr(BlankAttr);
   ClrScr();
   CursorShape(CursorFullBlock);
-  ResetTermEmulator();
+  // The file is drawn on a document of its own as a terminal with scrollback would draw it; the
+  // position saved by ESC[s and the music settings carry over from the file before.
+  Document doc(ViewRows, Cell{' ', BlankAttr});
+  std::uint64_t shownVersion = 0;
+  bool shown = false;
+  TermInterpreter* drawing = nullptr;
+  LoadSpeaker speaker([&] {
+    if (shown && doc.Version() == shownVersion) return;
+    ShowInEditWindow(doc, *drawing);
+    Con().Present();
+    shown = true;
+    shownVersion = doc.Version();
+  });
+  MusicPlayer player(speaker, State->Music);
+  TermInterpreter term(doc, TermHooks{[] { Bell(); }, &player}, State->TermSaved);
+  drawing = &term;
   DosFile file;
   Assign(file, name);
   if (!OpenWithRetry(file, 1)) {
-    WriteLine("Cannot Open TxtFile " + std::string(name));
+    WriteLine(term, "Cannot Open TxtFile " + std::string(name));
   } else {
-    GotoXY(1, 1);
-    RenderFile(file);
+    RenderFile(term, file);
     file.Close();
-    if (file.IoResult() != 0) WriteLine("Error closing TxtFile");
+    if (file.IoResult() != 0) WriteLine(term, "Error closing TxtFile");
   }
-  std::uint8_t attr = TermCurrentAttr();
+  term.Finish();
+  State->TermSaved = term.Saved();
+  ShowInEditWindow(doc, term);
+  std::uint8_t attr = term.Attr();
   State->EditWindow->SetTextAttr(attr, attr);
   ShowColorSample();
   ShowPosition();
