@@ -11,14 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
-#include "platform/pc/arena.h"
-#include "platform/pc/console.h"
-#include "platform/pc/headless_console.h"
-#include "platform/pc/video.h"
-#include "platform/toolkit/window.h"
+#include "platform/base/document.h"
 #include "screenfile/interpreter.h"
-#include "screenfile/screen_primitives.h"
 
 namespace fs = std::filesystem;
 
@@ -54,29 +48,21 @@ void ReportRate(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CorpusBytes().size()));
 }
 
-// The corpus through the interpreter onto the editing window.
+// The corpus through the interpreter onto a document, as one file: no bell, no music.
 void BM_VelmorLoad(benchmark::State& state) {
   if (!HaveCorpus(state)) return;
   const std::string& bytes = CorpusBytes();
-  HeadlessConsole console;
-  SetConsole(&console);
-  ArenaInit(64 * 1024);
-  State = nullptr;
-  if (!NewDataSegment()) return state.SkipWithError("no data segment");
-  DetectVideo();
-  Window* edit = Window::Create(1, 3, 80, 25, WindowColors{{3, 3}, {3, 3}, {3, 3}, {8, 8}}, WinClear);
-  edit->Draw();
+  int rows = 0;
   for (auto _ : state) {
-    ResetTermEmulator();
-    SetOutputAttr(3);
-    ClrScr();
-    for (unsigned char b : bytes) TermEmulator(b);
-    benchmark::DoNotOptimize(Video.At(1, 3));
+    Document doc;
+    TermInterpreter term(doc);
+    term.Write(bytes);
+    term.Finish();
+    rows = doc.Rows();
+    benchmark::DoNotOptimize(doc.At(1, 1));
   }
   ReportRate(state);
-  Window::Dispose(edit);
-  FreeDataSegment();
-  SetConsole(nullptr);
+  state.counters["rows"] = rows;
 }
 BENCHMARK(BM_VelmorLoad)->Unit(benchmark::kMillisecond);
 

@@ -45,6 +45,31 @@ struct Transition {
 
 bool InMusic(TermStates s) { return s == MusicStart || s == Music; }
 
+// An attribute after one SGR parameter.
+std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p) {
+  using namespace Attr;
+  const auto with = [](int a) { return static_cast<std::uint8_t>(a); };
+  switch (p) {
+    case 0:  // reset: light grey on black
+      return 0x07;
+    case 1:  // bright
+      return with(attr | Bright);
+    case 4:  // underline, which a colour screen shows as a blue foreground
+      return with((attr & ~Foreground) | 1);
+    case 5:  // blink
+      return with(attr | Blink);
+    case 7:  // reverse: foreground and background colours change places; bright and blink stay
+      return with((attr & (Bright | Blink)) | (attr & Foreground) << 4 | (attr & Background) >> 4);
+    case 8:  // concealed: black on black; bright and blink stay
+      return with(attr & (Bright | Blink));
+    default:
+      break;
+  }
+  if (p >= 30 && p <= 37) return with((attr & ~Foreground) | PcColorOf(p - 30));       // foreground colour
+  if (p >= 40 && p <= 47) return with((attr & ~Background) | PcColorOf(p - 40) << 4);  // background colour
+  return attr;
+}
+
 }  // namespace
 
 struct TermInterpreter::Grammar {
@@ -92,7 +117,7 @@ struct TermInterpreter::Grammar {
   // A digit onto the parameter being read, which keeps its value modulo 256.
   static void CollectDigit(TermInterpreter& term, std::uint8_t b) {
     std::uint8_t& slot = term.t_.TermParams[term.t_.ParamIndex];
-    slot = static_cast<std::uint8_t>((slot * 10 + (b - '0')) % 256);
+    slot = static_cast<std::uint8_t>(slot * 10 + (b - '0'));  // the byte keeps the value modulo 256
   }
   // ";": the next parameter; an eleventh and later ones pile into the tenth slot.
   static void NextParam(TermInterpreter& term, std::uint8_t) {
@@ -407,6 +432,8 @@ struct CompiledMachine {
   // The bytes the ground state shows as plain characters: the rows that emit them and the
   // writer draws them as characters.
   std::array<bool, 256> plainInGround{};
+  // The bytes that CSI takes as parameter digits and as separators, staying in CSI.
+  std::array<bool, 256> csiDigit{}, csiSeparator{};
 };
 
 constexpr CompiledMachine Compile() {
@@ -427,6 +454,9 @@ constexpr CompiledMachine Compile() {
   for (int b = 0; b < 256; ++b) {
     const Transition& row = m.rows[m.firstRow[ground][b]];
     m.plainInGround[b] = row.action == &Grammar::EmitByte && row.next == Ground && IsCharacter(static_cast<std::uint8_t>(b));
+    const Transition& csi = m.rows[m.firstRow[static_cast<std::size_t>(Csi)][b]];
+    m.csiDigit[b] = csi.action == &Grammar::CollectDigit && csi.next == Csi;
+    m.csiSeparator[b] = csi.action == &Grammar::NextParam && csi.next == Csi;
   }
   return m;
 }
@@ -455,7 +485,7 @@ static_assert(LookupMatchesTables());
 TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor saved)
     : writer_(doc, hooks.bell), hooks_(std::move(hooks)), saved_(saved) {}
 
-void TermInterpreter::Step(TermStates state, std::uint8_t b) {
+inline void TermInterpreter::Step(TermStates state, std::uint8_t b) {
   const std::size_t s = static_cast<std::size_t>(state);
   if (Compiled.upperCase[s]) b = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(b)));
   const Transition& row = Compiled.rows[Compiled.firstRow[s][b]];
@@ -477,22 +507,25 @@ void TermInterpreter::PlayCollectedMusic() {
 
 void TermInterpreter::Write(std::uint8_t b) {
   Step(t_.TermState, b);
-  if (!InMusic(t_.TermState) && !t_.MusicBuffer.empty()) PlayCollectedMusic();
+  if (!t_.MusicBuffer.empty() && !InMusic(t_.TermState)) PlayCollectedMusic();
 }
 
 void TermInterpreter::Write(std::span<const std::uint8_t> bytes) {
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
-  while (p < end) {
-    // A run of plain characters in the ground state goes straight to the writer.
-    if (t_.TermState == Ground && !t_.AvatarInsert) {
-      const std::uint8_t* run = p;
-      while (run < end && Compiled.plainInGround[*run]) ++run;
-      if (run != p) {
-        writer_.WriteChars(p, static_cast<std::size_t>(run - p));
-        p = run;
-        continue;
+  while (p != end) {
+    // The two commonest runs take their rows' actions without looking each byte up: plain
+    // characters in the ground state, and parameters in CSI.
+    if (t_.TermState == Ground && !t_.AvatarInsert && Compiled.plainInGround[*p]) {
+      p = writer_.WriteChars(p, end, Compiled.plainInGround);
+      if (p == end) break;
+    } else if (t_.TermState == Csi) {
+      for (; p != end; ++p) {
+        if (Compiled.csiDigit[*p]) Grammar::CollectDigit(*this, *p);
+        else if (Compiled.csiSeparator[*p]) Grammar::NextParam(*this, *p);
+        else break;
       }
+      if (p == end) break;
     }
     Write(*p++);
   }

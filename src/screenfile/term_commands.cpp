@@ -45,19 +45,28 @@ void TermWriter::WriteText(std::string_view text) {
   for (char c : text) Write(static_cast<std::uint8_t>(c));
 }
 
-void TermWriter::WriteChars(const std::uint8_t* chars, std::size_t count) {
-  while (count > 0) {
-    Cell* row = doc_.Row(y_).data() + (x_ - 1);
-    const std::size_t n = std::min(count, static_cast<std::size_t>(DrawingCols - x_ + 1));
-    for (std::size_t i = 0; i < n; ++i) row[i] = Cell{chars[i], attr_};
-    chars += n;
-    count -= n;
-    x_ += static_cast<int>(n);
+const std::uint8_t* TermWriter::WriteChars(const std::uint8_t* p, const std::uint8_t* end,
+                                           const std::array<bool, 256>& isCharacter) {
+  while (p != end && isCharacter[*p]) {
+    // The rest of the cursor's row, taken only now that a character comes for it, so that no row
+    // counts as changed before.
+    Cell* const row = doc_.Row(y_).data();
+    const std::uint8_t attr = attr_;
+    int x = x_;
+    std::uint8_t b = *p;
+    do {
+      row[x - 1] = Cell{b, attr};
+      ++x;
+      if (++p == end) break;
+      b = *p;
+    } while (x <= DrawingCols && isCharacter[b]);
+    x_ = x;
     if (x_ > DrawingCols) {
       x_ = 1;
       NewLine();
     }
   }
+  return p;
 }
 
 void TermWriter::InsertChar(std::uint8_t b) { doc_.InsertCells(x_, y_, DrawingCols, 1, Cell{b, attr_}); }
@@ -149,28 +158,4 @@ void TermWriter::Finish() {
     }
   }
   grew_ = false;
-}
-
-std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p) {
-  using namespace Attr;
-  const auto with = [](int a) { return static_cast<std::uint8_t>(a); };
-  switch (p) {
-    case 0:  // reset: light grey on black
-      return 0x07;
-    case 1:  // bright
-      return with(attr | Bright);
-    case 4:  // underline, which a colour screen shows as a blue foreground
-      return with((attr & ~Foreground) | 1);
-    case 5:  // blink
-      return with(attr | Blink);
-    case 7:  // reverse: foreground and background colours change places; bright and blink stay
-      return with((attr & (Bright | Blink)) | (attr & Foreground) << 4 | (attr & Background) >> 4);
-    case 8:  // concealed: black on black; bright and blink stay
-      return with(attr & (Bright | Blink));
-    default:
-      break;
-  }
-  if (p >= 30 && p <= 37) return with((attr & ~Foreground) | PcColorOf(p - 30));         // foreground colour
-  if (p >= 40 && p <= 47) return with((attr & ~Background) | PcColorOf(p - 40) << 4);    // background colour
-  return attr;
 }

@@ -5,6 +5,7 @@
 // by a row instead and the screen moves down with it; at the document's limit the whole document
 // scrolls up a row. Fills and scrolls take the attribute in force and leave the cursor where it is.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,8 +40,9 @@ class TermWriter {
   // the cursor, which moves on, wrapping after the last column to the next row.
   void Write(std::uint8_t b);
   void WriteText(std::string_view text);
-  // Characters without BEL, BS, LF or CR among them, written straight into the document's rows.
-  void WriteChars(const std::uint8_t* chars, std::size_t count);
+  // Writes the bytes from p on as characters, straight into the document's rows, for as long as
+  // isCharacter holds for them (it must not hold for BEL, BS, LF or CR); returns where it stopped.
+  const std::uint8_t* WriteChars(const std::uint8_t* p, const std::uint8_t* end, const std::array<bool, 256>& isCharacter);
   // b pushed in at the cursor as a character; the rest of the row moves right (Avatar insert).
   void InsertChar(std::uint8_t b);
   // A tab: to column (column div 8 + 1) x 8, or a new line from column 72 on.
@@ -89,6 +91,3 @@ class TermWriter {
   bool grew_ = false;
   std::uint64_t grownVersion_ = 0;
 };
-
-// An attribute after one SGR parameter.
-std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p);
