@@ -483,7 +483,7 @@ static_assert(LookupMatchesTables());
 }  // namespace
 
 TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor saved)
-    : writer_(doc, hooks.bell), hooks_(std::move(hooks)), saved_(saved) {}
+    : writer_(doc, std::move(hooks.bell)), music_(hooks.music), saved_(saved) {}
 
 inline void TermInterpreter::Step(TermStates state, std::uint8_t b) {
   const std::size_t s = static_cast<std::size_t>(state);
@@ -502,7 +502,7 @@ void TermInterpreter::Emit(std::uint8_t b) {
 void TermInterpreter::PlayCollectedMusic() {
   const std::string music(t_.MusicBuffer.View());
   t_.MusicBuffer.length = 0;
-  if (hooks_.music) hooks_.music->Play(music);
+  if (music_) music_->Play(music);
 }
 
 void TermInterpreter::Write(std::uint8_t b) {

@@ -65,7 +65,7 @@ class TermInterpreter {
   void PlayCollectedMusic();
 
   TermWriter writer_;
-  TermHooks hooks_;
+  MusicPlayer* music_;
   TermEmulatorState t_;
   SavedCursor saved_;
 };

@@ -84,11 +84,7 @@ void RenderFile(TermInterpreter& term, DosFile& file) {
   }
 }
 
-}  // namespace
-
 // The load command's starting text: the directory of the current name and "*.A??".
-namespace {
-
 std::string DefaultLoadPattern() {
   std::string dir = FSplit(State->ScreenFileName.View()).dir;
   return dir.empty() ? std::string("*.A??") : AddBackslash(dir) + "*.A??";
@@ -121,7 +117,7 @@ void LoadScreen(std::string_view name) {
   Document doc(ViewRows, Cell{' ', BlankAttr});
   std::uint64_t shownVersion = 0;
   bool shown = false;
-  TermInterpreter* drawing = nullptr;
+  TermInterpreter* drawing = nullptr;  // the interpreter below, which needs the player first
   LoadSpeaker speaker([&] {
     if (shown && doc.Version() == shownVersion) return;
     ShowInEditWindow(doc, *drawing);
