@@ -1,6 +1,6 @@
 // The interpreter's load rate: every screen file of the shared corpus, one after the other, drawn
 // by the interpreter with the music off, in MB/s, beside libvterm's rate on the same bytes in the
-// same run. Skipped when the corpus is absent.
+// same run (skipped when the corpus is absent); and the cost of ESC[255@, row shifts by a count.
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
@@ -83,6 +83,39 @@ void BM_LibvtermLoad(benchmark::State& state) {
   ReportRate(state);
 }
 BENCHMARK(BM_LibvtermLoad)->Unit(benchmark::kMillisecond);
+
+// Insertions of 255 blanks at the start of a row, each followed by a character: a row shifted once
+// per sequence, not once per cell.
+const std::string& InsertBytes() {
+  static const std::string bytes = [] {
+    std::string s;
+    for (int i = 0; i < 20000; ++i) s += "\x1b[255@x\r";
+    return s;
+  }();
+  return bytes;
+}
+
+void BM_VelmorInsert255(benchmark::State& state) {
+  for (auto _ : state) {
+    Document doc;
+    TermInterpreter term(doc);
+    term.Write(InsertBytes());
+    benchmark::DoNotOptimize(doc.At(1, 1));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * InsertBytes().size()));
+}
+BENCHMARK(BM_VelmorInsert255)->Unit(benchmark::kMillisecond);
+
+void BM_LibvtermInsert255(benchmark::State& state) {
+  for (auto _ : state) {
+    VTerm* vt = vterm_new(25, 80);
+    vterm_screen_reset(vterm_obtain_screen(vt), 1);
+    vterm_input_write(vt, InsertBytes().data(), InsertBytes().size());
+    vterm_free(vt);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * InsertBytes().size()));
+}
+BENCHMARK(BM_LibvtermInsert255)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
