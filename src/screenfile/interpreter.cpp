@@ -35,7 +35,8 @@ constexpr ByteClass OneOf(std::string_view set) { return {0, 0, set}; }
 constexpr ByteClass AnyByte{0, 255, {}};
 
 using Action = void (*)(TermInterpreter& term, std::uint8_t b);
-constexpr Action Nothing = nullptr;
+// The action of a row that only changes the state.
+void Nothing(TermInterpreter&, std::uint8_t) {}
 
 struct Transition {
   ByteClass bytes;
@@ -429,11 +430,6 @@ struct CompiledMachine {
   std::array<Transition, RowCount()> rows{};
   std::array<std::array<std::uint8_t, 256>, StateCount> firstRow{};
   std::array<bool, StateCount> upperCase{};
-  // The bytes the ground state shows as plain characters: the rows that emit them and the
-  // writer draws them as characters.
-  std::array<bool, 256> plainInGround{};
-  // The bytes that CSI takes as parameter digits and as separators, staying in CSI.
-  std::array<bool, 256> csiDigit{}, csiSeparator{};
 };
 
 constexpr CompiledMachine Compile() {
@@ -450,14 +446,6 @@ constexpr CompiledMachine Compile() {
       m.firstRow[s][b] = static_cast<std::uint8_t>(i);
     }
   }
-  const std::size_t ground = static_cast<std::size_t>(Ground);
-  for (int b = 0; b < 256; ++b) {
-    const Transition& row = m.rows[m.firstRow[ground][b]];
-    m.plainInGround[b] = row.action == &Grammar::EmitByte && row.next == Ground && IsCharacter(static_cast<std::uint8_t>(b));
-    const Transition& csi = m.rows[m.firstRow[static_cast<std::size_t>(Csi)][b]];
-    m.csiDigit[b] = csi.action == &Grammar::CollectDigit && csi.next == Csi;
-    m.csiSeparator[b] = csi.action == &Grammar::NextParam && csi.next == Csi;
-  }
   return m;
 }
 
@@ -465,20 +453,44 @@ constexpr CompiledMachine Compiled = Compile();
 
 // The lookup gives the first fitting row, as reading the tables would.
 constexpr bool LookupMatchesTables() {
-  for (std::size_t s = 0; s < StateCount; ++s)
+  std::size_t first = 0;
+  for (std::size_t s = 0; s < StateCount; ++s) {
     for (int b = 0; b < 256; ++b) {
-      const Transition* want = nullptr;
-      for (const Transition& row : Machine[s].rows)
-        if (row.bytes.Has(static_cast<std::uint8_t>(b))) {
-          want = &row;
-          break;
-        }
-      const Transition& got = Compiled.rows[Compiled.firstRow[s][b]];
-      if (!want || got.action != want->action || got.next != want->next) return false;
+      std::size_t want = 0;
+      while (!Machine[s].rows[want].bytes.Has(static_cast<std::uint8_t>(b))) ++want;
+      if (Compiled.firstRow[s][b] != first + want) return false;
     }
+    first += Machine[s].rows.size();
+  }
   return true;
 }
 static_assert(LookupMatchesTables());
+
+// The bytes that Write takes in runs, running their rows' actions directly: those the ground state
+// shows as plain characters (rows that emit them and stay, and the writer draws them as
+// characters), and those CSI takes as parameter digits and separators (rows that stay in CSI).
+// Worked out from the compiled rows when the program starts, since not every build can compare
+// function addresses at compile time; before that every byte simply takes the lookup.
+struct FastPathBytes {
+  std::array<bool, 256> plainInGround{}, csiDigit{}, csiSeparator{};
+};
+
+FastPathBytes FindFastPathBytes() {
+  FastPathBytes f;
+  const auto rowOf = [](TermStates s, int b) -> const Transition& {
+    return Compiled.rows[Compiled.firstRow[static_cast<std::size_t>(s)][b]];
+  };
+  for (int b = 0; b < 256; ++b) {
+    const Transition& ground = rowOf(Ground, b);
+    f.plainInGround[b] = ground.action == &Grammar::EmitByte && ground.next == Ground && IsCharacter(static_cast<std::uint8_t>(b));
+    const Transition& csi = rowOf(Csi, b);
+    f.csiDigit[b] = csi.action == &Grammar::CollectDigit && csi.next == Csi;
+    f.csiSeparator[b] = csi.action == &Grammar::NextParam && csi.next == Csi;
+  }
+  return f;
+}
+
+const FastPathBytes FastPath = FindFastPathBytes();
 
 }  // namespace
 
@@ -490,7 +502,7 @@ inline void TermInterpreter::Step(TermStates state, std::uint8_t b) {
   if (Compiled.upperCase[s]) b = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(b)));
   const Transition& row = Compiled.rows[Compiled.firstRow[s][b]];
   t_.TermState = row.next;
-  if (row.action) row.action(*this, b);
+  row.action(*this, b);
 }
 
 void TermInterpreter::Emit(std::uint8_t b) {
@@ -516,13 +528,13 @@ void TermInterpreter::Write(std::span<const std::uint8_t> bytes) {
   while (p != end) {
     // The two commonest runs take their rows' actions without looking each byte up: plain
     // characters in the ground state, and parameters in CSI.
-    if (t_.TermState == Ground && !t_.AvatarInsert && Compiled.plainInGround[*p]) {
-      p = writer_.WriteChars(p, end, Compiled.plainInGround);
+    if (t_.TermState == Ground && !t_.AvatarInsert && FastPath.plainInGround[*p]) {
+      p = writer_.WriteChars(p, end, FastPath.plainInGround);
       if (p == end) break;
     } else if (t_.TermState == Csi) {
       for (; p != end; ++p) {
-        if (Compiled.csiDigit[*p]) Grammar::CollectDigit(*this, *p);
-        else if (Compiled.csiSeparator[*p]) Grammar::NextParam(*this, *p);
+        if (FastPath.csiDigit[*p]) Grammar::CollectDigit(*this, *p);
+        else if (FastPath.csiSeparator[*p]) Grammar::NextParam(*this, *p);
         else break;
       }
       if (p == end) break;
