@@ -1,82 +1,76 @@
-// Fuzz target for the ANSI/Avatar interpreter: any bytes, cut anywhere, leave every cell outside
-// the editing window as it was and give the same cells, cursor, colour and tones as the bytes
-// fed whole.
+// Fuzz target for the ANSI/Avatar interpreter: any bytes, through two independent interpreters on
+// two documents, one fed the bytes whole and one fed them in two writes cut anywhere (the first
+// byte by byte or whole, as the input's second byte says), give the same cells, rows, cursor,
+// attributes, bells and tones, before and after the end of input; the cursor always stands on the
+// document's screen and the document stays within its limits.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
-#include "editor/state.h"
-#include "platform/pc/arena.h"
-#include "platform/pc/console.h"
-#include "platform/pc/headless_console.h"
-#include "platform/pc/video.h"
-#include "platform/toolkit/window.h"
+#include "platform/base/document.h"
 #include "screenfile/interpreter.h"
-#include "screenfile/screen_primitives.h"
+#include "screenfile/music.h"
 
 namespace {
 
-// The cell each screen position outside the window holds before a run.
-Cell Marker(int x, int y) { return Cell{static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(x ^ y)}; }
-
-struct Outcome {
-  std::vector<Cell> cells;
-  int cursorX = 0, cursorY = 0;
-  std::uint8_t attr = 0;
-  std::vector<HeadlessConsole::Tone> tones;
-  int bells = 0;
+// A speaker that keeps the frequencies and waits it was given.
+class RecordingSpeaker : public MusicSpeaker {
+ public:
+  std::vector<unsigned> events;
+  void Sound(unsigned hz) override { events.push_back(hz); }
+  void NoSound() override { events.push_back(0); }
+  void Delay(unsigned ms) override { events.push_back(0x80000000u | ms); }
 };
 
-bool Same(const Outcome& a, const Outcome& b) {
-  return a.cells == b.cells && a.cursorX == b.cursorX && a.cursorY == b.cursorY && a.attr == b.attr &&
-         a.tones == b.tones && a.bells == b.bells;
+// One interpreter on its own document, with its own speaker and music settings.
+struct Run {
+  Document doc;
+  RecordingSpeaker speaker;
+  MusicSettings settings;
+  MusicPlayer player{speaker, settings};
+  int bells = 0;
+  TermInterpreter term{doc, TermHooks{[this] { ++bells; }, &player}};
+};
+
+// Stops the fuzzer when the cursor leaves the screen or the document its limits.
+void CheckInvariants(const Run& r) {
+  const int rows = r.doc.Rows();
+  if (rows < Document::MinRows || rows > Document::MaxRows) std::abort();
+  if (r.term.CursorX() < 1 || r.term.CursorX() > DrawingCols) std::abort();
+  if (r.term.CursorY() < rows - ViewRows + 1 || r.term.CursorY() > rows) std::abort();
 }
 
-// The bytes through a fresh interpreter on the editing window, in two writes cut at split.
-Outcome Render(std::string_view bytes, std::size_t split) {
-  HeadlessConsole console;
-  SetConsole(&console);
-  ArenaInit(64 * 1024);
-  ResetOutputState();
-  State = nullptr;
-  if (!NewDataSegment()) std::abort();
-  DetectVideo();
-  for (int y = 1; y <= ScreenRows; ++y)
-    for (int x = 1; x <= ScreenCols; ++x) Video.At(x, y) = Marker(x, y);
-  Window* edit = Window::Create(1, 3, 80, 25, WindowColors{{3, 3}, {3, 3}, {3, 3}, {8, 8}}, WinClear);
-  if (!edit) std::abort();
-  edit->Draw();
-  for (unsigned char b : bytes.substr(0, split)) TermEmulator(b);
-  for (unsigned char b : bytes.substr(split)) TermEmulator(b);
-
-  Outcome out;
-  for (int y = 1; y <= ScreenRows; ++y)
-    for (int x = 1; x <= ScreenCols; ++x) {
-      const bool inside = y >= edit->Y1() && y <= edit->Y2() && x >= edit->X1() && x <= edit->X2();
-      if (!inside && !(Video.At(x, y) == Marker(x, y))) std::abort();  // written outside the window
-      out.cells.push_back(Video.At(x, y));
-    }
-  out.cursorX = WhereX();
-  out.cursorY = WhereY();
-  if (out.cursorX < 1 || out.cursorX > 80 || out.cursorY < 1 || out.cursorY > 23) std::abort();
-  out.attr = TermCurrentAttr();
-  out.tones = console.Tones();
-  out.bells = console.bells();
-  ResetOutputState();
-  FreeDataSegment();
-  SetConsole(nullptr);
-  return out;
+bool Same(const Run& a, const Run& b) {
+  return a.doc == b.doc && a.term.CursorX() == b.term.CursorX() && a.term.CursorY() == b.term.CursorY() &&
+         a.term.Attr() == b.term.Attr() && a.term.TermAttr() == b.term.TermAttr() &&
+         a.term.AvatarInsert() == b.term.AvatarInsert() && a.term.Saved() == b.term.Saved() && a.bells == b.bells &&
+         a.speaker.events == b.speaker.events;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::size_t split = bytes.empty() ? 0 : data[0] % (bytes.size() + 1);
-  const Outcome whole = Render(bytes, bytes.size());
-  const Outcome parts = Render(bytes, split);
+  if (size < 2) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::size_t split = data[0] % (bytes.size() + 1);
+  const bool firstByteByByte = (data[1] & 1) != 0;
+
+  Run whole, parts;
+  whole.term.Write(bytes);
+  if (firstByteByByte) {
+    for (unsigned char b : bytes.substr(0, split)) parts.term.Write(static_cast<std::uint8_t>(b));
+  } else {
+    parts.term.Write(bytes.substr(0, split));
+  }
+  CheckInvariants(parts);
+  parts.term.Write(bytes.substr(split));
+  CheckInvariants(whole);
+  CheckInvariants(parts);
+  if (!Same(whole, parts)) std::abort();
+  whole.term.Finish();
+  parts.term.Finish();
+  CheckInvariants(whole);
   if (!Same(whole, parts)) std::abort();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/toolkit/command_processor.h"
 #include "platform/pc/keys.h"
 #include "platform/toolkit/window.h"
+#include "screenfile/music.h"
 #include "screenfile/term_state.h"
 
 
@@ -46,8 +47,8 @@ struct DataSegment {
   std::uint16_t UserCodeCount = 0;     // the filled entries of UserCodes, 0 to 100
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
   EditorHooks Hooks;  // connected by the start-up
-  TermEmulatorState Term;  // the screen-file interpreter, kept from one file to the next
-  MusicSettings Music;     // octave, length and tempo of ANSI music
+  SavedCursor TermSaved;  // the position a screen file saved with ESC[s, kept for the next file
+  MusicSettings Music;    // octave, length and tempo of ANSI music, kept from one file to the next
 };
 
 // The data segment in use; made by the start-up at the base of the arena.

@@ -1,20 +1,15 @@
 // The interpreter's grammar: one transition table per state, read top to bottom; a byte takes
 // the first row of its state that fits. The next state is entered before the row's action runs,
-// so an action may choose another (the music introducer, the end of Avatar arguments). What the
-// commands do to the window is in term_commands.cpp.
+// so an action may choose another (the music introducer, the end of Avatar arguments). The tables
+// are compiled into a lookup of the first fitting row for each state and byte. What the commands
+// do to the drawing is in term_commands.cpp.
 #include "screenfile/interpreter.h"
 
 #include <algorithm>
-#include <span>
+#include <array>
 #include <string>
-#include <string_view>
 
-#include "editor/state.h"
 #include "platform/base/text.h"
-#include "platform/toolkit/window.h"
-#include "screenfile/music.h"
-#include "screenfile/screen_primitives.h"
-#include "screenfile/term_commands.h"
 
 namespace {
 
@@ -24,8 +19,6 @@ constexpr std::uint8_t HT = 9, LF = 10, FF = 12, CR = 13, SO = 14, SYN = 22, EM 
 
 // The characters music text may hold, after conversion to upper case.
 constexpr std::string_view MusicChars = " #+-.0123456789<>ABCDEFGLNOPST";
-
-TermEmulatorState& Term() { return State->Term; }
 
 // ---- Byte classes: a range of bytes, or the bytes of a set. ----
 
@@ -41,306 +34,355 @@ constexpr ByteClass Range(std::uint8_t lo, std::uint8_t hi) { return {lo, hi, {}
 constexpr ByteClass OneOf(std::string_view set) { return {0, 0, set}; }
 constexpr ByteClass AnyByte{0, 255, {}};
 
-using Action = void (*)(std::uint8_t b);
-constexpr Action Nothing = nullptr;
+using Action = void (*)(TermInterpreter& term, std::uint8_t b);
+// The action of a row that only changes the state.
+void Nothing(TermInterpreter&, std::uint8_t) {}
 
 struct Transition {
   ByteClass bytes;
-  Action action;
-  TermStates next;
+  Action action = Nothing;
+  TermStates next = Ground;
 };
 
-void Step(TermStates state, std::uint8_t b);
+bool InMusic(TermStates s) { return s == MusicStart || s == Music; }
 
-// ---- Parameters ----
-
-// Parameter slot n as read.
-int Arg(int n) { return Term().TermParams[n]; }
-// Parameter slot n, or the default when it is 0.
-int ArgOr(int n, int fallback) { return Arg(n) != 0 ? Arg(n) : fallback; }
-
-// Every ^V command but ^V^I and ^V^Y ends Avatar insert mode.
-void AvatarInsertOff() { Term().AvatarInsert = false; }
-
-// ---- Ground and Escape: characters, and the ESC a sequence did not follow shown as one ----
-
-void EmitByte(std::uint8_t b) { Emit(b); }
-void TabStop(std::uint8_t) { Tab(); }
-void FormFeed(std::uint8_t) { TermReset(); }
-void EmitEsc(std::uint8_t) { Emit(ESC); }
-void EmitEscAndByte(std::uint8_t b) {
-  Emit(ESC);
-  Emit(b);
-}
-// ESC [: the parameters start empty in slot 1.
-void StartCsi(std::uint8_t) {
-  TermEmulatorState& t = Term();
-  t.ParamIndex = 1;
-  std::fill(t.TermParams + 1, t.TermParams + 1 + CsiParamSlots, 0);
-}
-
-// ---- CSI ----
-
-// An ESC inside CSI: the unfinished sequence is shown as text; its parameters are lost.
-void ShowUnfinishedCsi(std::uint8_t) {
-  Emit(ESC);
-  Emit('[');
-}
-// A digit onto the parameter being read, which keeps its value modulo 256.
-void CollectDigit(std::uint8_t b) {
-  std::uint8_t& slot = Term().TermParams[Term().ParamIndex];
-  slot = static_cast<std::uint8_t>((slot * 10 + (b - '0')) % 256);
-}
-// ";": the next parameter; an eleventh and later ones pile into the tenth slot.
-void NextParam(std::uint8_t) {
-  if (Term().ParamIndex < CsiParamSlots) ++Term().ParamIndex;
-}
-
-// The CSI finals, each with its parameters and their defaults.
-void CsiInsertBlanks(std::uint8_t) { InsertBlanks(ArgOr(1, 1)); }
-void CsiCursorUp(std::uint8_t) { MoveCursorBy(0, -ArgOr(1, 1)); }
-void CsiCursorDown(std::uint8_t) { MoveCursorBy(0, ArgOr(1, 1)); }
-void CsiCursorRight(std::uint8_t) { MoveCursorBy(ArgOr(1, 1), 0); }
-void CsiCursorLeft(std::uint8_t) { MoveCursorBy(-ArgOr(1, 1), 0); }
-void CsiCursorPosition(std::uint8_t) { MoveCursorTo(ArgOr(2, 1), ArgOr(1, 1)); }
-void CsiEraseInDisplay(std::uint8_t) { EraseInDisplay(Arg(1)); }
-void CsiEraseInLine(std::uint8_t) { EraseInLine(Arg(1)); }
-void CsiInsertRows(std::uint8_t) { InsertRows(ArgOr(1, 1)); }
-void CsiDeleteCells(std::uint8_t) { DeleteCells(ArgOr(1, 1)); }
-void CsiSaveCursor(std::uint8_t) { SaveCursorPosition(); }
-void CsiRestoreCursor(std::uint8_t) { RestoreCursorPosition(); }
-
-// ESC[M and ESC[0M introduce music; any other parameter deletes rows.
-void CsiDeleteRowsOrMusic(std::uint8_t) {
-  TermEmulatorState& t = Term();
-  if (t.ParamIndex == 1 && Arg(1) == 0) {
-    t.MusicBuffer.length = 0;
-    t.TermState = MusicStart;
-  } else {
-    DeleteRows(ArgOr(1, 1));
+// An attribute after one SGR parameter.
+std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p) {
+  using namespace Attr;
+  const auto with = [](int a) { return static_cast<std::uint8_t>(a); };
+  switch (p) {
+    case 0:  // reset: light grey on black
+      return 0x07;
+    case 1:  // bright
+      return with(attr | Bright);
+    case 4:  // underline, which a colour screen shows as a blue foreground
+      return with((attr & ~Foreground) | 1);
+    case 5:  // blink
+      return with(attr | Blink);
+    case 7:  // reverse: foreground and background colours change places; bright and blink stay
+      return with((attr & (Bright | Blink)) | (attr & Foreground) << 4 | (attr & Background) >> 4);
+    case 8:  // concealed: black on black; bright and blink stay
+      return with(attr & (Bright | Blink));
+    default:
+      break;
   }
+  if (p >= 30 && p <= 37) return with((attr & ~Foreground) | PcColorOf(p - 30));       // foreground colour
+  if (p >= 40 && p <= 47) return with((attr & ~Background) | PcColorOf(p - 40) << 4);  // background colour
+  return attr;
 }
 
-// SGR: every parameter in turn on TermAttr, which then becomes the output attribute.
-void CsiSelectGraphicRendition(std::uint8_t) {
-  TermEmulatorState& t = Term();
-  for (int i = 1; i <= t.ParamIndex; ++i) t.TermAttr = ApplySgr(t.TermAttr, t.TermParams[i]);
-  SetOutputAttr(t.TermAttr);
-}
+}  // namespace
 
-// ---- ^Y char count: a run of one character ----
+struct TermInterpreter::Grammar {
+  // ---- Parameters ----
 
-void KeepRepeatChar(std::uint8_t b) { Term().TermParams[1] = b; }
-void EmitRepeats(std::uint8_t count) {
-  for (int i = 0; i < count; ++i) Emit(Term().TermParams[1]);
-}
+  // Parameter slot n as read.
+  static int Arg(const TermInterpreter& term, int n) { return term.t_.TermParams[n]; }
+  // Parameter slot n, or the default when it is 0.
+  static int ArgOr(const TermInterpreter& term, int n, int fallback) {
+    return Arg(term, n) != 0 ? Arg(term, n) : fallback;
+  }
+  // Every ^V command but ^V^I and ^V^Y ends Avatar insert mode.
+  static void AvatarInsertOff(TermInterpreter& term) { term.t_.AvatarInsert = false; }
 
-// ---- Avatar ^V commands; ^V^A attr and ^V^H row col take their bytes in states of their own ----
+  // ---- Ground and Escape: characters, and the ESC a sequence did not follow shown as one ----
 
-void AvatarBlink(std::uint8_t) {
-  Term().TermAttr |= 0x80;
-  SetOutputAttr(Term().TermAttr);
-  AvatarInsertOff();
-}
-template <int Cols, int Rows>
-void AvatarMove(std::uint8_t) {
-  MoveCursorBy(Cols, Rows);
-  AvatarInsertOff();
-}
-void AvatarClearToRowEnd(std::uint8_t) {
-  ClearToRowEnd();
-  AvatarInsertOff();
-}
-void AvatarInsertOn(std::uint8_t) { Term().AvatarInsert = true; }
-void AvatarDeleteCell(std::uint8_t) {
-  DeleteCellAt(WhereX(), WhereY());
-  AvatarInsertOff();
-}
-void AvatarSetAttr(std::uint8_t b) {
-  Term().TermAttr = b;
-  SetOutputAttr(b);
-  AvatarInsertOff();
-}
-void KeepAvatarRow(std::uint8_t b) { Term().TermParams[1] = b; }
-void AvatarGoto(std::uint8_t col) {
-  MoveCursorTo(col, Arg(1));
-  AvatarInsertOff();
-}
+  static void EmitByte(TermInterpreter& term, std::uint8_t b) { term.Emit(b); }
+  static void TabStop(TermInterpreter& term, std::uint8_t) { term.writer_.Tab(); }
+  // Form feed: the ground state, TermAttr and the attribute 3, the document cleared, insert off.
+  static void FormFeed(TermInterpreter& term, std::uint8_t) {
+    term.t_.TermState = Ground;
+    term.t_.TermAttr = 3;
+    term.writer_.SetAttr(3);
+    term.writer_.ClearDocument();
+    term.t_.AvatarInsert = false;
+  }
+  static void EmitEsc(TermInterpreter& term, std::uint8_t) { term.Emit(ESC); }
+  static void EmitEscAndByte(TermInterpreter& term, std::uint8_t b) {
+    term.Emit(ESC);
+    term.Emit(b);
+  }
+  // ESC [: the parameters start empty in slot 1.
+  static void StartCsi(TermInterpreter& term, std::uint8_t) {
+    term.t_.ParamIndex = 1;
+    std::fill(term.t_.TermParams + 1, term.t_.TermParams + 1 + CsiParamSlots, 0);
+  }
 
-// A multi-byte command: its arguments are collected from slot 1 on. Only the pattern leaves
-// Avatar insert mode as it is.
-template <AvatarPending Command, int Bytes>
-void StartAvatarArgs(std::uint8_t) {
-  TermEmulatorState& t = Term();
-  if (Command != AvatarPending::PatternHead) AvatarInsertOff();
-  t.ParamIndex = 1;
-  t.Pending = Command;
-  t.ArgsLeft = Bytes;
-}
+  // ---- CSI ----
 
-// The pending command with all its arguments in; last is the byte that completed them.
-void FinishAvatarCommand(std::uint8_t last) {
-  TermEmulatorState& t = Term();
-  const AvatarPending command = t.Pending;
-  t.Pending = AvatarPending::None;
-  switch (command) {
-    case AvatarPending::ScrollUp:  // ^V^J lines top left bottom right
-      ScrollUpRegion(Arg(3), Arg(2), Arg(5), Arg(4), Arg(1));
-      break;
-    case AvatarPending::ScrollDown:  // ^V^K lines top left bottom right
-      ScrollDownRegion(Arg(3), Arg(2), Arg(5), Arg(4), Arg(1));
-      break;
-    case AvatarPending::ClearArea:  // ^V^L attribute lines columns
-      FillAreaAtCursor(t.TermParams[1], Arg(2), Arg(3), ' ');
-      break;
-    case AvatarPending::FillArea:  // ^V^M attribute character lines columns
-      FillAreaAtCursor(t.TermParams[1], Arg(3), Arg(4), t.TermParams[2]);
-      break;
-    case AvatarPending::PatternHead:  // ^V^Y n: n + 1 pattern bytes and the count follow
-      t.ArgsLeft = static_cast<std::uint16_t>(Arg(1) + 2);
-      t.Pending = AvatarPending::PatternBody;
-      t.TermState = AvatarArgs;
-      break;
-    case AvatarPending::PatternBody: {
-      // Slots 2 to n + 2; of a pattern longer than the slots hold, the part that fits.
-      const int length = std::min(Arg(1) + 1, TermParamSlots - 2);
-      RepeatPattern(std::string_view(reinterpret_cast<const char*>(t.TermParams + 2), length), last);
-      break;
+  // An ESC inside CSI: the unfinished sequence is shown as text; its parameters are lost.
+  static void ShowUnfinishedCsi(TermInterpreter& term, std::uint8_t) {
+    term.Emit(ESC);
+    term.Emit('[');
+  }
+  // A digit onto the parameter being read, which keeps its value modulo 256.
+  static void CollectDigit(TermInterpreter& term, std::uint8_t b) {
+    std::uint8_t& slot = term.t_.TermParams[term.t_.ParamIndex];
+    slot = static_cast<std::uint8_t>(slot * 10 + (b - '0'));  // the byte keeps the value modulo 256
+  }
+  // ";": the next parameter; an eleventh and later ones pile into the tenth slot.
+  static void NextParam(TermInterpreter& term, std::uint8_t) {
+    if (term.t_.ParamIndex < CsiParamSlots) ++term.t_.ParamIndex;
+  }
+
+  // The CSI finals, each with its parameters and their defaults.
+  static void CsiInsertBlanks(TermInterpreter& term, std::uint8_t) { term.writer_.InsertBlanks(ArgOr(term, 1, 1)); }
+  static void CsiCursorUp(TermInterpreter& term, std::uint8_t) { term.writer_.MoveBy(0, -ArgOr(term, 1, 1)); }
+  static void CsiCursorDown(TermInterpreter& term, std::uint8_t) { term.writer_.MoveBy(0, ArgOr(term, 1, 1)); }
+  static void CsiCursorRight(TermInterpreter& term, std::uint8_t) { term.writer_.MoveBy(ArgOr(term, 1, 1), 0); }
+  static void CsiCursorLeft(TermInterpreter& term, std::uint8_t) { term.writer_.MoveBy(-ArgOr(term, 1, 1), 0); }
+  static void CsiCursorPosition(TermInterpreter& term, std::uint8_t) {
+    term.writer_.MoveTo(ArgOr(term, 2, 1), ArgOr(term, 1, 1));
+  }
+  // ESC[2J clears in TermAttr.
+  static void CsiEraseInDisplay(TermInterpreter& term, std::uint8_t) {
+    if (Arg(term, 1) == 2) term.writer_.SetAttr(term.t_.TermAttr);
+    term.writer_.EraseInDisplay(Arg(term, 1));
+  }
+  static void CsiEraseInLine(TermInterpreter& term, std::uint8_t) { term.writer_.EraseInLine(Arg(term, 1)); }
+  static void CsiInsertRows(TermInterpreter& term, std::uint8_t) { term.writer_.InsertRows(ArgOr(term, 1, 1)); }
+  static void CsiDeleteCells(TermInterpreter& term, std::uint8_t) { term.writer_.DeleteCells(ArgOr(term, 1, 1)); }
+  static void CsiSaveCursor(TermInterpreter& term, std::uint8_t) {
+    term.saved_ = {static_cast<std::uint8_t>(term.writer_.X()), static_cast<std::uint8_t>(term.writer_.ScreenY())};
+  }
+  // Back to the saved position; ignored while none has been saved.
+  static void CsiRestoreCursor(TermInterpreter& term, std::uint8_t) {
+    if (term.saved_ != SavedCursor{}) term.writer_.MoveTo(term.saved_.col, term.saved_.row);
+  }
+
+  // ESC[M and ESC[0M introduce music; any other parameter deletes rows.
+  static void CsiDeleteRowsOrMusic(TermInterpreter& term, std::uint8_t) {
+    if (term.t_.ParamIndex == 1 && Arg(term, 1) == 0) {
+      term.t_.MusicBuffer.length = 0;
+      term.t_.TermState = MusicStart;
+    } else {
+      term.writer_.DeleteRows(ArgOr(term, 1, 1));
     }
-    case AvatarPending::None:
-      break;
   }
-}
 
-// One argument byte into the next slot (the last slot takes all beyond it); the last one due
-// runs the command.
-void CollectAvatarArg(std::uint8_t b) {
-  TermEmulatorState& t = Term();
-  t.TermParams[t.ParamIndex] = b;
-  if (t.ParamIndex < TermParamSlots) ++t.ParamIndex;
-  if (t.ArgsLeft > 0) --t.ArgsLeft;
-  if (t.ArgsLeft > 0) return;
-  t.TermState = Ground;
-  FinishAvatarCommand(b);
-}
+  // SGR: every parameter in turn on TermAttr, which then becomes the attribute in force.
+  static void CsiSelectGraphicRendition(TermInterpreter& term, std::uint8_t) {
+    TermEmulatorState& t = term.t_;
+    for (int i = 1; i <= t.ParamIndex; ++i) t.TermAttr = ApplySgr(t.TermAttr, t.TermParams[i]);
+    term.writer_.SetAttr(t.TermAttr);
+  }
 
-// ---- Music ----
+  // ---- ^Y char count: a run of one character ----
 
-// Plays the music collected so far and empties the buffer.
-void PlayCollectedMusic() {
-  MusicText& buffer = Term().MusicBuffer;
-  const std::string music(buffer.View());
-  buffer.length = 0;
-  PlayMusic(music);
-}
-void PlayCollectedMusicAtCr(std::uint8_t) {
-  if (!Term().MusicBuffer.empty()) PlayCollectedMusic();
-}
-// A music character into the buffer; a full buffer is played first.
-void CollectMusic(std::uint8_t b) {
-  MusicText& buffer = Term().MusicBuffer;
-  if (buffer.length >= MusicBufferSize) PlayCollectedMusic();
-  buffer.chars[buffer.length++] = static_cast<char>(b);
-}
-// The first byte after the introducer that is not the F or B it may carry.
-void HandleAsMusic(std::uint8_t b) { Step(Music, b); }
+  static void KeepRepeatChar(TermInterpreter& term, std::uint8_t b) { term.t_.TermParams[1] = b; }
+  static void EmitRepeats(TermInterpreter& term, std::uint8_t count) {
+    for (int i = 0; i < count; ++i) term.Emit(term.t_.TermParams[1]);
+  }
 
-// ---- The tables ----
+  // ---- Avatar ^V commands; ^V^A attr and ^V^H row col take their bytes in states of their own ----
 
-constexpr Transition GroundTable[] = {
-    {Is(HT), TabStop, Ground},         // HT: to the next tab stop
-    {Is(FF), FormFeed, Ground},        // FF: TermReset
-    {Is(EM), Nothing, RepeatChar},     // ^Y char count: a run of one character
-    {Is(SYN), Nothing, AvatarCommand}, // ^V: an Avatar command
-    {Is(ESC), Nothing, Escape},        // ESC: a sequence
-    {AnyByte, EmitByte, Ground},       // a character
+  static void AvatarBlink(TermInterpreter& term, std::uint8_t) {
+    term.t_.TermAttr |= Attr::Blink;
+    term.writer_.SetAttr(term.t_.TermAttr);
+    AvatarInsertOff(term);
+  }
+  template <int Cols, int Rows>
+  static void AvatarMove(TermInterpreter& term, std::uint8_t) {
+    term.writer_.MoveBy(Cols, Rows);
+    AvatarInsertOff(term);
+  }
+  static void AvatarClearToRowEnd(TermInterpreter& term, std::uint8_t) {
+    term.writer_.ClearToRowEnd();
+    AvatarInsertOff(term);
+  }
+  static void AvatarInsertOn(TermInterpreter& term, std::uint8_t) { term.t_.AvatarInsert = true; }
+  static void AvatarDeleteCell(TermInterpreter& term, std::uint8_t) {
+    term.writer_.DeleteCells(1);
+    AvatarInsertOff(term);
+  }
+  static void AvatarSetAttr(TermInterpreter& term, std::uint8_t b) {
+    term.t_.TermAttr = b;
+    term.writer_.SetAttr(b);
+    AvatarInsertOff(term);
+  }
+  static void KeepAvatarRow(TermInterpreter& term, std::uint8_t b) { term.t_.TermParams[1] = b; }
+  static void AvatarGoto(TermInterpreter& term, std::uint8_t col) {
+    term.writer_.MoveTo(col, Arg(term, 1));
+    AvatarInsertOff(term);
+  }
+
+  // A multi-byte command: its arguments are collected from slot 1 on. Only the pattern leaves
+  // Avatar insert mode as it is.
+  template <AvatarPending Command, int Bytes>
+  static void StartAvatarArgs(TermInterpreter& term, std::uint8_t) {
+    TermEmulatorState& t = term.t_;
+    if (Command != AvatarPending::PatternHead) AvatarInsertOff(term);
+    t.ParamIndex = 1;
+    t.Pending = Command;
+    t.ArgsLeft = Bytes;
+  }
+
+  // The pending command with all its arguments in; last is the byte that completed them.
+  static void FinishAvatarCommand(TermInterpreter& term, std::uint8_t last) {
+    TermEmulatorState& t = term.t_;
+    TermWriter& w = term.writer_;
+    const AvatarPending command = t.Pending;
+    t.Pending = AvatarPending::None;
+    switch (command) {
+      case AvatarPending::ScrollUp:  // ^V^J lines top left bottom right
+        w.ScrollArea(true, Arg(term, 3), Arg(term, 2), Arg(term, 5), Arg(term, 4), Arg(term, 1));
+        break;
+      case AvatarPending::ScrollDown:  // ^V^K lines top left bottom right
+        w.ScrollArea(false, Arg(term, 3), Arg(term, 2), Arg(term, 5), Arg(term, 4), Arg(term, 1));
+        break;
+      case AvatarPending::ClearArea:  // ^V^L attribute lines columns
+        w.SetAttr(t.TermParams[1]);
+        w.FillAreaAtCursor(Arg(term, 2), Arg(term, 3), ' ');
+        break;
+      case AvatarPending::FillArea:  // ^V^M attribute character lines columns
+        w.SetAttr(t.TermParams[1]);
+        w.FillAreaAtCursor(Arg(term, 3), Arg(term, 4), t.TermParams[2]);
+        break;
+      case AvatarPending::PatternHead:  // ^V^Y n: n + 1 pattern bytes and the count follow
+        t.ArgsLeft = static_cast<std::uint16_t>(Arg(term, 1) + 2);
+        t.Pending = AvatarPending::PatternBody;
+        t.TermState = AvatarArgs;
+        break;
+      case AvatarPending::PatternBody: {
+        // Slots 2 to n + 2, written count times as a terminal's output takes them; of a pattern
+        // longer than the slots hold, the part that fits.
+        const int length = std::min(Arg(term, 1) + 1, TermParamSlots - 2);
+        const std::string_view pattern(reinterpret_cast<const char*>(t.TermParams + 2), length);
+        for (int i = 0; i < last; ++i) w.WriteText(pattern);
+        break;
+      }
+      case AvatarPending::None:
+        break;
+    }
+  }
+
+  // One argument byte into the next slot (the last slot takes all beyond it); the last one due
+  // runs the command.
+  static void CollectAvatarArg(TermInterpreter& term, std::uint8_t b) {
+    TermEmulatorState& t = term.t_;
+    t.TermParams[t.ParamIndex] = b;
+    if (t.ParamIndex < TermParamSlots) ++t.ParamIndex;
+    if (t.ArgsLeft > 0) --t.ArgsLeft;
+    if (t.ArgsLeft > 0) return;
+    t.TermState = Ground;
+    FinishAvatarCommand(term, b);
+  }
+
+  // ---- Music ----
+
+  static void PlayCollectedMusicAtCr(TermInterpreter& term, std::uint8_t) {
+    if (!term.t_.MusicBuffer.empty()) term.PlayCollectedMusic();
+  }
+  // A music character into the buffer; a full buffer is played first.
+  static void CollectMusic(TermInterpreter& term, std::uint8_t b) {
+    MusicText& buffer = term.t_.MusicBuffer;
+    if (buffer.length >= MusicBufferSize) term.PlayCollectedMusic();
+    buffer.chars[buffer.length++] = static_cast<char>(b);
+  }
+  // The first byte after the introducer that is not the F or B it may carry.
+  static void HandleAsMusic(TermInterpreter& term, std::uint8_t b) { term.Step(Music, b); }
+
+  // ---- The tables ----
+
+  static constexpr Transition GroundTable[] = {
+      {Is(HT), TabStop, Ground},          // HT: to the next tab stop
+      {Is(FF), FormFeed, Ground},         // FF: back to the start, the document cleared
+      {Is(EM), Nothing, RepeatChar},      // ^Y char count: a run of one character
+      {Is(SYN), Nothing, AvatarCommand},  // ^V: an Avatar command
+      {Is(ESC), Nothing, Escape},         // ESC: a sequence
+      {AnyByte, EmitByte, Ground},        // a character
+  };
+
+  static constexpr Transition EscapeTable[] = {
+      {Is(ESC), EmitEsc, Escape},         // ESC ESC: the first is shown as a character
+      {Is('['), StartCsi, Csi},           // CSI: control sequence introducer
+      {Is(FF), FormFeed, Ground},         // FF: back to the start, the document cleared
+      {Is(EM), EmitEsc, RepeatChar},      // ^Y: the ESC shown, then a run
+      {Is(SYN), EmitEsc, AvatarCommand},  // ^V: the ESC shown, then an Avatar command
+      {AnyByte, EmitEscAndByte, Ground},  // anything else: both shown as characters
+  };
+
+  static constexpr Transition CsiTable[] = {
+      {Is(ESC), ShowUnfinishedCsi, Escape},          // ESC: the unfinished sequence shown as text
+      {Range('0', '9'), CollectDigit, Csi},          // a parameter digit
+      {Is(';'), NextParam, Csi},                     // the next parameter
+      {Is('@'), CsiInsertBlanks, Ground},            // ICH: insert blank cells
+      {Is('A'), CsiCursorUp, Ground},                // CUU: cursor up
+      {Is('B'), CsiCursorDown, Ground},              // CUD: cursor down
+      {Is('C'), CsiCursorRight, Ground},             // CUF: cursor forward
+      {Is('D'), CsiCursorLeft, Ground},              // CUB: cursor back
+      {Is('H'), CsiCursorPosition, Ground},          // CUP: cursor position
+      {Is('J'), CsiEraseInDisplay, Ground},          // ED: erase in display
+      {Is('K'), CsiEraseInLine, Ground},             // EL: erase in line
+      {Is('L'), CsiInsertRows, Ground},              // IL: insert lines
+      {Is('M'), CsiDeleteRowsOrMusic, Ground},       // DL: delete lines; ESC[M alone: ANSI music
+      {Is('P'), CsiDeleteCells, Ground},             // DCH: delete characters
+      {Is('f'), CsiCursorPosition, Ground},          // HVP: horizontal and vertical position
+      {Is('m'), CsiSelectGraphicRendition, Ground},  // SGR: select graphic rendition
+      {Is('s'), CsiSaveCursor, Ground},              // SCP: save cursor position
+      {Is('u'), CsiRestoreCursor, Ground},           // RCP: restore cursor position
+      {AnyByte, Nothing, Ground},                    // not a final: the sequence and this byte are dropped
+  };
+
+  static constexpr Transition RepeatCharTable[] = {
+      {AnyByte, KeepRepeatChar, RepeatCount},  // ^Y char
+  };
+  static constexpr Transition RepeatCountTable[] = {
+      {AnyByte, EmitRepeats, Ground},  // ^Y char count: the character count times
+  };
+
+  static constexpr Transition AvatarCommandTable[] = {
+      {Is(1), Nothing, AvatarAttr},                                          // ^V^A attr: set the attribute
+      {Is(2), AvatarBlink, Ground},                                          // ^V^B: blink on
+      {Is(3), AvatarMove<0, -1>, Ground},                                    // ^V^C: cursor up
+      {Is(4), AvatarMove<0, 1>, Ground},                                     // ^V^D: cursor down
+      {Is(5), AvatarMove<-1, 0>, Ground},                                    // ^V^E: cursor left
+      {Is(6), AvatarMove<1, 0>, Ground},                                     // ^V^F: cursor right
+      {Is(7), AvatarClearToRowEnd, Ground},                                  // ^V^G: clear to the row end
+      {Is(8), Nothing, AvatarRow},                                           // ^V^H row col: cursor position
+      {Is(9), AvatarInsertOn, Ground},                                       // ^V^I: insert mode on
+      {Is(10), StartAvatarArgs<AvatarPending::ScrollUp, 5>, AvatarArgs},     // ^V^J: scroll an area up
+      {Is(11), StartAvatarArgs<AvatarPending::ScrollDown, 5>, AvatarArgs},   // ^V^K: scroll an area down
+      {Is(12), StartAvatarArgs<AvatarPending::ClearArea, 3>, AvatarArgs},    // ^V^L: clear an area
+      {Is(13), StartAvatarArgs<AvatarPending::FillArea, 4>, AvatarArgs},     // ^V^M: fill an area
+      {Is(14), AvatarDeleteCell, Ground},                                    // ^V^N: delete a character
+      {Is(25), StartAvatarArgs<AvatarPending::PatternHead, 1>, AvatarArgs},  // ^V^Y: repeat a pattern
+      {AnyByte, Nothing, AvatarCommand},                                     // not a command: wait for one
+  };
+
+  static constexpr Transition AvatarAttrTable[] = {
+      {AnyByte, AvatarSetAttr, Ground},  // ^V^A attr
+  };
+  static constexpr Transition AvatarRowTable[] = {
+      {AnyByte, KeepAvatarRow, AvatarCol},  // ^V^H row
+  };
+  static constexpr Transition AvatarColTable[] = {
+      {AnyByte, AvatarGoto, Ground},  // ^V^H row col
+  };
+  static constexpr Transition AvatarArgsTable[] = {
+      {AnyByte, CollectAvatarArg, AvatarArgs},  // an argument byte; the last one runs the command
+  };
+
+  static constexpr Transition MusicStartTable[] = {
+      {Is('F'), Nothing, Music},        // ESC[MF: music in the foreground
+      {Is('B'), Nothing, Music},        // ESC[MB: music in the background
+      {AnyByte, HandleAsMusic, Music},  // the music text itself
+  };
+
+  // Music text, read in upper case.
+  static constexpr Transition MusicTable[] = {
+      {Is(ESC), Nothing, Escape},               // ESC ends the music and starts a sequence
+      {Is(SO), Nothing, Ground},                // ^N ends the music
+      {Is(CR), PlayCollectedMusicAtCr, Music},  // CR plays what was collected
+      {Is(LF), Nothing, Music},                 // LF means nothing
+      {OneOf(MusicChars), CollectMusic, Music}, // music text
+      {AnyByte, Nothing, Ground},               // anything else ends the music and is dropped
+  };
 };
 
-constexpr Transition EscapeTable[] = {
-    {Is(ESC), EmitEsc, Escape},               // ESC ESC: the first is shown as a character
-    {Is('['), StartCsi, Csi},                 // CSI: control sequence introducer
-    {Is(FF), FormFeed, Ground},               // FF: TermReset
-    {Is(EM), EmitEsc, RepeatChar},            // ^Y: the ESC shown, then a run
-    {Is(SYN), EmitEsc, AvatarCommand},        // ^V: the ESC shown, then an Avatar command
-    {AnyByte, EmitEscAndByte, Ground},        // anything else: both shown as characters
-};
+namespace {
 
-constexpr Transition CsiTable[] = {
-    {Is(ESC), ShowUnfinishedCsi, Escape},     // ESC: the unfinished sequence shown as text
-    {Range('0', '9'), CollectDigit, Csi},     // a parameter digit
-    {Is(';'), NextParam, Csi},                // the next parameter
-    {Is('@'), CsiInsertBlanks, Ground},       // ICH: insert blank cells
-    {Is('A'), CsiCursorUp, Ground},           // CUU: cursor up
-    {Is('B'), CsiCursorDown, Ground},         // CUD: cursor down
-    {Is('C'), CsiCursorRight, Ground},        // CUF: cursor forward
-    {Is('D'), CsiCursorLeft, Ground},         // CUB: cursor back
-    {Is('H'), CsiCursorPosition, Ground},     // CUP: cursor position
-    {Is('J'), CsiEraseInDisplay, Ground},     // ED: erase in display
-    {Is('K'), CsiEraseInLine, Ground},        // EL: erase in line
-    {Is('L'), CsiInsertRows, Ground},         // IL: insert lines
-    {Is('M'), CsiDeleteRowsOrMusic, Ground},  // DL: delete lines; ESC[M alone: ANSI music
-    {Is('P'), CsiDeleteCells, Ground},        // DCH: delete characters
-    {Is('f'), CsiCursorPosition, Ground},     // HVP: horizontal and vertical position
-    {Is('m'), CsiSelectGraphicRendition, Ground},  // SGR: select graphic rendition
-    {Is('s'), CsiSaveCursor, Ground},         // SCP: save cursor position
-    {Is('u'), CsiRestoreCursor, Ground},      // RCP: restore cursor position
-    {AnyByte, Nothing, Ground},               // not a final: the sequence and this byte are dropped
-};
-
-constexpr Transition RepeatCharTable[] = {
-    {AnyByte, KeepRepeatChar, RepeatCount},  // ^Y char
-};
-constexpr Transition RepeatCountTable[] = {
-    {AnyByte, EmitRepeats, Ground},  // ^Y char count: the character count times
-};
-
-constexpr Transition AvatarCommandTable[] = {
-    {Is(1), Nothing, AvatarAttr},                                     // ^V^A attr: set the attribute
-    {Is(2), AvatarBlink, Ground},                                     // ^V^B: blink on
-    {Is(3), AvatarMove<0, -1>, Ground},                               // ^V^C: cursor up
-    {Is(4), AvatarMove<0, 1>, Ground},                                // ^V^D: cursor down
-    {Is(5), AvatarMove<-1, 0>, Ground},                               // ^V^E: cursor left
-    {Is(6), AvatarMove<1, 0>, Ground},                                // ^V^F: cursor right
-    {Is(7), AvatarClearToRowEnd, Ground},                             // ^V^G: clear to the row end
-    {Is(8), Nothing, AvatarRow},                                      // ^V^H row col: cursor position
-    {Is(9), AvatarInsertOn, Ground},                                  // ^V^I: insert mode on
-    {Is(10), StartAvatarArgs<AvatarPending::ScrollUp, 5>, AvatarArgs},    // ^V^J: scroll an area up
-    {Is(11), StartAvatarArgs<AvatarPending::ScrollDown, 5>, AvatarArgs},  // ^V^K: scroll an area down
-    {Is(12), StartAvatarArgs<AvatarPending::ClearArea, 3>, AvatarArgs},   // ^V^L: clear an area
-    {Is(13), StartAvatarArgs<AvatarPending::FillArea, 4>, AvatarArgs},    // ^V^M: fill an area
-    {Is(14), AvatarDeleteCell, Ground},                               // ^V^N: delete a character
-    {Is(25), StartAvatarArgs<AvatarPending::PatternHead, 1>, AvatarArgs},  // ^V^Y: repeat a pattern
-    {AnyByte, Nothing, AvatarCommand},                                // not a command: wait for one
-};
-
-constexpr Transition AvatarAttrTable[] = {
-    {AnyByte, AvatarSetAttr, Ground},  // ^V^A attr
-};
-constexpr Transition AvatarRowTable[] = {
-    {AnyByte, KeepAvatarRow, AvatarCol},  // ^V^H row
-};
-constexpr Transition AvatarColTable[] = {
-    {AnyByte, AvatarGoto, Ground},  // ^V^H row col
-};
-constexpr Transition AvatarArgsTable[] = {
-    {AnyByte, CollectAvatarArg, AvatarArgs},  // an argument byte; the last one runs the command
-};
-
-constexpr Transition MusicStartTable[] = {
-    {Is('F'), Nothing, Music},       // ESC[MF: music in the foreground
-    {Is('B'), Nothing, Music},       // ESC[MB: music in the background
-    {AnyByte, HandleAsMusic, Music}, // the music text itself
-};
-
-// Music text, read in upper case.
-constexpr Transition MusicTable[] = {
-    {Is(ESC), Nothing, Escape},                    // ESC ends the music and starts a sequence
-    {Is(SO), Nothing, Ground},                     // ^N ends the music
-    {Is(CR), PlayCollectedMusicAtCr, Music},       // CR plays what was collected
-    {Is(LF), Nothing, Music},                      // LF means nothing
-    {OneOf(MusicChars), CollectMusic, Music},      // music text
-    {AnyByte, Nothing, Ground},                    // anything else ends the music and is dropped
-};
+using Grammar = TermInterpreter::Grammar;
 
 struct StateTable {
   TermStates state;
@@ -349,68 +391,162 @@ struct StateTable {
 };
 
 constexpr StateTable Machine[] = {
-    {Ground, GroundTable, false},
-    {Escape, EscapeTable, false},
-    {Csi, CsiTable, false},
-    {RepeatChar, RepeatCharTable, false},
-    {RepeatCount, RepeatCountTable, false},
-    {AvatarCommand, AvatarCommandTable, false},
-    {AvatarAttr, AvatarAttrTable, false},
-    {AvatarRow, AvatarRowTable, false},
-    {AvatarCol, AvatarColTable, false},
-    {AvatarArgs, AvatarArgsTable, false},
-    {MusicStart, MusicStartTable, false},
-    {Music, MusicTable, true},
+    {Ground, Grammar::GroundTable, false},
+    {Escape, Grammar::EscapeTable, false},
+    {Csi, Grammar::CsiTable, false},
+    {RepeatChar, Grammar::RepeatCharTable, false},
+    {RepeatCount, Grammar::RepeatCountTable, false},
+    {AvatarCommand, Grammar::AvatarCommandTable, false},
+    {AvatarAttr, Grammar::AvatarAttrTable, false},
+    {AvatarRow, Grammar::AvatarRowTable, false},
+    {AvatarCol, Grammar::AvatarColTable, false},
+    {AvatarArgs, Grammar::AvatarArgsTable, false},
+    {MusicStart, Grammar::MusicStartTable, false},
+    {Music, Grammar::MusicTable, true},
 };
+constexpr std::size_t StateCount = std::size(Machine);
 
 // Every state has its table at its own index, and every table ends with a row for any byte.
 constexpr bool MachineIsComplete() {
-  for (std::size_t i = 0; i < std::size(Machine); ++i) {
+  for (std::size_t i = 0; i < StateCount; ++i) {
     const StateTable& s = Machine[i];
     if (static_cast<std::size_t>(s.state) != i || s.rows.empty()) return false;
     const ByteClass& last = s.rows.back().bytes;
     if (!last.set.empty() || last.lo != 0 || last.hi != 255) return false;
   }
-  return std::size(Machine) == static_cast<std::size_t>(Music) + 1;
+  return StateCount == static_cast<std::size_t>(Music) + 1;
 }
 static_assert(MachineIsComplete());
 
-// Takes one byte in the given state: the first row that fits sets the next state and acts.
-void Step(TermStates state, std::uint8_t b) {
-  const StateTable& table = Machine[static_cast<std::size_t>(state)];
-  if (table.upperCase) b = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(b)));
-  for (const Transition& row : table.rows) {
-    if (!row.bytes.Has(b)) continue;
-    Term().TermState = row.next;
-    if (row.action) row.action(b);
-    return;
-  }
+constexpr std::size_t RowCount() {
+  std::size_t n = 0;
+  for (const StateTable& s : Machine) n += s.rows.size();
+  return n;
 }
 
-bool InMusic(TermStates s) { return s == MusicStart || s == Music; }
+// The tables compiled: every state's rows one after the other, and for each state and byte the
+// first of its rows that fits.
+struct CompiledMachine {
+  std::array<Transition, RowCount()> rows{};
+  std::array<std::array<std::uint8_t, 256>, StateCount> firstRow{};
+  std::array<bool, StateCount> upperCase{};
+};
+
+constexpr CompiledMachine Compile() {
+  static_assert(RowCount() <= 256, "row numbers are bytes");
+  CompiledMachine m;
+  std::size_t next = 0;
+  for (std::size_t s = 0; s < StateCount; ++s) {
+    const std::size_t first = next;
+    for (const Transition& row : Machine[s].rows) m.rows[next++] = row;
+    m.upperCase[s] = Machine[s].upperCase;
+    for (int b = 0; b < 256; ++b) {
+      std::size_t i = first;
+      while (!m.rows[i].bytes.Has(static_cast<std::uint8_t>(b))) ++i;
+      m.firstRow[s][b] = static_cast<std::uint8_t>(i);
+    }
+  }
+  return m;
+}
+
+constexpr CompiledMachine Compiled = Compile();
+
+// The lookup gives the first fitting row, as reading the tables would.
+constexpr bool LookupMatchesTables() {
+  std::size_t first = 0;
+  for (std::size_t s = 0; s < StateCount; ++s) {
+    for (int b = 0; b < 256; ++b) {
+      std::size_t want = 0;
+      while (!Machine[s].rows[want].bytes.Has(static_cast<std::uint8_t>(b))) ++want;
+      if (Compiled.firstRow[s][b] != first + want) return false;
+    }
+    first += Machine[s].rows.size();
+  }
+  return true;
+}
+static_assert(LookupMatchesTables());
+
+// The bytes that Write takes in runs, running their rows' actions directly: those the ground state
+// shows as plain characters (rows that emit them and stay, and the writer draws them as
+// characters), and those CSI takes as parameter digits and separators (rows that stay in CSI).
+// Worked out from the compiled rows when the program starts, since not every build can compare
+// function addresses at compile time; before that every byte simply takes the lookup.
+struct FastPathBytes {
+  std::array<bool, 256> plainInGround{}, csiDigit{}, csiSeparator{};
+};
+
+FastPathBytes FindFastPathBytes() {
+  FastPathBytes f;
+  const auto rowOf = [](TermStates s, int b) -> const Transition& {
+    return Compiled.rows[Compiled.firstRow[static_cast<std::size_t>(s)][b]];
+  };
+  for (int b = 0; b < 256; ++b) {
+    const Transition& ground = rowOf(Ground, b);
+    f.plainInGround[b] = ground.action == &Grammar::EmitByte && ground.next == Ground && IsCharacter(static_cast<std::uint8_t>(b));
+    const Transition& csi = rowOf(Csi, b);
+    f.csiDigit[b] = csi.action == &Grammar::CollectDigit && csi.next == Csi;
+    f.csiSeparator[b] = csi.action == &Grammar::NextParam && csi.next == Csi;
+  }
+  return f;
+}
+
+const FastPathBytes FastPath = FindFastPathBytes();
 
 }  // namespace
 
-void TermEmulator(std::uint8_t b) {
-  Step(Term().TermState, b);
-  if (!InMusic(Term().TermState) && !Term().MusicBuffer.empty()) PlayCollectedMusic();
+TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor saved)
+    : writer_(doc, std::move(hooks.bell)), music_(hooks.music), saved_(saved) {}
+
+inline void TermInterpreter::Step(TermStates state, std::uint8_t b) {
+  const std::size_t s = static_cast<std::size_t>(state);
+  if (Compiled.upperCase[s]) b = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(b)));
+  const Transition& row = Compiled.rows[Compiled.firstRow[s][b]];
+  t_.TermState = row.next;
+  row.action(*this, b);
 }
 
-void TermReset() {
-  TermEmulatorState& t = Term();
-  t.TermState = Ground;
-  t.TermAttr = 3;
-  SetOutputAttr(3);
-  ClrScr();
-  t.AvatarInsert = false;
+void TermInterpreter::Emit(std::uint8_t b) {
+  if (t_.AvatarInsert) writer_.InsertChar(b);
+  writer_.Write(b);
 }
 
-void ResetTermEmulator() {
-  TermEmulatorState& t = Term();
-  const std::uint8_t savedCol = t.SavedCol, savedRow = t.SavedRow;
-  t = TermEmulatorState{};
-  t.SavedCol = savedCol;
-  t.SavedRow = savedRow;
+// Plays the music collected so far (or drops it without a player) and empties the buffer.
+void TermInterpreter::PlayCollectedMusic() {
+  const std::string music(t_.MusicBuffer.View());
+  t_.MusicBuffer.length = 0;
+  if (music_) music_->Play(music);
 }
 
-std::uint8_t TermCurrentAttr() { return OutputAttr(); }
+void TermInterpreter::Write(std::uint8_t b) {
+  Step(t_.TermState, b);
+  if (!t_.MusicBuffer.empty() && !InMusic(t_.TermState)) PlayCollectedMusic();
+}
+
+void TermInterpreter::Write(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* p = bytes.data();
+  const std::uint8_t* const end = p + bytes.size();
+  while (p != end) {
+    // The two commonest runs take their rows' actions without looking each byte up: plain
+    // characters in the ground state, and parameters in CSI.
+    if (t_.TermState == Ground && !t_.AvatarInsert && FastPath.plainInGround[*p]) {
+      p = writer_.WriteChars(p, end, FastPath.plainInGround);
+      if (p == end) break;
+    } else if (t_.TermState == Csi) {
+      for (; p != end; ++p) {
+        if (FastPath.csiDigit[*p]) Grammar::CollectDigit(*this, *p);
+        else if (FastPath.csiSeparator[*p]) Grammar::NextParam(*this, *p);
+        else break;
+      }
+      if (p == end) break;
+    }
+    Write(*p++);
+  }
+}
+
+void TermInterpreter::Write(std::string_view bytes) {
+  Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void TermInterpreter::WriteText(std::string_view text) { writer_.WriteText(text); }
+
+void TermInterpreter::Finish() { writer_.Finish(); }

@@ -1,25 +1,71 @@
-// The ANSI/Avatar interpreter: renders a screen file onto the current window one byte at a time,
-// as a caller's terminal would. It writes with CursorWrite in the output attribute of the current
-// window (CurrentAttr during a load) and changes that attribute as the file selects colours; ANSI
-// music is collected and played on the speaker. Its state (term_state.h) lives in the data segment
-// and is kept from one byte, and one file, to the next, so input may be cut anywhere.
+// The ANSI/Avatar interpreter: draws a screen file on a document one byte at a time, as a
+// caller's terminal with scrollback would. Characters go to the cursor in the attribute in force,
+// which the file's colours change; ANSI sequences and Avatar commands move the cursor and edit
+// the screen, the document's last ViewRows rows; ANSI music is collected and handed to a music
+// player. The interpreter knows nothing but its document and its hooks, and keeps every state
+// between calls, so input may be cut anywhere.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
 
-// Processes one byte: written at the cursor as a character, or taken as part of an ANSI sequence,
-// an Avatar command or ANSI music. Returns when the byte is rendered (after any music it ends).
-void TermEmulator(std::uint8_t b);
+#include "platform/base/document.h"
+#include "screenfile/music.h"
+#include "screenfile/term_commands.h"
+#include "screenfile/term_state.h"
 
-// Form feed: back to the ground state, TermAttr and the output attribute 3, the current window
-// cleared with the cursor at (1, 1), Avatar insert mode off.
-void TermReset();
+// What the interpreter needs besides its document; each may be left out.
+struct TermHooks {
+  std::function<void()> bell;    // rings for BEL; without it nothing rings
+  MusicPlayer* music = nullptr;  // plays ANSI music; without one the music is read and dropped
+};
 
-// Forgets what the previous file left unfinished, as at program start: the ground state, no
-// pending Avatar command or arguments, TermAttr 3, Avatar insert off, the music text dropped.
-// The position saved by ESC[s and the music settings stay; neither the window nor the output
-// attribute is touched.
-void ResetTermEmulator();
+class TermInterpreter {
+ public:
+  // An interpreter as at the start of a file: the ground state, the cursor at the screen's
+  // upper-left corner, attribute 3; saved is the position an earlier file saved with ESC[s.
+  explicit TermInterpreter(Document& doc, TermHooks hooks = {}, SavedCursor saved = {});
+  TermInterpreter(const TermInterpreter&) = delete;
+  TermInterpreter& operator=(const TermInterpreter&) = delete;
 
-// The attribute the interpreter writes in now: the output attribute of the current window. After
-// the last byte of a file it is the colour the file ended with.
-std::uint8_t TermCurrentAttr();
+  // Takes one byte: a character at the cursor, or part of an ANSI sequence, an Avatar command or
+  // ANSI music. Returns when the byte is drawn (after any music it ends).
+  void Write(std::uint8_t b);
+  // Takes the bytes in order, as that many single bytes would.
+  void Write(std::span<const std::uint8_t> bytes);
+  void Write(std::string_view bytes);
+  // Text as a terminal's output takes it, whatever state the interpreter is in: BEL, BS, LF and
+  // CR act, every other byte is a character (for messages written into the drawing).
+  void WriteText(std::string_view text);
+  // The input has ended: an empty last row that only its final line end or its last wrap made is
+  // dropped (see TermWriter::Finish).
+  void Finish();
+
+  // The cursor in document positions.
+  int CursorX() const { return writer_.X(); }
+  int CursorY() const { return writer_.Y(); }
+  // The attribute characters are written in now; after the last byte of a file it is the colour
+  // the file ended with.
+  std::uint8_t Attr() const { return writer_.Attr(); }
+  // The attribute SGR parameters and Avatar blink modify.
+  std::uint8_t TermAttr() const { return t_.TermAttr; }
+  bool AvatarInsert() const { return t_.AvatarInsert; }
+  // The position ESC[s saved, for the next file.
+  SavedCursor Saved() const { return saved_; }
+
+  // The transition tables and their actions (interpreter.cpp).
+  struct Grammar;
+
+ private:
+  // Takes one byte in the given state.
+  void Step(TermStates state, std::uint8_t b);
+  // A byte shown as a character; with Avatar insert on it is pushed in first.
+  void Emit(std::uint8_t b);
+  void PlayCollectedMusic();
+
+  TermWriter writer_;
+  MusicPlayer* music_;
+  TermEmulatorState t_;
+  SavedCursor saved_;
+};

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "editor/state.h"
-#include "platform/pc/console.h"
-
 // Frequencies in hertz by note number. 1-58: the white keys of the piano from A0 (1) on, entry 24
 // middle C, entry 29 the A of 440 Hz; each entry rounds 440 x 2^((key - 49) / 12) for its piano key,
 // and the table runs past the piano's top C up to the B of music octave 7. 61-118: the note one
@@ -44,10 +41,12 @@ constexpr std::uint64_t ScaleCeiling = std::uint64_t{1} << 40;
 // The note value of each letter: C 3, D 4 ... B 9 (A and B belong with the C below them).
 constexpr std::uint8_t LetterValue[7] = {8, 9, 3, 4, 5, 6, 7};  // A B C D E F G
 
+}  // namespace
+
 // Reads a music text from left to right.
-class MusicReader {
+class MusicPlayer::Reader {
  public:
-  explicit MusicReader(std::string_view text) : text_(text) {}
+  explicit Reader(std::string_view text) : text_(text) {}
   bool AtEnd() const { return pos_ >= text_.size(); }
   char Take() { return text_[pos_++]; }
   // Takes the next character when it is c.
@@ -76,6 +75,8 @@ class MusicReader {
   std::size_t pos_ = 0;
 };
 
+namespace {
+
 // n when it lies in lo..hi, else the fallback.
 unsigned InRange(unsigned n, unsigned lo, unsigned hi, unsigned fallback) { return n >= lo && n <= hi ? n : fallback; }
 
@@ -85,49 +86,48 @@ std::uint64_t NoteDuration(std::uint64_t scale, unsigned tempo, unsigned length)
   return std::min((480 * scale + q) / (2 * q), LongestWait);
 }
 
+}  // namespace
+
 // A note: its letter taken, then an accidental, its own length and dots.
-void PlayNote(MusicReader& r, char letter) {
-  const MusicSettings& m = State->Music;
-  int note = LetterValue[letter - 'A'] + 7 * m.MusicOctave;
+void MusicPlayer::PlayNote(Reader& r, char letter) {
+  int note = LetterValue[letter - 'A'] + 7 * settings_.MusicOctave;
   if (r.TakeIf('#') || r.TakeIf('+')) note += 60;
   else if (r.TakeIf('-')) note += 59;
-  const unsigned length = InRange(r.Number(), 1, 64, m.MusicLength);
-  const std::uint64_t duration = NoteDuration(r.DottedScale(), m.MusicTempo, length);
+  const unsigned length = InRange(r.Number(), 1, 64, settings_.MusicLength);
+  const std::uint64_t duration = NoteDuration(r.DottedScale(), settings_.MusicTempo, length);
   const std::uint64_t on = (7 * duration + 4) / 8;  // 7/8 of the note, rounded half up
   const std::uint64_t off = duration - on;
-  Sound(NoteTable[note]);
-  Delay(static_cast<unsigned>(on));
+  speaker_.Sound(NoteTable[note]);
+  speaker_.Delay(static_cast<unsigned>(on));
   if (off != 0) {
-    NoSound();
-    Delay(static_cast<unsigned>(off));
+    speaker_.NoSound();
+    speaker_.Delay(static_cast<unsigned>(off));
   }
 }
 
 // A pause: its own length and dots; the wait is reckoned in whole numbers at each step.
-void PlayPause(MusicReader& r) {
-  const MusicSettings& m = State->Music;
-  NoSound();
-  const unsigned length = InRange(r.Number(), 1, 64, m.MusicLength);
+void MusicPlayer::PlayPause(Reader& r) {
+  speaker_.NoSound();
+  const unsigned length = InRange(r.Number(), 1, 64, settings_.MusicLength);
   const std::uint64_t scale = r.DottedScale();
-  Delay(static_cast<unsigned>(std::min(scale / m.MusicTempo * (240 / length), LongestWait)));
+  speaker_.Delay(static_cast<unsigned>(std::min(scale / settings_.MusicTempo * (240 / length), LongestWait)));
 }
 
 // One command of the music text.
-void PlayCommand(MusicReader& r) {
-  MusicSettings& m = State->Music;
+void MusicPlayer::PlayCommand(Reader& r) {
   const char c = r.Take();
   switch (c) {
     case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':  // a note
       PlayNote(r, c);
       break;
     case 'L':  // the default note length
-      m.MusicLength = static_cast<std::uint8_t>(InRange(r.Number(), 1, 64, 4));
+      settings_.MusicLength = static_cast<std::uint8_t>(InRange(r.Number(), 1, 64, 4));
       break;
     case 'O':  // the octave; O alone is octave 0
-      m.MusicOctave = static_cast<std::uint8_t>(InRange(r.Number(), 0, 7, 3));
+      settings_.MusicOctave = static_cast<std::uint8_t>(InRange(r.Number(), 0, 7, 3));
       break;
     case 'T':  // the tempo in quarter notes per minute
-      m.MusicTempo = static_cast<std::uint8_t>(InRange(r.Number(), 32, 255, 120));
+      settings_.MusicTempo = static_cast<std::uint8_t>(InRange(r.Number(), 32, 255, 120));
       break;
     case 'P':  // a pause
       PlayPause(r);
@@ -137,11 +137,8 @@ void PlayCommand(MusicReader& r) {
   }
 }
 
-}  // namespace
-
-void PlayMusic(std::string_view music) {
-  Con().Present();
-  MusicReader r(music);
+void MusicPlayer::Play(std::string_view music) {
+  Reader r(music);
   while (!r.AtEnd()) PlayCommand(r);
-  NoSound();
+  speaker_.NoSound();
 }

@@ -1,8 +1,13 @@
-// Screen primitives beneath the interpreter: video detection, single cells at absolute screen
-// positions, and filling, scrolling, inserting and deleting within a rectangle of the current
-// window (the whole screen when no window is current). New cells take the output attribute.
+// Screen primitives: video detection and single cells at absolute positions of the PC's screen,
+// and, beneath the interpreter, filling, scrolling, inserting and deleting within a rectangle of a
+// document's screen. A document's screen is its last ViewRows rows, the part a caller's terminal
+// shows; screen positions are 1-based from its upper-left corner.
 #pragma once
 #include <cstdint>
+
+#include "platform/base/cell.h"
+#include "platform/base/document.h"
+#include "platform/base/rect.h"
 
 // What DetectVideo found, kept for the whole run.
 struct VideoAdapter {
@@ -23,15 +28,22 @@ std::uint16_t GetScreenCell(int x, int y);
 // Stores a cell word at an absolute screen position; off the screen nothing happens.
 void PutScreenCell(int x, int y, std::uint16_t cell);
 
-// Rectangles in window positions, both corners included, cut at the window's edges.
-// Every cell gets ch in the output attribute.
-void FillRegion(int x1, int y1, int x2, int y2, std::uint8_t ch);
-// The contents move up (down) n rows; the rows that come in are blank. n = 0, or n at least the
-// height, blanks the whole rectangle.
-void ScrollUpRegion(int x1, int y1, int x2, int y2, int n);
-void ScrollDownRegion(int x1, int y1, int x2, int y2, int n);
+// The document row of screen row 1.
+inline int ScreenTop(const Document& doc) { return doc.Rows() - ViewRows + 1; }
+// A rectangle in screen positions, both corners included, as document positions cut at the
+// screen's edges (a corner left of or above the screen starts at its edge); empty when nothing of
+// it lies on the screen.
+Rect ScreenToDocument(const Document& doc, int x1, int y1, int x2, int y2);
 
-// Inserts ch at window position (x, y); the rest of the row moves right and its last cell is lost.
-void InsertCellAt(int x, int y, std::uint8_t ch);
-// Removes the cell at (x, y); the rest of the row moves left and its last cell becomes a blank.
-void DeleteCellAt(int x, int y);
+// Every cell of the rectangle becomes c.
+void FillRegion(Document& doc, int x1, int y1, int x2, int y2, Cell c);
+// The rectangle's contents move up (down) n rows; the rows that come in are blank. n = 0, or n at
+// least the height, blanks the whole rectangle.
+void ScrollUpRegion(Document& doc, int x1, int y1, int x2, int y2, int n, Cell blank);
+void ScrollDownRegion(Document& doc, int x1, int y1, int x2, int y2, int n, Cell blank);
+
+// n copies of c come in at screen position (x, y) and the rest of the row moves right; the cells
+// pushed past the row's end are lost. Outside the screen nothing happens.
+void InsertCellsAt(Document& doc, int x, int y, int n, Cell c);
+// n cells at (x, y) go and the rest of the row moves left; blanks come in at the row's end.
+void DeleteCellsAt(Document& doc, int x, int y, int n, Cell blank);

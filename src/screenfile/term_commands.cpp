@@ -1,125 +1,161 @@
 #include "screenfile/term_commands.h"
 
-#include "editor/state.h"
-#include "platform/toolkit/window.h"
+#include <algorithm>
+
 #include "screenfile/screen_primitives.h"
 
-namespace {
+TermWriter::TermWriter(Document& doc, std::function<void()> bell) : doc_(doc), bell_(std::move(bell)), y_(ScreenTop()) {}
 
-// The PC colour of each ANSI colour number (red and blue change places).
-constexpr std::uint8_t PcColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr std::uint8_t Foreground = 0x07, Background = 0x70, Bright = 0x08, Blink = 0x80;
-
-void WriteByte(std::uint8_t b) {
-  const char c = static_cast<char>(b);
-  CursorWrite(std::string_view(&c, 1));
+void TermWriter::NewLine() {
+  if (y_ < doc_.Rows()) {
+    ++y_;
+  } else if (doc_.AddRow(Blank())) {
+    ++y_;
+    grew_ = true;
+    grownVersion_ = doc_.Version();
+  } else {
+    doc_.ScrollUp(doc_.Bounds(), 1, Blank());
+  }
 }
 
-}  // namespace
-
-void Emit(std::uint8_t b) {
-  if (State->Term.AvatarInsert) InsertCellAt(WhereX(), WhereY(), b);
-  WriteByte(b);
+void TermWriter::Write(std::uint8_t b) {
+  switch (b) {
+    case 7:  // BEL: the bell; the cursor stays
+      if (bell_) bell_();
+      break;
+    case 8:  // BS: one column left, nothing erased
+      if (x_ > 1) --x_;
+      break;
+    case 10:  // LF: one row down
+      NewLine();
+      break;
+    case 13:  // CR: the first column
+      x_ = 1;
+      break;
+    default:  // a character
+      doc_.Put(x_, y_, Cell{b, attr_});
+      if (++x_ > DrawingCols) {
+        x_ = 1;
+        NewLine();
+      }
+  }
 }
 
-void Tab() {
-  if (WhereX() > 71) CursorWrite("\r\n");
-  else GotoXY((WhereX() / 8 + 1) * 8, WhereY());
+void TermWriter::WriteText(std::string_view text) {
+  for (char c : text) Write(static_cast<std::uint8_t>(c));
 }
 
-void MoveCursorBy(int cols, int rows) { GotoXY(WhereX() + cols, WhereY() + rows); }
-void MoveCursorTo(int col, int row) { GotoXY(col, row); }
-
-void SaveCursorPosition() {
-  State->Term.SavedCol = static_cast<std::uint8_t>(WhereX());
-  State->Term.SavedRow = static_cast<std::uint8_t>(WhereY());
+const std::uint8_t* TermWriter::WriteChars(const std::uint8_t* p, const std::uint8_t* end,
+                                           const std::array<bool, 256>& isCharacter) {
+  while (p != end && isCharacter[*p]) {
+    // The rest of the cursor's row, taken only now that a character comes for it, so that no row
+    // counts as changed before.
+    Cell* const row = doc_.EditRow(y_).data();
+    const std::uint8_t attr = attr_;
+    int x = x_;
+    std::uint8_t b = *p;
+    do {
+      row[x - 1] = Cell{b, attr};
+      ++x;
+      if (++p == end) break;
+      b = *p;
+    } while (x <= DrawingCols && isCharacter[b]);
+    x_ = x;
+    if (x_ > DrawingCols) {
+      x_ = 1;
+      NewLine();
+    }
+  }
+  return p;
 }
 
-void RestoreCursorPosition() {
-  const TermEmulatorState& t = State->Term;
-  if (t.SavedCol != 0 || t.SavedRow != 0) GotoXY(t.SavedCol, t.SavedRow);
+void TermWriter::InsertChar(std::uint8_t b) { doc_.InsertCells(x_, y_, DrawingCols, 1, Cell{b, attr_}); }
+
+void TermWriter::Tab() {
+  if (x_ > 71) {
+    Write('\r');
+    Write('\n');
+  } else {
+    x_ = (x_ / 8 + 1) * 8;
+  }
 }
 
-void ClearToRowEnd() { FillRegion(WhereX(), WhereY(), Adapter.ScreenCols, WhereY(), ' '); }
+void TermWriter::MoveBy(int cols, int rows) { MoveTo(x_ + cols, ScreenY() + rows); }
 
-void EraseInDisplay(int mode) {
-  const int col = WhereX(), row = WhereY();
+void TermWriter::MoveTo(int col, int row) {
+  if (col < 1 || col > DrawingCols || row < 1 || row > ViewRows) return;
+  x_ = col;
+  y_ = row + ScreenTop() - 1;
+}
+
+void TermWriter::ClearToRowEnd() { doc_.Fill(Rect{x_, y_, DrawingCols, y_}, Blank()); }
+
+void TermWriter::EraseInDisplay(int mode) {
+  const int row = ScreenY();
   switch (mode) {
-    case 0:  // from the cursor to the end of the window
+    case 0:  // from the cursor to the end of the screen
       ClearToRowEnd();
-      FillRegion(1, row + 1, Adapter.ScreenCols, Adapter.ScreenRows, ' ');
+      FillRegion(doc_, 1, row + 1, DrawingCols, ViewRows, Blank());
       break;
     case 1:  // the rows above and the row up to the cursor; the cursor cell stays
-      FillRegion(1, 1, Adapter.ScreenCols, row - 1, ' ');
-      FillRegion(1, row, col - 1, row, ' ');
+      FillRegion(doc_, 1, 1, DrawingCols, row - 1, Blank());
+      FillRegion(doc_, 1, row, x_ - 1, row, Blank());
       break;
-    case 2:  // the whole window in TermAttr, the cursor home
-      SetOutputAttr(State->Term.TermAttr);
-      ClrScr();
+    case 2:  // the whole document, the cursor home
+      ClearDocument();
       break;
     default:
       break;
   }
 }
 
-void EraseInLine(int mode) {
-  const int col = WhereX(), row = WhereY();
+void TermWriter::EraseInLine(int mode) {
   switch (mode) {
     case 0:  // from the cursor to the row end
       ClearToRowEnd();
       break;
     case 1:  // from the row start up to the cursor; the cursor cell stays
-      FillRegion(1, row, col - 1, row, ' ');
+      doc_.Fill(Rect{1, y_, x_ - 1, y_}, Blank());
       break;
     case 2:  // the whole row
-      FillRegion(1, row, Adapter.ScreenCols, row, ' ');
+      doc_.Fill(Rect{1, y_, DrawingCols, y_}, Blank());
       break;
     default:
       break;
   }
 }
 
-void InsertBlanks(int n) {
-  for (int i = 0; i < n; ++i) InsertCellAt(WhereX(), WhereY(), ' ');
+void TermWriter::ClearDocument() {
+  doc_.Clear(ViewRows, Blank());
+  x_ = 1;
+  y_ = 1;
+  grew_ = false;
 }
 
-void DeleteCells(int n) {
-  for (int i = 0; i < n; ++i) DeleteCellAt(WhereX(), WhereY());
+void TermWriter::InsertBlanks(int n) { doc_.InsertCells(x_, y_, DrawingCols, n, Blank()); }
+void TermWriter::DeleteCells(int n) { doc_.DeleteCells(x_, y_, DrawingCols, n, Blank()); }
+
+void TermWriter::InsertRows(int n) { ScrollDownRegion(doc_, 1, ScreenY(), DrawingCols, ViewRows, n, Blank()); }
+void TermWriter::DeleteRows(int n) { ScrollUpRegion(doc_, 1, ScreenY(), DrawingCols, ViewRows, n, Blank()); }
+
+void TermWriter::FillAreaAtCursor(int rows, int cols, std::uint8_t ch) {
+  const int row = ScreenY();
+  FillRegion(doc_, x_, row, x_ + cols, row + rows, Cell{ch, attr_});
 }
 
-void InsertRows(int n) { ScrollDownRegion(1, WhereY(), Adapter.ScreenCols, Adapter.ScreenRows, n); }
-void DeleteRows(int n) { ScrollUpRegion(1, WhereY(), Adapter.ScreenCols, Adapter.ScreenRows, n); }
+void TermWriter::ScrollArea(bool up, int x1, int y1, int x2, int y2, int n) {
+  if (up) ScrollUpRegion(doc_, x1, y1, x2, y2, n, Blank());
+  else ScrollDownRegion(doc_, x1, y1, x2, y2, n, Blank());
+}
 
-std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p) {
-  const auto with = [](int a) { return static_cast<std::uint8_t>(a); };
-  switch (p) {
-    case 0:  // reset: light grey on black
-      return 0x07;
-    case 1:  // bright
-      return with(attr | Bright);
-    case 4:  // underline, which a colour screen shows as a blue foreground
-      return with((attr & ~Foreground) | 1);
-    case 5:  // blink
-      return with(attr | Blink);
-    case 7:  // reverse: foreground and background colours change places; bright and blink stay
-      return with((attr & (Bright | Blink)) | (attr & Foreground) << 4 | (attr & Background) >> 4);
-    case 8:  // concealed: black on black; bright and blink stay
-      return with(attr & (Bright | Blink));
-    default:
-      break;
+void TermWriter::Finish() {
+  if (grew_ && doc_.Version() == grownVersion_) {
+    const int last = doc_.Rows();
+    doc_.Resize(last - 1, Blank());
+    if (y_ == last) {
+      y_ = last - 1;
+      x_ = 1;
+    }
   }
-  if (p >= 30 && p <= 37) return with((attr & ~Foreground) | PcColor[p - 30]);  // foreground colour
-  if (p >= 40 && p <= 47) return with((attr & ~Background) | PcColor[p - 40] << 4);  // background colour
-  return attr;
-}
-
-void FillAreaAtCursor(std::uint8_t attr, int rows, int cols, std::uint8_t ch) {
-  SetOutputAttr(attr);
-  const int x = WhereX(), y = WhereY();
-  FillRegion(x, y, x + cols, y + rows, ch);
-}
-
-void RepeatPattern(std::string_view pattern, int count) {
-  for (int i = 0; i < count; ++i) CursorWrite(pattern);
+  grew_ = false;
 }

@@ -1,4 +1,5 @@
-// The interpreter's and the music player's program-wide state, kept in the data segment.
+// The interpreter's state: where in a sequence it is and what it has read so far, and the one
+// thing it keeps from one file to the next.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -42,6 +43,14 @@ struct MusicText {
   bool empty() const { return length == 0; }
 };
 
+// The position ESC[s saved, on the screen; (0, 0) until one is saved. It lasts from one file to the
+// next, so whoever loads files keeps it.
+struct SavedCursor {
+  std::uint8_t col = 0, row = 0;
+  friend bool operator==(const SavedCursor&, const SavedCursor&) = default;
+};
+
+// What the parser has read: everything of the interpreter but the drawing and its cursor.
 struct TermEmulatorState {
   TermStates TermState = TermStates::Ground;
   // The attribute that SGR parameters and Avatar blink modify.
@@ -50,18 +59,9 @@ struct TermEmulatorState {
   // the arguments of the multi-byte Avatar commands.
   std::uint8_t TermParams[TermParamSlots + 1] = {};
   std::uint8_t ParamIndex = 0;
-  // The position saved by ESC [ s; (0, 0) until one is saved.
-  std::uint8_t SavedCol = 0, SavedRow = 0;
   bool AvatarInsert = false;
   AvatarPending Pending = AvatarPending::None;
   // Argument bytes the pending command still needs (a pattern needs up to 257).
   std::uint16_t ArgsLeft = 0;
   MusicText MusicBuffer;
-};
-
-// The music player's settings, kept for the whole run.
-struct MusicSettings {
-  std::uint8_t MusicOctave = 3;   // 0-7
-  std::uint8_t MusicLength = 4;   // default note length as the divisor of a whole note, 1-64
-  std::uint8_t MusicTempo = 120;  // quarter notes per minute, 32-255
 };

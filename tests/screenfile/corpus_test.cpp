@@ -1,5 +1,5 @@
-// Real BBS screen files through the interpreter: every file of the shared corpus renders without
-// writing outside the editing window and comes to an end; a few files show their characteristic
+// Real BBS screen files through the interpreter on a document: every file of the shared corpus
+// renders within the document's limits and comes to an end; a few files show their characteristic
 // cells where their bytes put them; and plain ANSI files look the same as in a terminal emulator.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "e2e/virtual_terminal.h"
-#include "editor/state.h"
 #include "platform/base/cp437.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/screen_fixture.h"
@@ -33,16 +32,15 @@ class CorpusTest : public ScreenFixture {
  protected:
   void SetUp() override {
     if (!fs::is_directory(Corpus)) GTEST_SKIP() << "no corpus at " << Corpus;
-    ScreenFixture::SetUp();
   }
-  // A fresh editing window and interpreter, as at program start, and the whole file fed to it.
+  // A fresh document and interpreter, as at program start, and the whole file fed to it.
   void Render(const fs::path& path) {
-    UseWindow(1, 3, 80, 25);
-    State->Term = TermEmulatorState{};
-    State->Music = MusicSettings{};
+    UseDocument(ViewRows);
+    music = MusicSettings{};
     Feed(ReadBytes(path));
+    term->Finish();
   }
-  // The text of cells from (x, y) of the window.
+  // The text of cells from (x, y) of the document.
   std::string TextAt(int x, int y, int length) const {
     std::string s;
     for (int i = 0; i < length; ++i) s += static_cast<char>(At(x + i, y).ch);
@@ -56,40 +54,44 @@ class CorpusTest : public ScreenFixture {
   }
 };
 
-TEST_F(CorpusTest, EveryFileRendersInsideTheEditingWindowAndEnds) {
-  int files = 0;
+TEST_F(CorpusTest, EveryFileRendersWithinTheDocumentAndEnds) {
+  int files = 0, taller = 0;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(Corpus)) {
     if (!e.is_regular_file()) continue;
     SCOPED_TRACE(e.path().string());
     Render(e.path());
     ++files;
-    EXPECT_TRUE(ChangedOutside().empty()) << "cells written outside the editing window";
+    if (doc.Rows() > ViewRows) ++taller;
+    EXPECT_GE(doc.Rows(), ViewRows);
+    EXPECT_LE(doc.Rows(), MaxDrawingRows);
     EXPECT_GE(CursorX(), 1);
     EXPECT_LE(CursorX(), 80);
-    EXPECT_GE(CursorY(), 1);
-    EXPECT_LE(CursorY(), 23);
+    EXPECT_GE(CursorY(), doc.Rows() - ViewRows) << "the cursor stands on the screen, or the row above a dropped one";
+    EXPECT_LE(CursorY(), doc.Rows());
   }
   EXPECT_GT(files, 0);
+  EXPECT_GT(taller, 0) << "files taller than the window keep their rows";
 }
 
 // DIABOLO2.ANS places its rows with ESC[row;colH. Its last rows reach column 80, so the cursor
-// wraps there: on row 22 that and the LF after it scroll the window once, and "made by roy",
-// written to columns 70-80 of row 23, scrolls it again. Everything ends two rows above where
-// the file put it.
-TEST_F(CorpusTest, PositionedRowsEndTwoRowsUpAfterTheLastRowsWrap) {
+// wraps there: on row 22 that and the LF after it grow the document by a row, so "made by roy",
+// written to columns 70-80 of screen row 23, lands on document row 24, and its wrap grows the
+// document again. That last empty row, made only by the final wrap, is dropped at the end. No
+// row is lost: everything stays where the file put it.
+TEST_F(CorpusTest, PositionedRowsStayPutWhenTheLastRowsWrap) {
   Render(Corpus / "ansiprint64-demos" / "DIABOLO2.ANS");
-  EXPECT_EQ(TextAt(29, 1, 22), "ANOTHER DOWNLOAD FROM:");  // ESC[3;29H ESC[33;40;1m
-  EXPECT_EQ(AttrOf(29, 1, 22), 0x0E);
-  EXPECT_EQ(TextAt(1, 2, 80), std::string(80, '\xDC'));  // ESC[4;1H ESC[0;30;40;1m, a row of half blocks
-  EXPECT_EQ(AttrOf(1, 2, 80), 0x08);
-  EXPECT_EQ(At(1, 3), (Cell{0xC9, 0x01}));  // ESC[5;1H ESC[0;34;40m, a double-line corner
-  EXPECT_EQ(TextAt(37, 19, 8), "HST ONLY");  // ESC[21;37H
-  EXPECT_EQ(TextAt(70, 22, 11), "made by roy");  // ESC[23;70H ESC[30;40;1m
-  EXPECT_EQ(AttrOf(70, 22, 11), 0x08);
-  EXPECT_EQ(TextAt(1, 23, 80), std::string(80, ' '));
+  EXPECT_EQ(TextAt(29, 3, 22), "ANOTHER DOWNLOAD FROM:");  // ESC[3;29H ESC[33;40;1m
+  EXPECT_EQ(AttrOf(29, 3, 22), 0x0E);
+  EXPECT_EQ(TextAt(1, 4, 80), std::string(80, '\xDC'));  // ESC[4;1H ESC[0;30;40;1m, a row of half blocks
+  EXPECT_EQ(AttrOf(1, 4, 80), 0x08);
+  EXPECT_EQ(At(1, 5), (Cell{0xC9, 0x01}));  // ESC[5;1H ESC[0;34;40m, a double-line corner
+  EXPECT_EQ(TextAt(37, 21, 8), "HST ONLY");  // ESC[21;37H
+  EXPECT_EQ(TextAt(70, 24, 11), "made by roy");  // ESC[23;70H ESC[30;40;1m, on the screen one row down
+  EXPECT_EQ(AttrOf(70, 24, 11), 0x08);
+  EXPECT_EQ(doc.Rows(), 24);
   EXPECT_EQ(CursorX(), 1);
-  EXPECT_EQ(CursorY(), 23);
-  EXPECT_EQ(OutputAttr(), 0x07);  // the file ends with ESC[0m
+  EXPECT_EQ(CursorY(), 24);
+  EXPECT_EQ(term->Attr(), 0x07);  // the file ends with ESC[0m
 }
 
 // logo.bbs, from a Maximus MECCA source: ^Y runs of blanks indent the lines; the Maximus field
@@ -110,29 +112,32 @@ TEST_F(CorpusTest, AvatarRunsIndentTheLines) {
 // bul_next.bbs: ^V^A colours, ^V^H moves to the start of rows 5 to 21, each followed by ^V^G,
 // which clears the row; the row numbers 10, 12 and 13 are the bytes LF, FF and CR, taken as
 // arguments. Maximus puts a DLE before each colour, which ^V^A takes as the attribute (10h); the
-// real colour byte then shows as a character. The form feed near the end clears the window, and
-// only the two Maximus command lines after it stay.
+// real colour byte then shows as a character. Its first lines end on the bottom row, so the
+// document grows by a row and screen row y is document row y + 1 from then on. The form feed near
+// the end clears the whole document back to the window's height, and only the two Maximus command
+// lines after it stay.
 TEST_F(CorpusTest, AvatarRowClearsAndAFormFeedAtTheEnd) {
   const std::string bytes = ReadBytes(Corpus / "maximus-mecca-bbs" / "bul_next.bbs");
   const std::size_t formFeed = bytes.rfind('\f');
   ASSERT_NE(formFeed, std::string::npos);
-  UseWindow(1, 3, 80, 25);
   Feed(bytes.substr(0, formFeed));
+  ASSERT_EQ(doc.Rows(), 24);
   for (int y = 5; y <= 20; ++y) {
-    EXPECT_EQ(RowText(y), "") << "row " << y << " cleared by ^V^G";
-    EXPECT_EQ(AttrOf(1, y, 80), 0x10) << "row " << y;
+    EXPECT_EQ(RowText(y + 1), "") << "screen row " << y << " cleared by ^V^G";
+    EXPECT_EQ(AttrOf(1, y + 1, 80), 0x10) << "screen row " << y;
   }
-  EXPECT_EQ(RowText(21), "\x0f" "e\x0f^");           // after ^V^H 21 1 ^V^G
-  EXPECT_EQ(RowText(22), "\x0f" "e\x8e\x0fV00266");  // ^V^A DLE, then the colour byte 8Eh as a character
-  EXPECT_EQ(TextAt(14, 2, 2), "\x0fQ");              // ^V^H 2 14
-  EXPECT_EQ(AttrOf(14, 2, 2), 0x10);
-  EXPECT_EQ(CursorY(), 4);
+  EXPECT_EQ(RowText(22), "\x0f" "e\x0f^");           // after ^V^H 21 1 ^V^G
+  EXPECT_EQ(RowText(23), "\x0f" "e\x8e\x0fV00266");  // ^V^A DLE, then the colour byte 8Eh as a character
+  EXPECT_EQ(TextAt(14, 3, 2), "\x0fQ");              // ^V^H 2 14
+  EXPECT_EQ(AttrOf(14, 3, 2), 0x10);
+  EXPECT_EQ(CursorY(), 5);
   Feed(bytes.substr(formFeed));
+  EXPECT_EQ(doc.Rows(), 23);
   EXPECT_EQ(RowText(1), "\x17LMisc\\Mailchek");
   EXPECT_EQ(RowText(2), "\x17" "E");
   for (int y = 3; y <= 23; ++y) EXPECT_EQ(RowText(y), "") << "row " << y;
   EXPECT_EQ(AttrOf(1, 1, 80), 0x03);
-  EXPECT_EQ(State->Term.TermAttr, 0x03);
+  EXPECT_EQ(term->TermAttr(), 0x03);
   EXPECT_EQ(CursorY(), 3);
 }
 
@@ -143,26 +148,25 @@ TEST_F(CorpusTest, TheMusicOfAScreenPlaysBeforeThePicture) {
   const std::string bytes = ReadBytes(Corpus / "ansiprint64-demos" / "STARACID.MUS.ANS");
   const std::size_t musicEnd = bytes.find('\x0e');
   ASSERT_NE(musicEnd, std::string::npos);
-  UseWindow(1, 3, 80, 25);
   Feed(bytes.substr(0, musicEnd));
-  EXPECT_TRUE(console.Tones().empty()) << "music played before its end";
+  EXPECT_TRUE(speaker.Tones().empty()) << "music played before its end";
   Feed(bytes.substr(musicEnd, 1));
-  const std::vector<HeadlessConsole::Tone> tones = console.Tones();
+  const std::vector<RecordingSpeaker::Tone> tones = speaker.Tones();
   ASSERT_EQ(tones.size(), 16u);
-  EXPECT_EQ(tones[0], (HeadlessConsole::Tone{262, 700}));   // O3 C, a half note
-  EXPECT_EQ(tones[1], (HeadlessConsole::Tone{392, 525}));   // G, a dotted quarter
-  EXPECT_EQ(tones[2], (HeadlessConsole::Tone{349, 131}));   // F, a dotted sixteenth
-  EXPECT_EQ(tones[5], (HeadlessConsole::Tone{523, 700}));   // O4 C
-  EXPECT_EQ(tones[15], (HeadlessConsole::Tone{294, 1400}));  // L1 D
-  EXPECT_EQ(console.now(), 7150u);
+  EXPECT_EQ(tones[0], (RecordingSpeaker::Tone{262, 700}));   // O3 C, a half note
+  EXPECT_EQ(tones[1], (RecordingSpeaker::Tone{392, 525}));   // G, a dotted quarter
+  EXPECT_EQ(tones[2], (RecordingSpeaker::Tone{349, 131}));   // F, a dotted sixteenth
+  EXPECT_EQ(tones[5], (RecordingSpeaker::Tone{523, 700}));   // O4 C
+  EXPECT_EQ(tones[15], (RecordingSpeaker::Tone{294, 1400}));  // L1 D
+  EXPECT_EQ(speaker.now(), 7150u);
   Feed(bytes.substr(musicEnd + 1));
-  EXPECT_EQ(console.Tones().size(), 16u);
-  EXPECT_NE(RowText(23), "");
+  EXPECT_EQ(speaker.Tones().size(), 16u);
+  EXPECT_NE(RowText(doc.Rows()), "");
 }
 
 // Files of plain ANSI: colours (SGR 0, 1, 5, 30-37, 40-47), cursor moves that stay on the screen,
 // no tabs or other control bytes, no row that reaches column 80 and no more rows than the window
-// has. A terminal of the window's size shows the same cells.
+// has. A terminal of the window's size shows the same cells as the document's screen.
 const char* const PlainAnsiFiles[] = {
     "ansiprint64-demos/GENESIS.ANS",
     "ansiprint64-demos/ROY-500N.ANS",
@@ -207,16 +211,16 @@ TEST_F(CorpusTest, PlainAnsiFilesLookAsInATerminal) {
     std::string bytes = ReadBytes(Corpus / name);
     ASSERT_FALSE(bytes.empty());
     bytes = bytes.substr(0, bytes.find('\x1a'));  // the picture, without the SAUCE record after ^Z
-    UseWindow(1, 3, 80, 25);
-    State->Term = TermEmulatorState{};
+    UseDocument(ViewRows);
     Feed(bytes);
-    VirtualTerminal term(80, 23);
-    term.Write(Cp437FileToUtf8(bytes));
+    const int top = doc.Rows() - ViewRows + 1;
+    VirtualTerminal terminal(80, 23);
+    terminal.Write(Cp437FileToUtf8(bytes));
     int wrong = 0;
     for (int y = 1; y <= 23; ++y)
       for (int x = 1; x <= 80; ++x) {
-        const Cell c = At(x, y);
-        const VirtualTerminal::CellView t = term.Cell(x, y);
+        const Cell c = At(x, y + top - 1);
+        const VirtualTerminal::CellView t = terminal.Cell(x, y);
         std::string ch;
         AppendUtf8(ch, Cp437ToUnicode(c.ch));
         bool same = (t.text.empty() ? " " : t.text) == ch && BgIndex(t.bg) == AnsiIndex[(c.attr >> 4) & 7];
@@ -230,7 +234,7 @@ TEST_F(CorpusTest, PlainAnsiFilesLookAsInATerminal) {
     EXPECT_EQ(wrong, 0) << "cells that differ";
     // Several of these files end with ESC[255D, which a terminal takes to column 1 and the
     // interpreter ignores (it would leave the window); the row is the same.
-    EXPECT_EQ(CursorY(), term.cursorY());
+    EXPECT_EQ(CursorY() - top + 1, terminal.cursorY());
   }
 }
 

@@ -1,16 +1,22 @@
 // Golden scripts for the interpreter: bytes in, cells out. Each case in golden/*.test starts on a
-// fresh window of the editing window's geometry and a fresh interpreter; its lines are
+// fresh document of the editing window's height (23 rows blank in attribute 03) with a fresh
+// interpreter on it; positions are document positions; its lines are
 //   !title                      a new case
-//   WINDOW x1,y1 x2,y2          another window (screen coordinates), before anything else
-//   PUT x,y "text" AA           cells straight into the window (window positions, hex attribute)
+//   ROWS n                      a document of n rows instead, before anything else; the rows above
+//                               its screen (the last 23) hold a marker pattern
+//   PUT x,y "text" AA           cells straight into the document (hex attribute)
 //   FILL x1,y1 x2,y2 "c" AA     a rectangle of one cell
 //   PUSH "bytes"                bytes to the interpreter
-//   RESET                       ResetTermEmulator, as before a new file
-//   ?cursor x,y   ?row y "text"   ?cells x,y "text" [AA]   ?fill x1,y1 x2,y2 "c" AA
+//   END                         the input ends (Finish)
+//   RESET                       a fresh interpreter on the same document, as the load makes for
+//                               the next file: the saved position and the music settings carry over
+//   ?cursor x,y   ?row y "text"   ?cells x,y "text" [AA]   ?fill x1,y1 x2,y2 "c" AA   ?rows n
+//   ?marked y1 y2 (the rows still hold the marker pattern)
 //   ?attr AA   ?termattr AA   ?insert on|off   ?bells n   ?tones hz:ms ... | none   ?clock ms
 // Texts are one or more quoted pieces, each with C escapes (\e \a \b \t \n \r \f \\ \" \xHH) and
-// an optional repeat count ("x"*80). Every case ends by checking that nothing outside the window
-// was written.
+// an optional repeat count ("x"*80). Every case runs twice: each PUSH as one write, and each PUSH
+// a byte per write; both must give what the case expects. Every case ends by checking that the
+// cursor stands on the document's screen.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/screen_fixture.h"
 
@@ -36,10 +41,13 @@ struct GoldenCase {
   int line = 0;
   std::string title;
   std::vector<ScriptLine> lines;
+  bool byteByByte = false;  // each PUSH fed one byte per write
 };
 
 // Shows a case by its place and title when gtest prints the parameter.
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.file << ":" << c.line << " " << c.title; }
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.file << ":" << c.line << " " << c.title << (c.byteByByte ? " (byte by byte)" : "");
+}
 
 const char* const GoldenFiles[] = {"interpreter_ansi.test", "interpreter_avatar.test", "interpreter_music.test"};
 
@@ -59,9 +67,15 @@ void LoadFile(const std::string& name, std::vector<GoldenCase>& cases) {
   }
 }
 
+// Every case twice: whole writes, then a byte per write.
 std::vector<GoldenCase> LoadCases() {
   std::vector<GoldenCase> cases;
   for (const char* name : GoldenFiles) LoadFile(name, cases);
+  const std::size_t whole = cases.size();
+  for (std::size_t i = 0; i < whole; ++i) {
+    cases.push_back(cases[i]);
+    cases.back().byteByByte = true;
+  }
   return cases;
 }
 
@@ -71,7 +85,7 @@ std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
   std::string topic = c.file.substr(c.file.find('_') + 1);
   std::string name = topic.substr(0, topic.find('.')) + "_" + std::to_string(c.line) + "_";
   for (char ch : c.title) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
+  return name + (c.byteByByte ? "_bytes" : "");
 }
 
 // Reads the words, numbers and quoted texts of a script line.
@@ -188,7 +202,6 @@ class GoldenScript : public ScreenFixture, public ::testing::WithParamInterface<
  private:
   void ExpectCells(int x, int y, const std::string& text, int attr);
   void ExpectFill(std::pair<int, int> from, std::pair<int, int> to, const std::string& ch, std::uint8_t attr);
-  std::string TonesNow() const;
 };
 
 void GoldenScript::ExpectCells(int x, int y, const std::string& text, int attr) {
@@ -213,20 +226,11 @@ void GoldenScript::ExpectFill(std::pair<int, int> from, std::pair<int, int> to, 
   EXPECT_EQ(wrong, 0) << "cells not " << ShowCell(want) << ", the first at " << first;
 }
 
-std::string GoldenScript::TonesNow() const {
-  std::string s;
-  for (const HeadlessConsole::Tone& t : console.Tones())
-    s += (s.empty() ? "" : " ") + std::to_string(t.hz) + ":" + std::to_string(t.ms);
-  return s.empty() ? "none" : s;
-}
-
 void GoldenScript::RunLine(const std::string& text) {
   LineReader r(text);
   const std::string command = r.Word();
-  if (command == "WINDOW") {
-    auto [x1, y1] = r.Position();
-    auto [x2, y2] = r.Position();
-    UseWindow(x1, y1, x2, y2);
+  if (command == "ROWS") {
+    UseDocument(r.Number());
   } else if (command == "PUT") {
     auto [x, y] = r.Position();
     std::string t = r.Text();
@@ -237,9 +241,18 @@ void GoldenScript::RunLine(const std::string& text) {
     std::string ch = r.Text();
     Fill(x1, y1, x2, y2, static_cast<std::uint8_t>(ch.empty() ? ' ' : ch[0]), r.Attr());
   } else if (command == "PUSH") {
-    Feed(r.Text());
+    const std::string bytes = r.Text();
+    if (GetParam().byteByByte) FeedByteByByte(bytes);
+    else Feed(bytes);
+  } else if (command == "END") {
+    term->Finish();
   } else if (command == "RESET") {
-    ResetTermEmulator();
+    NextFile();
+  } else if (command == "?rows") {
+    EXPECT_EQ(doc.Rows(), r.Number()) << "document rows";
+  } else if (command == "?marked") {
+    const int y1 = r.Number();
+    EXPECT_THAT(UnmarkedRows(y1, r.Number()), ::testing::IsEmpty()) << "rows that lost their markers";
   } else if (command == "?cursor") {
     auto [x, y] = r.Position();
     EXPECT_EQ(std::to_string(CursorX()) + "," + std::to_string(CursorY()), std::to_string(x) + "," + std::to_string(y));
@@ -257,19 +270,19 @@ void GoldenScript::RunLine(const std::string& text) {
     std::string ch = r.Text();
     ExpectFill(from, to, ch, r.Attr());
   } else if (command == "?attr") {
-    EXPECT_EQ(Hex(TermCurrentAttr()), Hex(r.Attr())) << "output attribute";
+    EXPECT_EQ(Hex(term->Attr()), Hex(r.Attr())) << "the attribute in force";
   } else if (command == "?termattr") {
-    EXPECT_EQ(Hex(State->Term.TermAttr), Hex(r.Attr())) << "TermAttr";
+    EXPECT_EQ(Hex(term->TermAttr()), Hex(r.Attr())) << "TermAttr";
   } else if (command == "?insert") {
-    EXPECT_EQ(State->Term.AvatarInsert ? "on" : "off", r.Word()) << "Avatar insert mode";
+    EXPECT_EQ(term->AvatarInsert() ? "on" : "off", r.Word()) << "Avatar insert mode";
   } else if (command == "?bells") {
-    EXPECT_EQ(console.bells(), r.Number());
+    EXPECT_EQ(bells, r.Number());
   } else if (command == "?tones") {
     std::string want;
     while (!r.AtEnd()) want += (want.empty() ? "" : " ") + r.Word();
-    EXPECT_EQ(TonesNow(), want);
+    EXPECT_EQ(ShowTones(speaker.Tones()), want);
   } else if (command == "?clock") {
-    EXPECT_EQ(console.now(), static_cast<std::uint64_t>(r.Number()));
+    EXPECT_EQ(speaker.now(), static_cast<std::uint64_t>(r.Number()));
   } else {
     ADD_FAILURE() << "unknown script command " << command;
     return;
@@ -283,7 +296,10 @@ TEST_P(GoldenScript, CellsComeOutAsWritten) {
     SCOPED_TRACE(c.file + ":" + std::to_string(l.number) + ": " + l.text);
     RunLine(l.text);
   }
-  EXPECT_THAT(ChangedOutside(), ::testing::IsEmpty()) << "cells written outside the window";
+  EXPECT_GE(CursorX(), 1);
+  EXPECT_LE(CursorX(), DrawingCols);
+  EXPECT_GE(CursorY(), doc.Rows() - ViewRows + 1) << "the cursor above the screen";
+  EXPECT_LE(CursorY(), doc.Rows());
 }
 
 INSTANTIATE_TEST_SUITE_P(Interpreter, GoldenScript, ::testing::ValuesIn(LoadCases()), CaseName);

@@ -19,6 +19,7 @@
 #include "platform/pc/video.h"
 #include "platform/toolkit/window.h"
 #include "popup/popup_checks.h"
+#include "platform/base/document.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/load.h"
 #include "support/editor_fixture.h"
@@ -311,17 +312,21 @@ TEST_F(LoadTest, TheLoadsOwnRulesForLineFeedsAndBackQuotes) {
   std::string rows;
   for (int i = 1; i <= 23; ++i) rows += "L" + std::to_string(i) + "\r\n";
   const Case cases[] = {
-      {"a line feed on the bottom row is dropped", rows,
+      {"a final line end on the bottom row leaves the window's rows", rows,
        [] {
-         EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), "L1") << "no scroll";
+         EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), "L1") << "no row lost";
          EXPECT_EQ(TrimTrailing(ScreenText(25), ' '), "L23");
          EXPECT_EQ(CursorRow(), 23);
          EXPECT_EQ(CursorCol(), 1);
        }},
-      {"text after it goes on on the bottom row", rows + "end",
+      {"text after it goes on a row of its own", rows + "end",
        [] {
-         EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), "L1");
-         EXPECT_EQ(TrimTrailing(ScreenText(25), ' '), "end") << "CR went to column 1, the LF was dropped";
+         // The drawing has 24 rows; the window shows the 23 that end at the cursor's row.
+         EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), "L2");
+         EXPECT_EQ(TrimTrailing(ScreenText(24), ' '), "L23") << "the row before is kept";
+         EXPECT_EQ(TrimTrailing(ScreenText(25), ' '), "end");
+         EXPECT_EQ(CursorRow(), 23);
+         EXPECT_EQ(CursorCol(), 4);
        }},
       {"a back quote starts a sequence", "`[31mR`[0m`",
        [] {
@@ -359,6 +364,31 @@ TEST_F(LoadTest, AFileBiggerThanOneBlockLoadsWhole) {
   EXPECT_EQ(CursorCol(), 41);
 }
 
+TEST_F(LoadTest, ThePictureSoFarIsOnTheScreenWhileItsMusicPlays) {
+  dir.Write("music.ans", "Hi" + Esc + "[MCDE\x0e!");
+  bool shownBeforeTheMusic = false;
+  con().OnPresent([&] {
+    if (con().Tones().empty() && EditCell(1, 1).ch == 'H' && EditCell(2, 1).ch == 'i') shownBeforeTheMusic = true;
+  });
+  LoadTyped(dir.path() + "/music.ans");
+  Run();
+  EXPECT_TRUE(shownBeforeTheMusic);
+  EXPECT_EQ(con().Tones().size(), 3u);
+  EXPECT_EQ(EditCell(3, 1).ch, '!');
+}
+
+TEST_F(LoadTest, TheSavedPositionAndTheMusicSettingsLastFromOneFileToTheNext) {
+  dir.Write("first.ans", Esc + "[5;7H" + Esc + "[s" + Esc + "[MT60" + "\x0e");
+  dir.Write("second.ans", "A" + Esc + "[u" + "B" + Esc + "[MC\x0e");
+  LoadTyped(dir.path() + "/first.ans");
+  LoadTyped(dir.path() + "/second.ans");
+  Run();
+  EXPECT_EQ(EditCell(1, 1).ch, 'A');
+  EXPECT_EQ(EditCell(7, 5).ch, 'B') << "ESC[u went back to the position the first file saved";
+  ASSERT_EQ(con().Tones().size(), 1u);
+  EXPECT_EQ(con().Tones()[0], (HeadlessConsole::Tone{262, 875})) << "a quarter note at tempo 60";
+}
+
 TEST_F(LoadTest, AFileLeftInsideASequenceDoesNotSpoilTheNextLoad) {
   dir.Write("cut.ans", "A" + Esc + "[1;");
   dir.Write("next.ans", "B");
@@ -389,24 +419,19 @@ TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
     std::string bytes = ReadHostFile(file.string());
     dir.Write("corpus.scr", bytes);
 
-    UseConsole(true, true);
-    std::vector<Cell> rendered;
-    std::uint8_t renderedAttr = 0;
-    int renderedX = 0, renderedY = 0;
-    con().Do([&] {
-      SelectEditWindow();
-      SetOutputAttr(BlankAttr);
-      ClrScr();
-      for (unsigned char b : bytes) {
-        if (b == '\n' && WhereY() == 23) continue;  // the load drops a line feed on the bottom row
-        TermEmulator(b == '`' ? 27 : b);            // and reads a back quote as ESC
-      }
-      rendered = DrawingCells();
-      renderedAttr = TermCurrentAttr();
-      renderedX = WhereX();
-      renderedY = WhereY();
-    });
-    Run();
+    // The bytes through an interpreter on a document, a back quote read as ESC, and the window's
+    // rows taken as the load shows them: the first 23 rows of a document that has no more, else
+    // the 23 that end at the cursor's row.
+    for (char& c : bytes)
+      if (c == '`') c = 27;
+    Document doc;
+    TermInterpreter term(doc);
+    term.Write(bytes);
+    term.Finish();
+    const int top = doc.Rows() == 23 ? 1 : std::max(1, term.CursorY() - 22);
+    const std::vector<Cell> rendered = doc.Read(Rect{1, top, 80, top + 22});
+    const std::uint8_t renderedAttr = term.Attr();
+    const int renderedX = term.CursorX(), renderedY = term.CursorY() - top + 1;
 
     UseConsole(true, true);
     LoadTyped(dir.path() + "/corpus.scr");

@@ -1,27 +1,16 @@
-// ANSI music on the speaker: tones as (hz, ms) on the virtual clock, the note table against the
-// piano's tuning, the settings that last from one text to the next.
+// ANSI music on a speaker: tones as (hz, ms) on the recording speaker's clock, the note table
+// against the piano's tuning, the settings that last from one text, and one player, to the next.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "editor/state.h"
-#include "platform/pc/console.h"
 #include "screenfile/music.h"
 #include "screenfile/screen_fixture.h"
 
 namespace {
 
-// Tones as "hz:ms hz:ms ...", or "none".
-std::string ShowTones(const std::vector<HeadlessConsole::Tone>& tones) {
-  std::string s;
-  for (const HeadlessConsole::Tone& t : tones) s += (s.empty() ? "" : " ") + std::to_string(t.hz) + ":" + std::to_string(t.ms);
-  return s.empty() ? "none" : s;
-}
-
-class MusicTest : public ScreenFixture {};
-
-TEST_F(MusicTest, NotesPausesAndSettingsSoundAsWritten) {
+TEST(MusicTest, NotesPausesAndSettingsSoundAsWritten) {
   struct Case {
     std::string music;
     const char* tones;
@@ -70,40 +59,35 @@ TEST_F(MusicTest, NotesPausesAndSettingsSoundAsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.music);
-    HeadlessConsole con;
-    SetConsole(&con);
-    State->Music = MusicSettings{};
-    PlayMusic(c.music);
-    EXPECT_EQ(ShowTones(con.Tones()), c.tones);
-    EXPECT_EQ(con.now(), c.ms);
+    RecordingSpeaker speaker;
+    MusicSettings settings;
+    MusicPlayer(speaker, settings).Play(c.music);
+    EXPECT_EQ(ShowTones(speaker.Tones()), c.tones);
+    EXPECT_EQ(speaker.now(), c.ms);
   }
-  SetConsole(&console);
 }
 
-TEST_F(MusicTest, SettingsLastFromOneMusicTextToTheNext) {
-  PlayMusic("T60O5L8");
-  EXPECT_EQ(ShowTones(console.Tones()), "none");
-  PlayMusic("C");
-  EXPECT_EQ(ShowTones(console.Tones()), "1047:438");
-  EXPECT_EQ(State->Music.MusicOctave, 5);
-  EXPECT_EQ(State->Music.MusicLength, 8);
-  EXPECT_EQ(State->Music.MusicTempo, 60);
+TEST(MusicTest, SettingsLastFromOneMusicTextAndOnePlayerToTheNext) {
+  RecordingSpeaker speaker;
+  MusicSettings settings;
+  MusicPlayer(speaker, settings).Play("T60O5L8");
+  EXPECT_EQ(ShowTones(speaker.Tones()), "none");
+  EXPECT_EQ(settings.MusicOctave, 5);
+  EXPECT_EQ(settings.MusicLength, 8);
+  EXPECT_EQ(settings.MusicTempo, 60);
+  MusicPlayer player(speaker, settings);
+  player.Play("C");
+  EXPECT_EQ(ShowTones(speaker.Tones()), "1047:438");
+  player.Play("O2D");
+  EXPECT_EQ(ShowTones(speaker.Tones()), "1047:438 147:438");
 }
 
-TEST_F(MusicTest, TheSpeakerIsOffWhenPlayingEnds) {
-  PlayMusic("L64T255C");
-  Delay(1000);
-  EXPECT_EQ(ShowTones(console.Tones()), "262:13");
-}
-
-TEST_F(MusicTest, TheFrameIsShownBeforeTheFirstNoteAndKeysStayWaiting) {
-  std::size_t tonesAtFrame = 99;
-  console.OnPresent([&] { tonesAtFrame = console.Tones().size(); });
-  console.Key('x');
-  PlayMusic("CDE");
-  EXPECT_EQ(tonesAtFrame, 0u);
-  EXPECT_TRUE(console.EventPending());
-  EXPECT_EQ(console.Pending(), 1u);
+TEST(MusicTest, TheSpeakerIsOffWhenPlayingEnds) {
+  RecordingSpeaker speaker;
+  MusicSettings settings;
+  MusicPlayer(speaker, settings).Play("L64T255C");
+  speaker.Delay(1000);
+  EXPECT_EQ(ShowTones(speaker.Tones()), "262:13");
 }
 
 // The piano key number of white key i (A0 = 1, B0 = 2, C1 = 3, ...).

@@ -1,47 +1,78 @@
-// A window of the editing window's geometry on the headless console, with a fresh data segment
-// and the video detected, for tests of the screen primitives, the interpreter and the music
-// player without the editor loop. The status rows above the window hold a marker pattern, so
-// a test can tell that nothing was written outside the window.
+// A document of the editing window's height with an interpreter drawing on it, a speaker that
+// records the music's tones on a virtual clock, and a bell counter: for tests of the interpreter,
+// the screen primitives and the music player without the editor.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/pc/headless_console.h"
-#include "platform/pc/video.h"
-#include "platform/toolkit/window.h"
+#include "platform/base/document.h"
+#include "screenfile/interpreter.h"
+#include "screenfile/music.h"
+
+// A speaker that sounds nothing and keeps what it was told: each tone's frequency and how long it
+// sounded, on a clock that only its waits move.
+class RecordingSpeaker : public MusicSpeaker {
+ public:
+  struct Tone {
+    unsigned hz = 0;
+    std::uint64_t ms = 0;
+    friend bool operator==(const Tone&, const Tone&) = default;
+  };
+  void Sound(unsigned hz) override;
+  void NoSound() override { EndTone(); }
+  void Delay(unsigned ms) override { now_ += ms; }
+  // Every tone so far, the one still sounding included.
+  std::vector<Tone> Tones() const;
+  std::uint64_t now() const { return now_; }
+
+ private:
+  void EndTone();
+  std::vector<Tone> tones_;
+  unsigned sounding_ = 0;
+  std::uint64_t started_ = 0, now_ = 0;
+};
+
+// Tones as "hz:ms hz:ms ...", or "none".
+std::string ShowTones(const std::vector<RecordingSpeaker::Tone>& tones);
 
 class ScreenFixture : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  ScreenFixture();
 
-  // Replaces the window by one with this interior (screen coordinates), cleared to attribute 3.
-  void UseWindow(int x1, int y1, int x2, int y2);
-  // Every byte to the interpreter, in order.
-  static void Feed(std::string_view bytes);
+  // A document of rows rows (blank in attribute 3, the rows above its screen holding the marker
+  // pattern) with a fresh interpreter on it.
+  void UseDocument(int rows);
+  // A fresh interpreter on the same document, as a load makes one for the next file: the
+  // position saved by ESC[s and the music settings carry over.
+  void NextFile();
+  // Every byte to the interpreter in one write, or one byte per write.
+  void Feed(std::string_view bytes) { term->Write(bytes); }
+  void FeedByteByByte(std::string_view bytes);
 
-  // The cell at a window position.
-  Cell At(int x, int y) const { return Video.At(window_->X1() + x - 1, window_->Y1() + y - 1); }
-  // The characters of a window row without its trailing blanks.
+  Cell At(int x, int y) const { return doc.At(x, y); }
+  // The characters of a document row without its trailing blanks.
   std::string RowText(int y) const;
-  int CursorX() const { return WhereX(); }
-  int CursorY() const { return WhereY(); }
-  // Puts cells straight into the window.
+  int CursorX() const { return term->CursorX(); }
+  int CursorY() const { return term->CursorY(); }
+  // Puts cells straight into the document.
   void Put(int x, int y, std::string_view text, std::uint8_t attr);
   void Fill(int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr);
-  // The screen cells outside the window that differ from the marker pattern, as "x,y" texts.
-  std::vector<std::string> ChangedOutside() const;
+  // The cell the marker pattern gives position (x, y).
+  static Cell Marker(int x, int y);
+  // The rows from y1 to y2 that no longer hold the marker pattern.
+  std::vector<int> UnmarkedRows(int y1, int y2) const;
 
-  Window* window() const { return window_; }
-  HeadlessConsole console;
-
- private:
-  void MarkOutside();
-  Window* window_ = nullptr;
+  Document doc;
+  RecordingSpeaker speaker;
+  MusicSettings music;
+  MusicPlayer player{speaker, music};
+  int bells = 0;
+  std::unique_ptr<TermInterpreter> term;
 };
 
 // A cell shown as its character and attribute in failure messages.

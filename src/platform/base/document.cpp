@@ -1,6 +1,7 @@
 #include "platform/base/document.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 Document::Document(int rows, Cell blank) { Clear(rows, blank); }
@@ -61,7 +62,14 @@ void Document::Write(int x, int y, int width, int height, std::span<const Cell> 
 
 bool Document::Resize(int rows, Cell blank) {
   if (rows < MinRows || rows > MaxRows) return false;
-  cells_.resize(static_cast<std::size_t>(rows) * DrawingCols, blank);
+  if (rows > rows_) {
+    // New rows are copied from one blank row: a cell is trivially copyable, so that is a block copy.
+    std::array<Cell, DrawingCols> blankRow;
+    blankRow.fill(blank);
+    for (int y = rows_; y < rows; ++y) cells_.insert(cells_.end(), blankRow.begin(), blankRow.end());
+  } else {
+    cells_.resize(static_cast<std::size_t>(rows) * DrawingCols);
+  }
   rows_ = rows;
   Changed();
   return true;
@@ -85,7 +93,11 @@ void Document::ScrollUp(const Rect& r, int n, Cell blank) {
   if (in.Empty()) return;
   if (n <= 0 || n >= in.Height()) n = in.Height();
   const std::size_t width = static_cast<std::size_t>(in.Width());
-  for (int y = in.y1; y + n <= in.y2; ++y) std::memmove(RowPtr(y) + in.x1 - 1, RowPtr(y + n) + in.x1 - 1, width * sizeof(Cell));
+  if (width == DrawingCols) {  // whole rows lie one after the other: one move
+    std::memmove(RowPtr(in.y1), RowPtr(in.y1 + n), static_cast<std::size_t>(in.Height() - n) * width * sizeof(Cell));
+  } else {
+    for (int y = in.y1; y + n <= in.y2; ++y) std::memmove(RowPtr(y) + in.x1 - 1, RowPtr(y + n) + in.x1 - 1, width * sizeof(Cell));
+  }
   for (int y = in.y2 - n + 1; y <= in.y2; ++y) std::fill_n(RowPtr(y) + in.x1 - 1, width, blank);
   Changed();
 }
@@ -95,7 +107,11 @@ void Document::ScrollDown(const Rect& r, int n, Cell blank) {
   if (in.Empty()) return;
   if (n <= 0 || n >= in.Height()) n = in.Height();
   const std::size_t width = static_cast<std::size_t>(in.Width());
-  for (int y = in.y2; y - n >= in.y1; --y) std::memmove(RowPtr(y) + in.x1 - 1, RowPtr(y - n) + in.x1 - 1, width * sizeof(Cell));
+  if (width == DrawingCols) {  // whole rows lie one after the other: one move
+    std::memmove(RowPtr(in.y1 + n), RowPtr(in.y1), static_cast<std::size_t>(in.Height() - n) * width * sizeof(Cell));
+  } else {
+    for (int y = in.y2; y - n >= in.y1; --y) std::memmove(RowPtr(y) + in.x1 - 1, RowPtr(y - n) + in.x1 - 1, width * sizeof(Cell));
+  }
   for (int y = in.y1; y < in.y1 + n; ++y) std::fill_n(RowPtr(y) + in.x1 - 1, width, blank);
   Changed();
 }

@@ -28,6 +28,11 @@ bool DocumentView::GotoCell(int x, int y) {
   return true;
 }
 
+void DocumentView::ShowFrom(int top, int x, int y) {
+  top_ = std::clamp(top, 1, MaxTop());
+  GotoCell(x, y);
+}
+
 void DocumentView::ScrollTo(int top) {
   if (!window_) return;
   const int row = window_->CursorRow();

@@ -32,6 +32,9 @@ class DocumentView {
   // Puts the cursor on a cell of the document and scrolls as little as needed to show it; false,
   // and nothing moves, for a cell outside the document.
   bool GotoCell(int x, int y);
+  // Shows the rows from top on (kept within the document) with the cursor on cell (x, y); where
+  // that cell is not among those rows, the view scrolls as little as needed to show it.
+  void ShowFrom(int top, int x, int y);
   // Shows the rows from top on (kept within the document), the cursor staying on its window row.
   void ScrollTo(int top);
   void ScrollBy(int rows) { ScrollTo(top_ + rows); }
