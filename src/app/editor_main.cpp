@@ -65,6 +65,7 @@ void Startup(const std::vector<std::string>& args) {
   State->StartAttr = OutputAttr();
   State->StartCursor = ClassifyStartCursor(CurrentCursorShape());
   LoadUserCodes();
+  StartLoads();
   FillCharSetTable();
   State->CurrentSet = 1;
   State->InsertMode = false;
@@ -98,6 +99,7 @@ void Shutdown() {
   State->EditorCommands = CommandProcessor(State->EditorKeyTable, 0);
   EraseEditWindow();
   FreeUserCodes();
+  EndLoads();
   HidePointer();
   CursorShape(State->StartCursor);
   SetOutputAttr(State->StartAttr);

@@ -15,8 +15,6 @@
 #include "platform/toolkit/command_processor.h"
 #include "platform/pc/keys.h"
 #include "platform/toolkit/window.h"
-#include "screenfile/music.h"
-#include "screenfile/term_state.h"
 
 
 constexpr std::uint8_t BlankAttr = 3;
@@ -25,6 +23,7 @@ constexpr int CharSetCount = 15;
 constexpr std::size_t EditorKeyTableRoom = 520;
 
 struct UserCodeTable;  // the BBS codes read from the user codes file (popup/bbs_codes.h)
+struct LoadMemory;     // what one load leaves for the next (screenfile/load.h)
 
 struct DataSegment {
   std::uint8_t StartAttr = 0x07;
@@ -47,8 +46,7 @@ struct DataSegment {
   std::uint16_t UserCodeCount = 0;     // the filled entries of UserCodes, 0 to 100
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
   EditorHooks Hooks;  // connected by the start-up
-  SavedCursor TermSaved;  // the position a screen file saved with ESC[s, kept for the next file
-  MusicSettings Music;    // octave, length and tempo of ANSI music, kept from one file to the next
+  LoadMemory* Loads = nullptr;  // what one load leaves for the next (screenfile/load.h)
 };
 
 // The data segment in use; made by the start-up at the base of the arena.

@@ -10,6 +10,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_helpers.h"
+#include "platform/pc/arena.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
 #include "platform/toolkit/window.h"
@@ -81,6 +82,16 @@ std::string DefaultLoadPattern() {
 
 }  // namespace
 
+void StartLoads() {
+  EndLoads();
+  State->Loads = ArenaNew<LoadMemory>();
+}
+
+void EndLoads() {
+  ArenaDelete(State->Loads);
+  State->Loads = nullptr;
+}
+
 void LoadCommand() {
   std::string text = DefaultLoadPattern();
   if (!State->Hooks.askFileName("FileName: ", true, true, 55, text)) return;
@@ -109,8 +120,10 @@ void LoadScreen(std::string_view name) {
     ShowWhereTheFileIs(*drawing);
     ShowFrame();
   });
-  MusicPlayer player(speaker, State->Music);
-  TermInterpreter term(doc, TermHooks{[] { Bell(); }, &player}, State->TermSaved);
+  LoadMemory fresh;
+  LoadMemory& carried = State->Loads ? *State->Loads : fresh;
+  MusicPlayer player(speaker, carried.music);
+  TermInterpreter term(doc, TermHooks{[] { Bell(); }, &player}, carried.saved);
   drawing = &term;
   DosFile file;
   Assign(file, name);
@@ -122,7 +135,7 @@ void LoadScreen(std::string_view name) {
     if (file.IoResult() != 0) WriteLine(term, "Error closing TxtFile");
   }
   term.Finish();
-  State->TermSaved = term.Saved();
+  carried.saved = term.Saved();
   ShowWhereTheFileIs(term);
   std::uint8_t attr = term.Attr();
   State->EditWindow->SetTextAttr(attr, attr);

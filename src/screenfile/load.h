@@ -2,7 +2,22 @@
 #pragma once
 #include <string_view>
 
+#include "screenfile/music.h"
+#include "screenfile/term_state.h"
+
+// What one load leaves for the next: the position a file saved with ESC[s, and the music
+// settings. Kept in conventional memory from start-up to exit.
+struct LoadMemory {
+  SavedCursor saved;
+  MusicSettings music;
+};
+
+// Makes the load memory at start-up (loads then carry nothing over when there is no room), and
+// gives it back at exit.
+void StartLoads();
+void EndLoads();
+
 // Alt-L: asks for a name (through the picker for a pattern) and loads it.
 void LoadCommand();
-// Clears the editing window and interprets the file's bytes onto it.
+// Clears the drawing and interprets the file's bytes onto it.
 void LoadScreen(std::string_view name);
