@@ -10,12 +10,13 @@
 #include <string>
 
 #include "platform/base/text.h"
+#include "screenfile/avatar_codes.h"
 
 namespace {
 
 using enum TermStates;
 
-constexpr std::uint8_t HT = 9, LF = 10, FF = 12, CR = 13, SO = 14, SYN = 22, EM = 25, ESC = 27;
+constexpr std::uint8_t HT = 9, LF = 10, FF = 12, CR = 13, SO = 14, ESC = 27;
 
 // The characters music text may hold, after conversion to upper case.
 constexpr std::string_view MusicChars = " #+-.0123456789<>ABCDEFGLNOPST";
@@ -287,8 +288,8 @@ struct TermInterpreter::Grammar {
   static constexpr Transition GroundTable[] = {
       {Is(HT), TabStop, Ground},          // HT: to the next tab stop
       {Is(FF), FormFeed, Ground},         // FF: back to the start, the document cleared
-      {Is(EM), Nothing, RepeatChar},      // ^Y char count: a run of one character
-      {Is(SYN), Nothing, AvatarCommand},  // ^V: an Avatar command
+      {Is(Avatar::RepeatChar), Nothing, RepeatChar},      // ^Y char count: a run of one character
+      {Is(Avatar::Command), Nothing, AvatarCommand},  // ^V: an Avatar command
       {Is(ESC), Nothing, Escape},         // ESC: a sequence
       {AnyByte, EmitByte, Ground},        // a character
   };
@@ -297,8 +298,8 @@ struct TermInterpreter::Grammar {
       {Is(ESC), EmitEsc, Escape},         // ESC ESC: the first is shown as a character
       {Is('['), StartCsi, Csi},           // CSI: control sequence introducer
       {Is(FF), FormFeed, Ground},         // FF: back to the start, the document cleared
-      {Is(EM), EmitEsc, RepeatChar},      // ^Y: the ESC shown, then a run
-      {Is(SYN), EmitEsc, AvatarCommand},  // ^V: the ESC shown, then an Avatar command
+      {Is(Avatar::RepeatChar), EmitEsc, RepeatChar},      // ^Y: the ESC shown, then a run
+      {Is(Avatar::Command), EmitEsc, AvatarCommand},  // ^V: the ESC shown, then an Avatar command
       {AnyByte, EmitEscAndByte, Ground},  // anything else: both shown as characters
   };
 
@@ -332,21 +333,21 @@ struct TermInterpreter::Grammar {
   };
 
   static constexpr Transition AvatarCommandTable[] = {
-      {Is(1), Nothing, AvatarAttr},                                          // ^V^A attr: set the attribute
-      {Is(2), AvatarBlink, Ground},                                          // ^V^B: blink on
-      {Is(3), AvatarMove<0, -1>, Ground},                                    // ^V^C: cursor up
-      {Is(4), AvatarMove<0, 1>, Ground},                                     // ^V^D: cursor down
-      {Is(5), AvatarMove<-1, 0>, Ground},                                    // ^V^E: cursor left
-      {Is(6), AvatarMove<1, 0>, Ground},                                     // ^V^F: cursor right
-      {Is(7), AvatarClearToRowEnd, Ground},                                  // ^V^G: clear to the row end
-      {Is(8), Nothing, AvatarRow},                                           // ^V^H row col: cursor position
-      {Is(9), AvatarInsertOn, Ground},                                       // ^V^I: insert mode on
-      {Is(10), StartAvatarArgs<AvatarPending::ScrollUp, 5>, AvatarArgs},     // ^V^J: scroll an area up
-      {Is(11), StartAvatarArgs<AvatarPending::ScrollDown, 5>, AvatarArgs},   // ^V^K: scroll an area down
-      {Is(12), StartAvatarArgs<AvatarPending::ClearArea, 3>, AvatarArgs},    // ^V^L: clear an area
-      {Is(13), StartAvatarArgs<AvatarPending::FillArea, 4>, AvatarArgs},     // ^V^M: fill an area
-      {Is(14), AvatarDeleteCell, Ground},                                    // ^V^N: delete a character
-      {Is(25), StartAvatarArgs<AvatarPending::PatternHead, 1>, AvatarArgs},  // ^V^Y: repeat a pattern
+      {Is(Avatar::SetAttr), Nothing, AvatarAttr},                                          // ^V^A attr: set the attribute
+      {Is(Avatar::BlinkOn), AvatarBlink, Ground},                                          // ^V^B: blink on
+      {Is(Avatar::CursorUp), AvatarMove<0, -1>, Ground},                                    // ^V^C: cursor up
+      {Is(Avatar::CursorDown), AvatarMove<0, 1>, Ground},                                     // ^V^D: cursor down
+      {Is(Avatar::CursorLeft), AvatarMove<-1, 0>, Ground},                                    // ^V^E: cursor left
+      {Is(Avatar::CursorRight), AvatarMove<1, 0>, Ground},                                     // ^V^F: cursor right
+      {Is(Avatar::ClearToRowEnd), AvatarClearToRowEnd, Ground},                                  // ^V^G: clear to the row end
+      {Is(Avatar::Goto), Nothing, AvatarRow},                                           // ^V^H row col: cursor position
+      {Is(Avatar::InsertOn), AvatarInsertOn, Ground},                                       // ^V^I: insert mode on
+      {Is(Avatar::ScrollAreaUp), StartAvatarArgs<AvatarPending::ScrollUp, 5>, AvatarArgs},     // ^V^J: scroll an area up
+      {Is(Avatar::ScrollAreaDown), StartAvatarArgs<AvatarPending::ScrollDown, 5>, AvatarArgs},   // ^V^K: scroll an area down
+      {Is(Avatar::ClearArea), StartAvatarArgs<AvatarPending::ClearArea, 3>, AvatarArgs},    // ^V^L: clear an area
+      {Is(Avatar::FillArea), StartAvatarArgs<AvatarPending::FillArea, 4>, AvatarArgs},     // ^V^M: fill an area
+      {Is(Avatar::DeleteChar), AvatarDeleteCell, Ground},                                    // ^V^N: delete a character
+      {Is(Avatar::RepeatPattern), StartAvatarArgs<AvatarPending::PatternHead, 1>, AvatarArgs},  // ^V^Y: repeat a pattern
       {AnyByte, Nothing, AvatarCommand},                                     // not a command: wait for one
   };
 

@@ -15,7 +15,6 @@ constexpr std::uint32_t VgaPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA
                                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // The ANSI colour number (red 1, green 2, blue 4) of a VGA colour's low three bits.
-constexpr int AnsiColor(int vga) { return (vga & 1) << 2 | (vga & 2) | (vga & 4) >> 2; }
 
 // Monochrome renditions, held in the same int as colour attributes.
 enum : int { MonoBold = 1, MonoUnderline = 2, MonoReverse = 4, MonoBlink = 8 };
@@ -48,9 +47,9 @@ void AppendColor(std::string& out, int c, bool fg, ColorMode mode) {
     out += ';';
     AppendNumber(out, static_cast<int>(rgb & 0xFF));
   } else if (fg) {
-    AppendNumber(out, ((c & 8) ? 90 : 30) + AnsiColor(c));
+    AppendNumber(out, ((c & 8) ? 90 : 30) + AnsiColorOf(c));
   } else {
-    AppendNumber(out, 40 + AnsiColor(c));
+    AppendNumber(out, 40 + AnsiColorOf(c));
   }
 }
 
