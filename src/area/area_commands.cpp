@@ -13,7 +13,7 @@ namespace {
 
 // Writes a run of one character in an attribute from (x, y) of the drawing.
 void PutRun(int x, int y, std::uint8_t ch, int count, std::uint8_t attr) {
-  if (count > 0) State->Drawing.Fill(Rect{x, y, x + count - 1, y}, Cell{ch, attr});
+  if (count > 0) State->Drawing->Fill(Rect{x, y, x + count - 1, y}, Cell{ch, attr});
 }
 
 // The frame characters of a character set: the first six of sets 1 to 4, set 1 for any other.
@@ -31,7 +31,7 @@ void ClearArea() {
   if (State->Hooks.askYesNo("[ Clear Area ]", true) != 1) return;
   HidePointer();
   SelectEditWindow();
-  State->Drawing.Fill(a, Cell{' ', CurrentAttr()});
+  State->Drawing->Fill(a, Cell{' ', CurrentAttr()});
   ShowPointerIfMouse();
 }
 
@@ -43,7 +43,7 @@ void FillAreaAttr() {
   SelectEditWindow();
   std::uint8_t fill = PickColor(25, 6, CurrentAttr(), "[ Attribute Fill ]");
   SelectEditWindow();
-  State->Drawing.PaintAttr(a, fill);
+  State->Drawing->PaintAttr(a, fill);
   ShowPointerIfMouse();
 }
 
@@ -78,20 +78,20 @@ void InsertLine() {
   SelectEditWindow();
   const std::uint8_t attr = CurrentAttr();
   HidePointer();
-  Document& doc = State->Drawing;
+  Document& doc = *State->Drawing;
   if (doc.Rows() == Document::MaxRows) {
     Bell();
     return;
   }
-  doc.InsertRow(State->View.CursorY(), Cell{' ', attr});
+  doc.InsertRow(State->View->CursorY(), Cell{' ', attr});
 }
 
 // Alt-Y: pulls the rows below the cursor up by one; the last row keeps its colours.
 void DeleteLine() {
   SelectEditWindow();
   HidePointer();
-  Document& doc = State->Drawing;
-  const int y = State->View.CursorY(), last = doc.Rows();
+  Document& doc = *State->Drawing;
+  const int y = State->View->CursorY(), last = doc.Rows();
   std::span<const Cell> lastRow = doc.Row(last);
   const std::vector<Cell> kept(lastRow.begin(), lastRow.end());
   doc.ScrollUp(Rect{1, y, DrawingCols, last}, 1, Cell{});

@@ -11,7 +11,7 @@ CommandCode ReadAreaCommand() {
 }
 
 bool PointerOnCursor() {
-  const DocumentView& view = State->View;
+  const DocumentView& view = *State->View;
   int x = 0, y = 0;
   return view.CellAt(PointerX(), PointerY(), x, y) && x == view.CursorX() && y == view.CursorY();
 }

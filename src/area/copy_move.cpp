@@ -58,14 +58,14 @@ struct Block {
 // Calls f(k, r, column, row) for every cell of the image at (x, y) that lies in the drawing.
 template <class F>
 void ForEachImageCell(const Block& b, int x, int y, F f) {
-  const Document& doc = State->Drawing;
+  const Document& doc = *State->Drawing;
   for (int r = 0; r < b.H() && y + r <= doc.Rows(); ++r)
     for (int k = 0; k < b.W() && x + k <= DrawingCols; ++k) f(k, r, x + k, y + r);
 }
 
 // Shows the image at (x, y) in reversed colours, keeping what it covers.
 void DrawBlockPreview(Block& b, int x, int y) {
-  Document& doc = State->Drawing;
+  Document& doc = *State->Drawing;
   HidePointer();
   ForEachImageCell(b, x, y, [&](int k, int r, int cx, int cy) {
     b.UnderCell(k, r) = doc.At(cx, cy);
@@ -77,7 +77,7 @@ void DrawBlockPreview(Block& b, int x, int y) {
 
 // Puts back what lies under the image at (x, y); with blankSource, source cells become blanks.
 void RestoreUnderBlock(Block& b, int x, int y, bool blankSource) {
-  Document& doc = State->Drawing;
+  Document& doc = *State->Drawing;
   HidePointer();
   ForEachImageCell(b, x, y, [&](int k, int r, int cx, int cy) {
     if (blankSource && b.source.Contains(cx, cy)) doc.Put(cx, cy, Cell{' ', CurrentAttr()});
@@ -88,7 +88,7 @@ void RestoreUnderBlock(Block& b, int x, int y, bool blankSource) {
 
 // Lets the image follow the cursor until it is dropped (true) or the command is cancelled (false).
 bool DragBlock(Block& b, bool moving) {
-  DocumentView& view = State->View;
+  DocumentView& view = *State->View;
   while (true) {
     const int x = view.CursorX(), y = view.CursorY();
     DrawBlockPreview(b, x, y);
@@ -102,8 +102,8 @@ bool DragBlock(Block& b, bool moving) {
 
 // Makes the image at the cursor part of the drawing; LastArea covers exactly the cells written.
 void DropBlock(Block& b) {
-  const DocumentView& view = State->View;
-  Document& doc = State->Drawing;
+  const DocumentView& view = *State->View;
+  Document& doc = *State->Drawing;
   const int x = view.CursorX(), y = view.CursorY();
   ForEachImageCell(b, x, y, [&](int k, int r, int cx, int cy) { doc.Put(cx, cy, b.AreaCell(k, r)); });
   State->LastArea = Rect{x, y, std::min(x + b.W() - 1, DrawingCols), std::min(y + b.H() - 1, doc.Rows())};
@@ -111,9 +111,9 @@ void DropBlock(Block& b) {
 
 // Puts the cells under the image and the source back as they were before the command.
 void CancelBlock(Block& b) {
-  const DocumentView& view = State->View;
+  const DocumentView& view = *State->View;
   RestoreUnderBlock(b, view.CursorX(), view.CursorY(), false);
-  State->Drawing.Write(b.source.x1, b.source.y1, b.W(), b.H(),
+  State->Drawing->Write(b.source.x1, b.source.y1, b.W(), b.H(),
                        std::span<const Cell>(&b.AreaCell(0, 0), static_cast<std::size_t>(b.W()) * b.H()));
 }
 
@@ -129,10 +129,10 @@ void CopyMoveArea(bool moving) {
   HidePointer();
   SelectEditWindow();
   Block b{source, area, under};
-  const Document& doc = State->Drawing;
+  const Document& doc = *State->Drawing;
   for (int r = 0; r < b.H(); ++r)
     for (int k = 0; k < b.W(); ++k) b.AreaCell(k, r) = doc.At(source.x1 + k, source.y1 + r);
-  State->View.GotoCell(source.x1, source.y1);
+  State->View->GotoCell(source.x1, source.y1);
   ShowPointerIfMouse();
   if (DragBlock(b, moving)) DropBlock(b);
   else CancelBlock(b);

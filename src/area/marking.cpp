@@ -120,7 +120,7 @@ FirstPhase ChooseFirstCorner() {
       case Cmd::Click:
         if (PointerOnCursor()) return FirstPhase::Taken;
         [[fallthrough]];
-      default: StepCursor(code, State->View.CursorX(), State->View.CursorY());
+      default: StepCursor(code, State->View->CursorX(), State->View->CursorY());
     }
   }
 }
@@ -128,7 +128,7 @@ FirstPhase ChooseFirstCorner() {
 // The cursor target of a second-phase command, never left of or above the first corner; false
 // for the commands this phase ignores.
 bool SecondPhaseTarget(CommandCode code, int x1, int y1, int& x, int& y) {
-  const DocumentView& view = State->View;
+  const DocumentView& view = *State->View;
   const int lastRow = view.Doc().Rows();
   switch (code) {
     case Cmd::End: x = LastCol; break;
@@ -155,7 +155,7 @@ bool SecondPhaseTarget(CommandCode code, int x1, int y1, int& x, int& y) {
 // Grows the highlight from the first corner with the cursor until the user takes the second
 // corner (true) or cancels (false).
 bool ChooseSecondCorner(int x1, int y1) {
-  DocumentView& view = State->View;
+  DocumentView& view = *State->View;
   Highlight highlight;
   highlight.Show(Rect{x1, y1, x1, y1});
   while (true) {
@@ -172,7 +172,7 @@ bool ChooseSecondCorner(int x1, int y1) {
 }  // namespace
 
 void ReverseArea(const Rect& area) {
-  Document& doc = State->Drawing;
+  Document& doc = *State->Drawing;
   const Rect r = area.Within(doc.Bounds());
   if (r.Empty()) return;
   HidePointer();
@@ -184,7 +184,7 @@ void ReverseArea(const Rect& area) {
 }
 
 bool MarkArea(Rect& area) {
-  const DocumentView& view = State->View;
+  const DocumentView& view = *State->View;
   MarkingSession session;
   switch (ChooseFirstCorner()) {
     case FirstPhase::Cancelled: return false;

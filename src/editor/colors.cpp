@@ -132,7 +132,7 @@ void ChooseColorCommand() { SetCurrentAttr(PickColor(25, 6, CurrentAttr(), "[ Pi
 void TakeAttrUnderCursor() {
   HidePointer();
   SelectEditWindow();
-  const DocumentView& view = State->View;
+  const DocumentView& view = *State->View;
   SetCurrentAttr(view.Doc().At(view.CursorX(), view.CursorY()).attr);
   ShowPointerIfMouse();
 }

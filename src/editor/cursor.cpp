@@ -30,7 +30,7 @@ int NextTabStop(int x) { return x < 72 ? (x + 8) & ~7 : 79; }
 int PreviousTabStop(int x) { return x > 8 ? (x - 1) & ~7 : 1; }
 
 bool StepCursor(CommandCode code, int x, int y) {
-  DocumentView& view = State->View;
+  DocumentView& view = *State->View;
   const int lastRow = view.Doc().Rows();
   switch (code) {
     case Cmd::Home: view.GotoCell(1, y); break;
@@ -60,7 +60,7 @@ bool StepCursor(CommandCode code, int x, int y) {
 }
 
 bool MoveCursor(CommandCode code) {
-  DocumentView& view = State->View;
+  DocumentView& view = *State->View;
   const int x = view.CursorX(), y = view.CursorY();
   if (code == Cmd::Enter) {
     // A line end typed in a paste goes on below the drawing's last row, so no pasted line is

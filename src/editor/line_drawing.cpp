@@ -25,7 +25,7 @@ constexpr std::array<std::array<std::uint8_t, 16>, 4> LineTable = {{
 
 // The directions of the line in drawing cell (x, y); cells outside the drawing count as blanks.
 unsigned NeighbourMask(int x, int y) {
-  const Document& doc = State->Drawing;
+  const Document& doc = *State->Drawing;
   if (!doc.Contains(x, y)) return 0;
   const std::uint8_t ch = doc.At(x, y).ch;
   for (const auto& line : LineTable)
@@ -55,6 +55,6 @@ void DrawStep(int x, int y, Direction direction) {
   HidePointer();
   SelectEditWindow();
   const std::uint8_t attr = OutputAttr();
-  State->Drawing.Put(x, y, Cell{LineTable[mode - 1][StepMask(x, y, direction)], attr});
+  State->Drawing->Put(x, y, Cell{LineTable[mode - 1][StepMask(x, y, direction)], attr});
   ShowPointerIfMouse();
 }

@@ -31,7 +31,7 @@ void WriteField(int col, int row, std::string_view text) {
 
 // Brings the editing window up to date with the drawing before a frame is shown.
 void RefreshView() {
-  if (State) State->View.Refresh();
+  if (State) State->View->Refresh();
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ void CreateEditWindow() {
   State->EditWindow->Draw();
   SetOutputAttr(BlankAttr);
   ClrScr();
-  State->Drawing.Clear(ViewRows, Cell{' ', BlankAttr});
-  State->View.Attach(*State->EditWindow);
+  State->Drawing->Clear(ViewRows, Cell{' ', BlankAttr});
+  State->View->Attach(*State->EditWindow);
   SetScreenUpdate(RefreshView);
 }
 
 void EraseEditWindow() {
   SetScreenUpdate(nullptr);
-  State->View.Detach();
+  State->View->Detach();
   EraseWindow(State->EditWindow);
 }
 
@@ -78,7 +78,7 @@ void SelectEditWindow() { State->EditWindow->Select(); }
 void ShowPosition() {
   HidePointer();
   SelectEditWindow();
-  const int x = State->View.CursorX(), y = State->View.CursorY();
+  const int x = State->View->CursorX(), y = State->View->CursorY();
   BeginStatusField(false);
   // Rows from 1000 on take the column of the closing parenthesis, which then moves one right.
   const std::string row = LongToStr(y);

@@ -36,8 +36,8 @@ struct DataSegment {
   ShortString ScreenFileName;
   std::uint8_t EditorKeyTable[EditorKeyTableRoom + 1] = {};
   KeyWord LastKey = 0;
-  Document Drawing;             // the drawing: everything the user draws
-  DocumentView View{Drawing};   // the editing window's view of it
+  Document* Drawing = nullptr;   // the drawing: everything the user draws (on the program's heap)
+  DocumentView* View = nullptr;  // the editing window's view of it
   Window* EditWindow = nullptr;
   Window* StatusWindow = nullptr;
   Window* MessageWindow = nullptr;  // the message window while one is shown

@@ -15,12 +15,12 @@ bool IsActionCode(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 void TypeText(std::string_view text) {
   HidePointer();
   if (State->InsertMode) InsertText(text);
-  else State->View.Write(text, CurrentAttr());
+  else State->View->Write(text, CurrentAttr());
   ShowPointerIfMouse();
 }
 
 void InsertText(std::string_view text) {
-  DocumentView& view = State->View;
+  DocumentView& view = *State->View;
   const int x = view.CursorX(), y = view.CursorY();
   std::string_view part = text.substr(0, std::min<std::size_t>(text.size(), DrawingCols + 1 - x));
   // Room is made only for the characters that land in cells; a bell or a line feed typed in
@@ -33,7 +33,7 @@ void InsertText(std::string_view text) {
 }
 
 void DeleteChar() {
-  DocumentView& view = State->View;
+  DocumentView& view = *State->View;
   HidePointer();
   view.Doc().DeleteCells(view.CursorX(), view.CursorY(), DrawingCols, 1, Cell{' ', CurrentAttr()});
   ShowPointerIfMouse();
@@ -41,9 +41,9 @@ void DeleteChar() {
 
 void EraseLeft() {
   if (State->InsertMode) {
-    State->View.Write("\b", CurrentAttr());
+    State->View->Write("\b", CurrentAttr());
     DeleteChar();
   } else {
-    State->View.Write("\b \b", CurrentAttr());
+    State->View->Write("\b \b", CurrentAttr());
   }
 }

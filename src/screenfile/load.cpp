@@ -24,7 +24,7 @@ constexpr std::uint8_t BackQuote = 96, Escape = 27;
 // Shows the drawing as far as the file has drawn it: the first rows while it fits in the window,
 // else the rows that end at the cursor's row, with the cursor where the file left it.
 void ShowWhereTheFileIs(const TermInterpreter& term) {
-  DocumentView& view = State->View;
+  DocumentView& view = *State->View;
   const int top = view.Doc().Rows() == ViewRows ? 1 : term.CursorY() - ViewRows + 1;
   view.ShowFrom(top, term.CursorX(), term.CursorY());
 }
@@ -113,7 +113,7 @@ void LoadScreen(std::string_view name) {
   CursorShape(CursorFullBlock);
   // The file is drawn on the drawing as a terminal with scrollback would draw it; the position
   // saved by ESC[s and the music settings carry over from the file before.
-  Document& doc = State->Drawing;
+  Document& doc = *State->Drawing;
   doc.Clear(ViewRows, Cell{' ', BlankAttr});
   TermInterpreter* drawing = nullptr;  // the interpreter below, which needs the player first
   LoadSpeaker speaker([&drawing] {

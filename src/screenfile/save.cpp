@@ -1,7 +1,6 @@
 #include "screenfile/save.h"
 
 #include <algorithm>
-#include <ranges>
 #include <string>
 
 #include "editor/state.h"
@@ -22,8 +21,7 @@ constexpr std::string_view NoExtensionFormats[] = {"asc", "ans", "avt"};
 // True when none of the files exists yet, or the user allowed overwriting them. The files are
 // looked for last written first.
 bool MayWrite(const std::vector<SaveTarget>& targets) {
-  const bool exists =
-      std::ranges::any_of(targets | std::views::reverse, [](const SaveTarget& t) { return FileExists(t.file); });
+  const bool exists = std::any_of(targets.rbegin(), targets.rend(), [](const SaveTarget& t) { return FileExists(t.file); });
   return !exists || State->Hooks.askYesNo("[ Overwrite File ]", false) == 1;
 }
 
@@ -53,6 +51,6 @@ void SaveScreen() {
   HidePointer();
   // Each file on its own: one that fails does not stop the others.
   for (const SaveTarget& target : targets)
-    SaveFileBytes(target.file, target.format->writer(State->Drawing, area, action));
+    SaveFileBytes(target.file, target.format->writer(*State->Drawing, area, action));
   ShowPointerIfMouse();
 }

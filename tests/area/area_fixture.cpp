@@ -8,7 +8,7 @@
 #include "platform/pc/keys.h"
 
 Drawing ReadDrawing() {
-  if (State) State->View.Refresh();
+  if (State) State->View->Refresh();
   Drawing d;
   for (int y = 1; y <= DrawRows; ++y)
     for (int x = 1; x <= DrawCols; ++x) At(d, x, y) = Video.At(x, y + 2);
@@ -17,8 +17,8 @@ Drawing ReadDrawing() {
 
 void WriteDrawing(const Drawing& d) {
   for (int y = 1; y <= DrawRows; ++y)
-    for (int x = 1; x <= DrawCols; ++x) State->Drawing.Put(x, y, At(d, x, y));
-  State->View.Refresh();
+    for (int x = 1; x <= DrawCols; ++x) State->Drawing->Put(x, y, At(d, x, y));
+  State->View->Refresh();
 }
 
 Drawing PatternDrawing() {

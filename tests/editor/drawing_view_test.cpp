@@ -16,7 +16,7 @@ class DrawingViewTest : public EditorFixture {
   // From a scripted action: a drawing of the given height whose row y starts with "row<y>".
   void TallDrawing(int rows) {
     con().Do([rows] {
-      Document& d = State->Drawing;
+      Document& d = *State->Drawing;
       d.Resize(rows, Cell{' ', 0x03});
       for (int y = 1; y <= rows; ++y) {
         const std::string text = "row" + std::to_string(y);
@@ -28,7 +28,7 @@ class DrawingViewTest : public EditorFixture {
   // The characters of a drawing row, trailing blanks dropped.
   static std::string DrawingRow(int y) {
     std::string s;
-    for (const Cell& c : State->Drawing.Row(y)) s += static_cast<char>(c.ch);
+    for (const Cell& c : State->Drawing->Row(y)) s += static_cast<char>(c.ch);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   // The text a screen row shows from column 1, trailing blanks dropped.
@@ -36,8 +36,8 @@ class DrawingViewTest : public EditorFixture {
     std::string s = ScreenText(windowRow + 2);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
-  static int Top() { return State->View.Top(); }
-  static int Row() { return State->View.CursorY(); }
+  static int Top() { return State->View->Top(); }
+  static int Row() { return State->View->CursorY(); }
 };
 
 TEST_F(DrawingViewTest, TypingPastTheLastCellGrowsTheDrawingAndRowOneStaysInIt) {
@@ -45,14 +45,14 @@ TEST_F(DrawingViewTest, TypingPastTheLastCellGrowsTheDrawingAndRowOneStaysInIt) 
   StartAt(80, 23);
   con().Type("B");
   con().Do([] {
-    EXPECT_EQ(State->Drawing.Rows(), 24);
+    EXPECT_EQ(State->Drawing->Rows(), 24);
     EXPECT_EQ(Top(), 2) << "the view follows the cursor onto the new row";
     EXPECT_EQ(ScreenText(2, 3, 11), "(  1, 24)") << "the position field shows the drawing's row";
   });
   con().Key(Key::CtrlHome);
   Run();
   EXPECT_EQ(Shown(1), "TOP");
-  EXPECT_EQ(State->Drawing.At(80, 23).ch, 'B');
+  EXPECT_EQ(State->Drawing->At(80, 23).ch, 'B');
   EXPECT_EQ(Row(), 1);
 }
 
@@ -64,7 +64,7 @@ TEST_F(DrawingViewTest, APasteOfFortyLinesKeepsEveryLine) {
   Run();
   for (int i = 1; i <= 40; ++i) ASSERT_EQ(DrawingRow(i), "line " + std::to_string(i)) << i;
   EXPECT_EQ(DrawingRow(41), "end");
-  EXPECT_EQ(State->Drawing.Rows(), 41);
+  EXPECT_EQ(State->Drawing->Rows(), 41);
   EXPECT_EQ(Top(), 19);
   EXPECT_EQ(Shown(23), "end");
 }
@@ -73,8 +73,8 @@ TEST_F(DrawingViewTest, EnterTypedOnTheLastRowStaysOnIt) {
   StartAt(5, 23);
   con().Key(Key::Enter).Type("x");
   Run();
-  EXPECT_EQ(State->Drawing.Rows(), 23);
-  EXPECT_EQ(State->Drawing.At(1, 23).ch, 'x');
+  EXPECT_EQ(State->Drawing->Rows(), 23);
+  EXPECT_EQ(State->Drawing->At(1, 23).ch, 'x');
 }
 
 TEST_F(DrawingViewTest, InsertLinePushesTheLastRowDownInsteadOfOut) {
@@ -82,7 +82,7 @@ TEST_F(DrawingViewTest, InsertLinePushesTheLastRowDownInsteadOfOut) {
   StartAt(1, 5);
   con().Key(Key::Alt('v'));
   Run();
-  EXPECT_EQ(State->Drawing.Rows(), 24);
+  EXPECT_EQ(State->Drawing->Rows(), 24);
   EXPECT_EQ(DrawingRow(5), "");
   EXPECT_EQ(DrawingRow(6), "row5");
   EXPECT_EQ(DrawingRow(24), "row23");
@@ -112,7 +112,7 @@ TEST_F(DrawingViewTest, TheViewFollowsTheCursorThroughATallDrawing) {
   Run();
   EXPECT_EQ(Row(), 60) << "Down stops on the drawing's last row";
   EXPECT_EQ(Shown(23), "row60");
-  EXPECT_EQ(State->Drawing.Rows(), 60);
+  EXPECT_EQ(State->Drawing->Rows(), 60);
 }
 
 TEST_F(DrawingViewTest, ScrollingKeysAndTheWheelMoveTheView) {
@@ -135,7 +135,7 @@ TEST_F(DrawingViewTest, ScrollingKeysAndTheWheelMoveTheView) {
     con().Do([s] {
       EXPECT_EQ(Top(), s.top) << s.name;
       EXPECT_EQ(Row(), s.row) << s.name;
-      EXPECT_EQ(State->View.CursorX(), 7) << s.name << ": the column stays";
+      EXPECT_EQ(State->View->CursorX(), 7) << s.name << ": the column stays";
       EXPECT_EQ(Shown(1), "row" + std::to_string(s.top)) << s.name;
     });
   }
@@ -195,14 +195,14 @@ TEST_F(DrawingViewTest, RowsFromAThousandOnTakeFourDigits) {
 
 TEST_F(DrawingViewTest, AtTheLimitNothingIsPushedOutAndTheBellRings) {
   con().Do([] {
-    State->Drawing.Resize(Document::MaxRows, Cell{' ', 0x03});
+    State->Drawing->Resize(Document::MaxRows, Cell{' ', 0x03});
     PutDrawing(1, 1, "first", 0x07);
     PutDrawing(1, Document::MaxRows, "last", 0x07);
   });
   con().Key(Key::CtrlEnd).Key(Key::End).Type("xy");
   con().Key(Key::Alt('v'));
   Run();
-  EXPECT_EQ(State->Drawing.Rows(), Document::MaxRows);
+  EXPECT_EQ(State->Drawing->Rows(), Document::MaxRows);
   EXPECT_EQ(DrawingRow(1), "first");
   EXPECT_EQ(DrawingRow(Document::MaxRows), "last" + std::string(75, ' ') + "y");
   EXPECT_EQ(con().bells(), 3) << "two refused wraps and a refused inserted line";

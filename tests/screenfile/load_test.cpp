@@ -355,12 +355,12 @@ TEST_F(LoadTest, ASixtyRowFileLoadsWholeAndEveryRowScrollsIntoViewAndBack) {
   // The text the window shows on each of its rows, noted under the drawing row it stands for.
   auto note = [&seen] {
     for (int row = 1; row <= ViewRows; ++row)
-      seen[State->View.Top() + row - 1] = TrimTrailing(ScreenText(row + 2), ' ');
+      seen[State->View->Top() + row - 1] = TrimTrailing(ScreenText(row + 2), ' ');
   };
   con().Do([] {
-    EXPECT_EQ(State->Drawing.Rows(), 60) << "every row of the file, the empty one its last line end made dropped";
-    EXPECT_EQ(State->View.Top(), 38) << "the view ends where the file left the cursor";
-    EXPECT_EQ(State->View.CursorY(), 60);
+    EXPECT_EQ(State->Drawing->Rows(), 60) << "every row of the file, the empty one its last line end made dropped";
+    EXPECT_EQ(State->View->Top(), 38) << "the view ends where the file left the cursor";
+    EXPECT_EQ(State->View->CursorY(), 60);
     EXPECT_EQ(ScreenText(2, 3, 11), "(  1, 60)");
   });
   con().Do(note);
@@ -369,7 +369,7 @@ TEST_F(LoadTest, ASixtyRowFileLoadsWholeAndEveryRowScrollsIntoViewAndBack) {
   con().Key(Key::CtrlHome).Do([] { EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), "row 1"); });
   Run({dir.path() + "/tall.ans"});
   for (int i = 1; i <= 60; ++i) EXPECT_EQ(seen[i], "row " + std::to_string(i)) << i;
-  EXPECT_EQ(State->Drawing.At(1, 37).attr, 0x05) << "row 37 in magenta, ESC[35m";
+  EXPECT_EQ(State->Drawing->At(1, 37).attr, 0x05) << "row 37 in magenta, ESC[35m";
 }
 
 TEST_F(LoadTest, AFileBiggerThanOneBlockLoadsWhole) {

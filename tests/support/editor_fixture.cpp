@@ -9,6 +9,7 @@ void EditorFixture::SetUp() { UseConsole(true, true); }
 
 void EditorFixture::TearDown() {
   taken_.clear();
+  FreeDataSegment();  // a run left by an exhausted script keeps its data segment
   SetConsole(nullptr);
   ArenaRelease();
 }
@@ -34,7 +35,7 @@ void EditorFixture::GiveBackMemory() {
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
-  State = nullptr;  // a run left by an exhausted script keeps its data segment in the old arena
+  FreeDataSegment();  // a run left by an exhausted script keeps its data segment
   ArenaInit(arenaSize_);
   try {
     return RunEditor(args);
@@ -58,11 +59,11 @@ std::vector<Cell> EditorFixture::ScreenCells() {
 }
 
 void EditorFixture::StartAt(int x, int y) {
-  con().Do([x, y] { State->View.GotoCell(x, y); });
+  con().Do([x, y] { State->View->GotoCell(x, y); });
 }
 
 void EditorFixture::PutDrawing(int x, int y, const std::string& text, std::uint8_t attr) {
   for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) <= DrawingCols; ++i)
-    State->Drawing.Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
-  State->View.Refresh();
+    State->Drawing->Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
+  State->View->Refresh();
 }
