@@ -212,8 +212,17 @@ void BindCommandKeys(CommandProcessor& cp) {
 std::span<const FastMenuItem> FastMenuItems() { return FastMenuTable; }
 std::span<const HelpLine> HelpLines() { return HelpTable; }
 
+namespace {
+CommandWatch* watching = nullptr;
+}
+
+void WatchCommands(CommandWatch* watch) { watching = watch; }
+
 void Dispatch(CommandCode code, bool& exitFlag, KeyWord key) {
   const CommandRow* row = CommandRowOf(code);
   if (!row || !row->run) return;
-  row->run(CommandCall{code, key, exitFlag});
+  const CommandCall call{code, key, exitFlag};
+  if (watching) watching->Before(*row, call);
+  row->run(call);
+  if (watching) watching->After(*row, call);
 }

@@ -55,6 +55,16 @@ void BindCommandKeys(CommandProcessor& cp);
 std::span<const FastMenuItem> FastMenuItems();
 std::span<const HelpLine> HelpLines();
 
+// What sees every command before and after it runs (the undo history hangs here).
+class CommandWatch {
+ public:
+  virtual ~CommandWatch() = default;
+  virtual void Before(const CommandRow& row, const CommandCall& call) = 0;
+  virtual void After(const CommandRow& row, const CommandCall& call) = 0;
+};
+// Sets the one watch (nullptr for none).
+void WatchCommands(CommandWatch* watch);
+
 // Carries out one command; only the exit prompt answered Yes sets exitFlag. Every command the
-// user gives passes through here, the fast menu's choices included.
+// user gives passes through here, the fast menu's choices included, and the watch sees it.
 void Dispatch(CommandCode code, bool& exitFlag, KeyWord key);

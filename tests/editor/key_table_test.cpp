@@ -38,6 +38,8 @@ TEST_F(KeyTableTest, KeysTranslateToTheirCommands) {
       {"letter a", 0x1E61, 1},         {"character 128", 0x0080, 1},      {"character 255", 0x00FF, 1},
       {"Ctrl-A", Key::Ctrl('a'), 1},   {"Ctrl-G", Key::Ctrl('g'), 1},     {"Ctrl-Backspace", Key::CtrlBackspace, 0},
       {"left button", Key::MouseLeft, 6}, {"right button", Key::MouseRight, 4}, {"both buttons", Key::MouseBoth, 0},
+      {"Ctrl-PgUp", Key::CtrlPgUp, 62},  {"Ctrl-PgDn", Key::CtrlPgDn, 63},   {"Ctrl-Home", Key::CtrlHome, 64},
+      {"Ctrl-End", Key::CtrlEnd, 65},    {"wheel up", Key::WheelUp, 60},     {"wheel down", Key::WheelDown, 61},
   };
   con().Do([&] {
     for (const Case& c : cases) EXPECT_EQ(State->EditorCommands.Translate(c.key), c.code) << c.name;
