@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "app/edit_history.h"
 #include "area/area_commands.h"
 #include "area/copy_move.h"
 #include "editor/charsets.h"
 #include "editor/colors.h"
 #include "editor/command_codes.h"
 #include "editor/cursor.h"
+#include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "editor/typing.h"
@@ -37,7 +39,11 @@ void ToggleInsertMode(const CommandCall&) {
   ShowInsertMode();
 }
 
-void ExitPrompt(const CommandCall& c) { c.exitFlag = AskYesNo("[ Exit Velmor ]", true) == 1; }
+// The exit prompt; a drawing with changes not saved gets its own header, and No preselected.
+void ExitPrompt(const CommandCall& c) {
+  c.exitFlag = DrawingChanged() ? AskYesNo("[ Exit: drawing not saved ]", false) == 1
+                                : AskYesNo("[ Exit Velmor ]", true) == 1;
+}
 
 void TypeBbsCode(const CommandCall&) {
   std::string code = PickBbsCode();
@@ -78,9 +84,9 @@ constexpr CommandRow Table[] = {
     {Cmd::PgUp, 1, {Key::PgUp}, false, Move, 0, {}, {11, 2, "PgUp", "Top of screen"}},
     {Cmd::PgDn, 1, {Key::PgDn}, false, Move, 0, {}, {12, 2, "PgDn", "Bottom of screen"}},
     {Cmd::Backspace, 1, {0x0008}, false, [](const CommandCall&) { EraseLeft(); }, 0, {}, {}, true},
-    {Cmd::SetChar1, 10, {Key::F(1)}, false, TypeSet, 0, {}, {3, 2, "F1-F10", "Enter special character"}, true},
-    {Cmd::SelectSet1, 10, {Key::AltF(1)}, false, SelectSet, 0, {}, {1, 2, "Alt F1-F5", "Select character sets"}},
-    {Cmd::SelectSet1 + 10, 5, {Key::CtrlF(1)}, false, SelectSet, 0, {}, {2, 2, "Ctl F1-F10", "Select character sets"}},
+    {Cmd::SetChar1, 10, {Key::F(1), Key::AltDigit(1)}, false, TypeSet, 0, {}, {3, 2, "F1-F10", "Enter special character"}, true},
+    {Cmd::SelectSet1, 10, {Key::AltF(1)}, false, SelectSet, 0, {}, {1, 2, "Alt F1-F10", "Select character sets"}},
+    {Cmd::SelectSet1 + 10, 5, {Key::CtrlF(1)}, false, SelectSet, 0, {}, {2, 2, "Ctl F1-F5", "Select character sets"}},
     {Cmd::Save, 1, {Key::Alt('s')}, false, [](const CommandCall&) { SaveScreen(); }, 15, "   Save a screen file",
      {15, 1, "Alt-S", "Save screen area"}},
     {Cmd::Exit, 1, {Key::Alt('x')}, false, ExitPrompt, 18, "   Exit from Velmor", {18, 1, "Alt-X", "Exit"}},
@@ -109,7 +115,7 @@ constexpr CommandRow Table[] = {
     {Cmd::Intensity, 1, {Key::Alt('i')}, false, [](const CommandCall&) { ToggleIntensity(); }, 3,
      "   Toggle Intensity", {9, 1, "Alt-I", "Intensity toggle"}},
     {Cmd::CharSetMenu, 1, {Key::Alt('g')}, false, ChooseCharSet, 12, "   Get extended char set",
-     {7, 1, "Alt-G", "Get extened character set"}},
+     {7, 1, "Alt-G", "Get extended character set"}},
     {Cmd::InsertLine, 1, {Key::Alt('v')}, false, [](const CommandCall&) { InsertLine(); }, 8,
      "   Insert a blank line", {17, 1, "Alt-V", "Insert line"}, true},
     {Cmd::DeleteLine, 1, {Key::Alt('y')}, false, [](const CommandCall&) { DeleteLine(); }, 9,
@@ -127,6 +133,14 @@ constexpr CommandRow Table[] = {
     {Cmd::LastRow, 1, {Key::CtrlEnd}, false, Move, 0, {}, {6, 2, "Ctl End", "Last row of drawing"}},
     {Cmd::WheelUp, 1, {Key::WheelUp}, true, Move, 0, {}, {7, 2, "Mouse wheel", "Scroll three rows"}},
     {Cmd::WheelDown, 1, {Key::WheelDown}, true, Move},
+    // The undo history and the quick save.
+    {Cmd::Undo, 1, {Key::AltBackspace}, false, [](const CommandCall&) { UndoCommand(); }, 0, {},
+     {17, 2, "Alt-Bksp", "Undo"}, true},
+    {Cmd::Redo, 1, {Key::Alt('n')}, false, [](const CommandCall&) { RedoCommand(); }, 0, {}, {18, 2, "Alt-N", "Redo"}, true},
+    {Cmd::QuickSave, 1, {Key::Alt('w')}, false, [](const CommandCall&) { QuickSave(); }, 0, {},
+     {19, 2, "Alt-W", "Save drawing to its file"}},
+    // A help line for the character-set row's second keys.
+    {Cmd::None, 0, {}, false, nullptr, 0, {}, {20, 2, "Alt 1-0", "Same as F1-F10"}},
     // Commands without a key of their own: typed characters and the left mouse button (bound
     // with the right one before the table).
     {Cmd::TypeChar, 1, {NoKey}, false, Type, 0, {}, {}, true},

@@ -1,14 +1,17 @@
 #include "app/editor_main.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "editor/charsets.h"
 #include "app/commands.h"
+#include "app/edit_history.h"
 #include "editor/command_codes.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/console.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_path.h"
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
@@ -56,6 +59,12 @@ void ConnectHooks(EditorHooks& hooks) {
   hooks.markArea = MarkArea;
 }
 
+// True when the name is that of a directory (never a current file).
+bool NamesADirectory(std::string_view name) {
+  std::string host;
+  return ResolveName(name, NameUse::Open, host) == 0 && std::filesystem::is_directory(host);
+}
+
 }  // namespace
 
 void Startup(const std::vector<std::string>& args) {
@@ -80,6 +89,9 @@ void Startup(const std::vector<std::string>& args) {
     State->ScreenFileName.Assign(PickScreenFile(State->ScreenFileName.View()));
   if (FileExists(State->ScreenFileName.View())) LoadScreen(State->ScreenFileName.View());
   ShowColorSample();
+  // The drawing is the named file's, whether that exists yet or not.
+  const std::string_view name = State->ScreenFileName.View();
+  StartEditHistory(IsWildcard(name) || NamesADirectory(name) ? std::string_view() : name);
 }
 
 void EditorLoop() {
@@ -94,6 +106,7 @@ void EditorLoop() {
 }
 
 void Shutdown() {
+  StopEditHistory();
   State->StatusWindow->Select();
   EraseWindow(State->StatusWindow);
   State->EditorCommands = CommandProcessor(State->EditorKeyTable, 0);

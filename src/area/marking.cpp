@@ -57,6 +57,7 @@ class MarkingSession {
     // The title as start-up draws it, blanks included, over every column a prompt wrote.
     WriteTitleLine(PadRight(TitleText, ' ', FirstPromptWidth), StatusAttr);
     ShowDrawMode();
+    ShowFileName();
     Bind(SpaceKey, Cmd::TypeChar);
     SelectEditWindow();
   }

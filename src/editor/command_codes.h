@@ -16,6 +16,8 @@ constexpr CommandCode None = 0, TypeChar = 1, Enter = 3, Menu = 4, Click = 6, Ho
 // Ctrl-Home and Ctrl-End.
 constexpr CommandCode WheelUp = 60, WheelDown = 61, WindowUp = 62, WindowDown = 63, FirstRow = 64,
                       LastRow = 65;
+// The undo history, and saving the whole drawing to its file.
+constexpr CommandCode Undo = 70, Redo = 71, QuickSave = 72;
 // While the first corner of an area is chosen, l and L recall the area used last.
 constexpr CommandCode RecallArea = 250;
 }  // namespace Cmd

@@ -7,6 +7,11 @@
 
 namespace {
 
+// Where the title line shows the current file's name: its free stretch before the line-drawing
+// mode's indicator.
+constexpr int FileNameCol = 17;
+constexpr std::size_t FileNameWidth = 28;
+
 // Four bells, then the program ends with the code.
 [[noreturn]] void FailWindow(int exitCode) {
   CursorWrite("\a\a\a\a");
@@ -105,6 +110,15 @@ void ShowDrawMode() {
   std::string field = mode >= 1 && mode <= 4 ? PadRight(State->CharSetTable[mode].View().substr(0, 6), ' ', 6)
                                              : std::string(6, ' ');
   WriteField(46, 1, field);
+}
+
+void ShowFileName() {
+  const EditedDrawing& e = *State->Edited;
+  std::string name = e.file.substr(e.file.find_last_of('/') + 1);
+  const std::string mark = DrawingChanged() ? "*" : "";
+  name = name.substr(0, FileNameWidth - mark.size()) + mark;
+  BeginStatusField(true);
+  WriteField(FileNameCol, 1, PadRight(name, ' ', FileNameWidth));
 }
 
 void ShowCharSet() {

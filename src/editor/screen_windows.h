@@ -29,5 +29,8 @@ void ShowColorSample();
 void ShowInsertMode();
 void ShowDrawMode();
 void ShowCharSet();
+// The current file's name (its last path part, cut to fit) on the title line, with a "*" while
+// the drawing has changes not saved.
+void ShowFileName();
 // Makes the editing window current: its cursor and CurrentAttr are in force again.
 void SelectEditWindow();

@@ -8,13 +8,9 @@ DataSegment* State = nullptr;
 
 namespace {
 
-// The drawing and its view live on the program's heap, not in conventional memory, so that they
-// outlast an arena that a failed shell could not bring back.
-struct DrawingHeap {
-  Document drawing;
-  DocumentView view{drawing};
-};
-std::unique_ptr<DrawingHeap> heap;
+// The drawing lives on the program's heap, not in conventional memory, so that it outlasts an
+// arena that a failed shell could not bring back.
+std::unique_ptr<EditedDrawing> heap;
 
 }  // namespace
 
@@ -22,8 +18,9 @@ bool NewDataSegment() {
   FreeDataSegment();
   State = ArenaNew<DataSegment>();
   if (!State) return false;
-  heap = std::make_unique<DrawingHeap>();
-  State->Drawing = &heap->drawing;
+  heap = std::make_unique<EditedDrawing>();
+  State->Edited = heap.get();
+  State->Drawing = &heap->doc;
   State->View = &heap->view;
   return true;
 }

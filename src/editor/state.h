@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/edited_drawing.h"
 #include "editor/hooks.h"
 #include "platform/base/bounded_string.h"
 #include "platform/base/document.h"
@@ -36,8 +37,9 @@ struct DataSegment {
   ShortString ScreenFileName;
   std::uint8_t EditorKeyTable[EditorKeyTableRoom + 1] = {};
   KeyWord LastKey = 0;
-  Document* Drawing = nullptr;   // the drawing: everything the user draws (on the program's heap)
-  DocumentView* View = nullptr;  // the editing window's view of it
+  EditedDrawing* Edited = nullptr;  // the drawing with its view, history and file (on the heap)
+  Document* Drawing = nullptr;      // the drawing itself: everything the user draws
+  DocumentView* View = nullptr;     // the editing window's view of it
   Window* EditWindow = nullptr;
   Window* StatusWindow = nullptr;
   Window* MessageWindow = nullptr;  // the message window while one is shown

@@ -19,6 +19,7 @@ constexpr CommandCode UpperYes = 200, LowerYes = 201, UpperNo = 202, LowerNo = 2
 constexpr ExitKey YesNoKeys[] = {{'Y', UpperYes}, {'y', LowerYes}, {'N', UpperNo}, {'n', LowerNo}};
 
 constexpr int FieldMaxWidth = 60;
+constexpr int YesNoX1 = 30, YesNoWidth = 20;
 constexpr std::size_t MessageMaxLength = 60;
 
 // The answer for the way the Yes/No list ended.
@@ -42,7 +43,10 @@ std::string CentredMessage(std::string_view text) {
 }  // namespace
 
 std::uint16_t AskYesNo(std::string_view header, bool yesFirst) {
-  PopupList list{.x1 = 30, .y1 = 10, .x2 = 49, .y2 = 14, .header = header, .itemCount = 2, .itemWidth = 20,
+  // Twenty columns wide, wider about the same middle for a header that would not fit its frame.
+  const int width = std::max<int>(YesNoWidth, static_cast<int>(header.size()));
+  const int x1 = YesNoX1 - (width - YesNoWidth) / 2;
+  PopupList list{.x1 = x1, .y1 = 10, .x2 = x1 + width - 1, .y2 = 14, .header = header, .itemCount = 2, .itemWidth = width,
                  .items = [](std::uint16_t item) { return std::string(YesNoItems[item - 1]); },
                  .firstItem = static_cast<std::uint16_t>(yesFirst ? 1 : 2), .fitHeight = true,
                  .scrollBar = false, .shadow = true, .mouse = ListMouse::Buttons};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/edited_drawing.h"
 #include "editor/state.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_helpers.h"
@@ -25,7 +26,43 @@ bool MayWrite(const std::vector<SaveTarget>& targets) {
   return !exists || State->Hooks.askYesNo("[ Overwrite File ]", false) == 1;
 }
 
+// Asks for a file name, starting from the current one's directory and base name; false when the
+// user leaves with Esc.
+bool AskSaveName(std::string& name) {
+  PathParts current = FSplit(State->ScreenFileName.View());
+  name = current.dir + current.base;
+  return State->Hooks.askFileName("FileName: ", true, true, FileNameLength, name);
+}
+
+// Writes every target from the area of the drawing; true when every file was written. Each file
+// on its own: one that fails does not stop the others.
+bool WriteTargets(const std::vector<SaveTarget>& targets, const Rect& area, SaveAction action) {
+  bool all = true;
+  for (const SaveTarget& target : targets)
+    all = SaveFileBytes(target.file, target.format->writer(*State->Drawing, area, action)).Ok() && all;
+  return all;
+}
+
+// The file a save stands for as the drawing's own: the one written, or of a name's three files
+// the ANSI one.
+const std::string& MainTarget(const std::vector<SaveTarget>& targets) {
+  for (const SaveTarget& t : targets)
+    if (t.format == FormatNamed("ans")) return t.file;
+  return targets.front().file;
+}
+
 }  // namespace
+
+Rect DrawingExtent(const Document& doc) {
+  int last = 1;
+  for (int y = 1; y <= doc.Rows(); ++y)
+    for (const Cell& c : doc.Row(y))
+      if (c.ch != ' ' || (c.attr & Attr::Background) != 0) {
+        last = y;
+        break;
+      }
+  return Rect{1, 1, DrawingCols, last};
+}
 
 std::vector<SaveTarget> SaveTargets(const std::string& name) {
   if (name.find('.') != std::string::npos) return {{name, &FormatForExtension(FSplit(name).ext)}};
@@ -38,9 +75,8 @@ std::vector<SaveTarget> SaveTargets(const std::string& name) {
 }
 
 void SaveScreen() {
-  PathParts current = FSplit(State->ScreenFileName.View());
-  std::string name = current.dir + current.base;
-  if (!State->Hooks.askFileName("FileName: ", true, true, FileNameLength, name)) return;
+  std::string name;
+  if (!AskSaveName(name)) return;
   const std::vector<SaveTarget> targets = SaveTargets(name);
   if (!MayWrite(targets)) return;
   Rect area;
@@ -49,8 +85,25 @@ void SaveScreen() {
   if (choice == 0) return;
   const auto action = static_cast<SaveAction>(choice);
   HidePointer();
-  // Each file on its own: one that fails does not stop the others.
-  for (const SaveTarget& target : targets)
-    SaveFileBytes(target.file, target.format->writer(*State->Drawing, area, action));
+  // An area that holds the whole drawing saves it: the files are then the drawing's own.
+  const Rect extent = DrawingExtent(*State->Drawing);
+  const bool whole = area.Within(extent) == extent;
+  if (WriteTargets(targets, area, action) && whole) NoteDrawingIsFile(MainTarget(targets));
+  ShowPointerIfMouse();
+}
+
+void QuickSave() {
+  const std::string file = State->Edited->file;
+  std::vector<SaveTarget> targets;
+  if (!file.empty()) {
+    targets.push_back({file, &FormatForExtension(FSplit(file).ext)});
+  } else {
+    std::string name;
+    if (!AskSaveName(name)) return;
+    targets = SaveTargets(name);
+    if (!MayWrite(targets)) return;
+  }
+  HidePointer();
+  if (WriteTargets(targets, DrawingExtent(*State->Drawing), SaveAction::None)) NoteDrawingIsFile(MainTarget(targets));
   ShowPointerIfMouse();
 }

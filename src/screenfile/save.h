@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/document.h"
+#include "platform/base/rect.h"
 #include "screenfile/formats.h"
 
 // One file that a save writes, and its format.
@@ -16,5 +18,12 @@ struct SaveTarget {
 // name, the name itself in the format its extension chooses.
 std::vector<SaveTarget> SaveTargets(const std::string& name);
 
-// Asks for a name, an area and a start action, and writes the screen file.
+// Asks for a name, an area and a start action, and writes the screen file. An area that holds
+// the whole drawing makes the file the drawing's current one.
 void SaveScreen();
+// Alt-W: writes the whole drawing to its current file in the format its extension chooses; with
+// no current file, asks for a name as the save command does.
+void QuickSave();
+// The part of the drawing a whole save writes: every column, down to the last row that holds a
+// character or a coloured background.
+Rect DrawingExtent(const Document& doc);

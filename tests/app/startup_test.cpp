@@ -17,7 +17,8 @@ class StartupTest : public EditorFixture {};
 
 TEST_F(StartupTest, TitleAndStatusLinesReadExactly) {
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(ScreenText(1), "  Velmor v0.04                                          Press Alt-H for Help    ");
+  // The title names the drawing's file from column 17: the one named on the command line.
+  EXPECT_EQ(ScreenText(1), "  Velmor v0.04  NONE.ANS                                Press Alt-H for Help    ");
   std::string status = ScreenText(2);
   EXPECT_EQ(status.substr(0, 35), "  (  1,  1)  Color  Ovr  Set  1    ");
   const char set1[] = "\xDA\xBF\xC0\xD9\xC4\xB3\xC3\xB4\xC1\xC2";
@@ -68,7 +69,7 @@ TEST_F(StartupTest, TheConsoleDecidesBetweenColourAndMonochrome) {
 TEST_F(StartupTest, ExitGivesTheScreenBackAsFound) {
   Video.At(5, 5) = Cell{'Q', 0x47};
   Video.cursorShape = CursorHidden;
-  con().Type("abc").Key(Key::Alt('x')).Key(Key::Enter);
+  con().Type("abc").Key(Key::Alt('x')).Key('y');  // the drawing changed: Yes is not preselected
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Video.At(5, 5), (Cell{'Q', 0x47}));
   EXPECT_EQ(Video.At(1, 3), (Cell{' ', 0x07}));

@@ -23,12 +23,14 @@ class AreaCommandsTest : public AreaFixture {
       statusBefore = StatusLineCells();
     });
   }
-  // Rows 1 and 2 are as before, except the cursor position field (columns 4 to 10 of row 2).
+  // Rows 1 and 2 are as before, except the cursor position field (columns 4 to 10 of row 2) and
+  // the file-name field (columns 17 to 44 of row 1), whose star says the drawing changed.
   void ExpectStatusRowsUntouched() {
     std::vector<Cell> now = StatusLineCells();
     for (int i = 0; i < 2 * ScreenCols; ++i) {
       int x = i % ScreenCols + 1, y = i / ScreenCols + 1;
       if (y == 2 && x >= 4 && x <= 10) continue;
+      if (y == 1 && x >= 17 && x <= 44) continue;
       EXPECT_EQ(now[i], statusBefore[i]) << "status cell " << x << "," << y;
     }
   }

@@ -18,7 +18,7 @@ Drawing ReadDrawing() {
 void WriteDrawing(const Drawing& d) {
   for (int y = 1; y <= DrawRows; ++y)
     for (int x = 1; x <= DrawCols; ++x) State->Drawing->Put(x, y, At(d, x, y));
-  State->View->Refresh();
+  EditorFixture::DrawingIsTheStart();
 }
 
 Drawing PatternDrawing() {

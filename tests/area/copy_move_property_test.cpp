@@ -110,7 +110,8 @@ TEST_F(CopyMovePropertyTest, EveryStepShowsTheImageAndTheEndIsExact) {
     std::vector<Cell> status = StatusLineCells();
     for (int i = 0; i < 2 * ScreenCols; ++i) {
       bool positionField = i >= ScreenCols + 3 && i <= ScreenCols + 9;
-      if (!positionField) {
+      bool fileNameField = i >= 16 && i <= 43;  // its star says the drawing changed
+      if (!positionField && !fileNameField) {
         EXPECT_EQ(status[i], statusBefore[i]) << "status cell " << i;
       }
     }

@@ -56,7 +56,7 @@ class EditorOnTerminal : public ::testing::Test {
   // Alt-X, answering the exit prompt with Yes when it asks; the exit status.
   static std::optional<ExitStatus> Quit(PtySession& s) {
     s.Send("\x1bx");
-    if (s.WaitFor([](const VirtualTerminal& vt) { return vt.Contains("Exit Velmor"); })) s.Send("y");
+    if (s.WaitFor([](const VirtualTerminal& vt) { return vt.Contains("[ Exit"); })) s.Send("y");
     return s.WaitExit();
   }
 
@@ -211,7 +211,7 @@ TEST_F(EditorOnTerminal, AltXEndsWithCodeZeroAndTheTerminalAsItWas) {
   s.Send("hello");
   ASSERT_TRUE(WaitForPosition(s, 6, 1)) << s.Dump();
   s.Send("\x1bx");
-  ASSERT_TRUE(s.WaitForText("[ Exit Velmor ]")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("[ Exit: drawing not saved ]")) << s.Dump();
   s.Send("y");
   auto status = s.WaitExit();
   ASSERT_TRUE(status.has_value()) << s.Dump();

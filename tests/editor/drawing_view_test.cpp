@@ -23,6 +23,7 @@ class DrawingViewTest : public EditorFixture {
         for (std::size_t i = 0; i < text.size(); ++i)
           d.Put(static_cast<int>(i) + 1, y, Cell{static_cast<std::uint8_t>(text[i]), 0x07});
       }
+      DrawingIsTheStart();
     });
   }
   // The characters of a drawing row, trailing blanks dropped.

@@ -10,15 +10,16 @@
 
 namespace {
 
-// The key lines; the keys beyond the original set stand in free second-column slots.
+// The key lines; the keys beyond the original set stand in free second-column slots. The
+// character-set keys are named the right way round (Alt-F1 to Alt-F10 select sets 1 to 10).
 const char* const KeyLines[20] = {
-    " Alt-A   Color/attribute select         Alt F1-F5   Select character sets",
-    " Alt-B   Blinking toggle                Ctl F1-F10  Select character sets",
+    " Alt-A   Color/attribute select         Alt F1-F10  Select character sets",
+    " Alt-B   Blinking toggle                Ctl F1-F5   Select character sets",
     " Alt-C   Copy area                      F1-F10      Enter special character",
     " Alt-D   Drawing mode                   Ctl PgUp/Dn Scroll by a window",
     " Alt-E   Enclose in frame               Ctl Home    First row of drawing",
     " Alt-F   Attribute Fill area            Ctl End     Last row of drawing",
-    " Alt-G   Get extened character set      Mouse wheel Scroll three rows",
+    " Alt-G   Get extended character set     Mouse wheel Scroll three rows",
     " Alt-H   Help",
     " Alt-I   Intensity toggle               Home        Beginning of line",
     " Alt-J   Jump to Dos                    End         End of line",
@@ -28,10 +29,10 @@ const char* const KeyLines[20] = {
     " Alt-R   Reverse attribute",
     " Alt-S   Save screen area               Del         Delete character",
     " Alt-U   Color Under cursor             Ins         Toggle insert mode",
-    " Alt-V   Insert line",
-    " Alt-X   Exit",
-    " Alt-Y   Delete line",
-    " Alt-Z   Zap/clear area",
+    " Alt-V   Insert line                    Alt-Bksp    Undo",
+    " Alt-X   Exit                           Alt-N       Redo",
+    " Alt-Y   Delete line                    Alt-W       Save drawing to its file",
+    " Alt-Z   Zap/clear area                 Alt 1-0     Same as F1-F10",
 };
 
 // A text padded with blanks to the 78 columns of the window's interior.
@@ -57,7 +58,7 @@ class HelpTest : public EditorFixture {
 
 TEST_F(HelpTest, TextFrameAndColoursOnBothScreens) {
   EXPECT_EQ(std::string(KeyLines[0]),
-            std::string(" Alt-A") + "   " + "Color/attribute select" + std::string(9, ' ') + "Alt F1-F5" + "   " +
+            std::string(" Alt-A") + "   " + "Color/attribute select" + std::string(9, ' ') + "Alt F1-F10" + "  " +
                 "Select character sets");
   for (bool color : {true, false}) {
     SCOPED_TRACE(color ? "colour screen" : "monochrome screen");

@@ -151,7 +151,9 @@ TEST_F(PromptTest, FileNameFieldOnTheTopRow) {
     EXPECT_EQ(Video.cursorY, 1);
   });
   con().Key(Key::Enter).Do([] {
-    EXPECT_EQ(ScreenText(1), PadRight(TitleText, ' ', 80)) << "the title line is back";
+    // The title line is back, with the name of the drawing's file (none.ans, which does not exist).
+    EXPECT_EQ(ScreenText(1), PadRight(std::string(TitleText.substr(0, 16)) + "NONE.ANS" + std::string(TitleText.substr(24)), ' ', 80))
+        << "the title line is back";
     EXPECT_EQ(OtherAttr(1, 1, 80, 0x1F), 0);
   });
   Run();

@@ -66,6 +66,8 @@ std::vector<Cell> Screen() { return std::vector<Cell>(&Video.At(1, 1), &Video.At
 // drawing and the title line, which a save gives back as it found them.
 std::vector<Cell> DrawingAndTitle(std::vector<Cell> cells) {
   cells.erase(cells.begin() + ScreenCols, cells.begin() + 2 * ScreenCols);
+  // The title's file-name field (columns 17 to 44) names the file a whole save wrote.
+  cells.erase(cells.begin() + 16, cells.begin() + 44);
   return cells;
 }
 

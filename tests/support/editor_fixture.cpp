@@ -1,6 +1,7 @@
 #include "support/editor_fixture.h"
 
 #include "app/editor_main.h"
+#include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/pc/console.h"
 #include "platform/toolkit/window.h"
@@ -65,5 +66,14 @@ void EditorFixture::StartAt(int x, int y) {
 void EditorFixture::PutDrawing(int x, int y, const std::string& text, std::uint8_t attr) {
   for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) <= DrawingCols; ++i)
     State->Drawing->Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
+  DrawingIsTheStart();
+}
+
+void EditorFixture::DrawingIsTheStart() {
+  EditedDrawing& e = *State->Edited;
+  e.history.Reset(e.doc);
+  e.savedMark = e.history.Mark();
+  ShowFileName();
+  SelectEditWindow();
   State->View->Refresh();
 }

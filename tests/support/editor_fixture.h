@@ -17,6 +17,11 @@ inline void PrintTo(const Cell& c, std::ostream* os) {
 }
 
 class EditorFixture : public ::testing::Test {
+ public:
+  // After a fixture wrote into the drawing: the drawing as it stands is where the history starts
+  // and what counts as saved, as if it had been loaded; and it is shown.
+  static void DrawingIsTheStart();
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -43,6 +48,7 @@ class EditorFixture : public ::testing::Test {
   void StartAt(int x, int y);
   // Puts a text straight into the drawing at (x, y) in an attribute, as a test fixture, and shows it.
   static void PutDrawing(int x, int y, const std::string& text, std::uint8_t attr);
+
 
   // Takes every free byte of the arena, so that what follows meets "no memory"; call both from
   // scripted actions. GiveBackMemory frees the blocks again.

@@ -81,6 +81,14 @@ void Document::Clear(int rows, Cell blank) {
   Changed();
 }
 
+bool Document::Replace(int rows, std::span<const Cell> cells) {
+  if (rows < MinRows || rows > MaxRows || cells.size() != static_cast<std::size_t>(rows) * DrawingCols) return false;
+  rows_ = rows;
+  cells_.assign(cells.begin(), cells.end());
+  Changed();
+  return true;
+}
+
 bool Document::InsertRow(int y, Cell blank) {
   if (y < 1 || y > rows_) return false;
   if (rows_ < MaxRows) Resize(rows_ + 1, blank);

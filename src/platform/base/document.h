@@ -50,6 +50,9 @@ class Document {
   bool AddRow(Cell blank) { return Resize(rows_ + 1, blank); }
   // Every row blank, rows tall (within the limits).
   void Clear(int rows, Cell blank);
+  // The drawing becomes rows rows of the given cells, row by row; false, and nothing changes, when
+  // rows is outside the limits or the cells are not rows whole rows.
+  bool Replace(int rows, std::span<const Cell> cells);
 
   // Inserts a blank row at y: the rows from y on move down and the drawing grows by one; at the
   // limit the last row is lost instead. False when y is outside the drawing.

@@ -1,0 +1,74 @@
+#include "app/edit_history.h"
+
+#include "editor/command_codes.h"
+#include "editor/edited_drawing.h"
+#include "editor/screen_windows.h"
+#include "editor/state.h"
+#include "platform/pc/console.h"
+
+namespace {
+
+// Typed characters, the character sets' included, that go on from the last one join its step.
+bool IsTyping(CommandCode code) { return code == Cmd::TypeChar || (code >= Cmd::SetChar1 && code <= Cmd::SetChar10); }
+
+CursorAt Cursor() { return {State->View->CursorX(), State->View->CursorY()}; }
+
+class EditHistoryWatch : public CommandWatch {
+ public:
+  void Before(const CommandRow&, const CommandCall&) override { before_ = Cursor(); }
+
+  void After(const CommandRow&, const CommandCall& call) override {
+    if (call.code == Cmd::Undo || call.code == Cmd::Redo) return;
+    UndoHistory& history = State->Edited->history;
+    const CursorAt after = Cursor();
+    const bool typing = IsTyping(call.code);
+    // A run of typing stays on one row: a character typed on another row starts a step.
+    if (!typing || before_.y != typingRow_) history.Close();
+    if (typing && before_.y != typingRow_) typingRow_ = before_.y;
+    if (!typing) typingRow_ = 0;
+    history.Record(*State->Drawing, before_, after, typing);
+    SettleDrawingFile();
+    ShowFileName();
+  }
+
+ private:
+  CursorAt before_;
+  int typingRow_ = 0;
+};
+
+EditHistoryWatch watch;
+
+// Puts the cursor where a step left it, the view following.
+void PutCursor(CursorAt at) {
+  DocumentView& view = *State->View;
+  if (!view.GotoCell(at.x, at.y)) view.GotoCell(1, State->Drawing->Rows());
+}
+
+}  // namespace
+
+void StartEditHistory(std::string_view file) {
+  EditedDrawing& e = *State->Edited;
+  e.history.Reset(e.doc);
+  e.file = std::string(file);
+  e.savedMark = e.history.Mark();
+  e.settledAs.reset();
+  watch = EditHistoryWatch{};
+  WatchCommands(&watch);
+  ShowFileName();
+}
+
+void StopEditHistory() { WatchCommands(nullptr); }
+
+void UndoCommand() {
+  CursorAt at;
+  if (!State->Edited->history.Undo(*State->Drawing, at)) return Bell();
+  PutCursor(at);
+  ShowFileName();
+}
+
+void RedoCommand() {
+  CursorAt at;
+  if (!State->Edited->history.Redo(*State->Drawing, at)) return Bell();
+  PutCursor(at);
+  ShowFileName();
+}

@@ -1,0 +1,32 @@
+// The drawing the user edits, with what belongs to it: its view in the editing window, its undo
+// history, and the file it was loaded from or last saved to, with whether it changed since. It
+// lives on the program's heap, not in conventional memory.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editor/undo.h"
+#include "platform/base/document.h"
+#include "platform/toolkit/document_view.h"
+
+struct EditedDrawing {
+  Document doc;
+  DocumentView view{doc};
+  UndoHistory history{doc};
+  // The current file: the one loaded or last saved; empty for none.
+  std::string file;
+  // The history's mark when the drawing was loaded or saved.
+  std::uint64_t savedMark = history.Mark();
+  // A load or save during the running command: the drawing counts as that file's once the
+  // command's change is in the history.
+  std::optional<std::string> settledAs;
+};
+
+// The drawing now matches the named file (a load or a whole save during the running command).
+void NoteDrawingIsFile(std::string_view file);
+// After a command, once its change is in the history: what NoteDrawingIsFile noted takes effect.
+void SettleDrawingFile();
+// True when the drawing changed since it was loaded or saved.
+bool DrawingChanged();

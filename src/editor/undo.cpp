@@ -1,0 +1,115 @@
+#include "editor/undo.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t RowCells = DrawingCols;
+
+int RowsIn(const std::vector<Cell>& cells) { return static_cast<int>(cells.size() / RowCells); }
+
+// Row y (1-based) of a grid of cells.
+const Cell* RowAt(const std::vector<Cell>& cells, int y) { return cells.data() + static_cast<std::size_t>(y - 1) * RowCells; }
+
+bool SameRow(const Cell* a, std::span<const Cell> b) { return std::equal(b.begin(), b.end(), a); }
+
+}  // namespace
+
+void UndoHistory::Reset(const Document& doc) {
+  copy_ = doc.Read(doc.Bounds());
+  steps_.clear();
+  done_ = 0;
+  bytes_ = 0;
+  open_ = false;
+  openBase_.clear();
+  baseId_ = nextId_++;
+}
+
+bool UndoHistory::Diff(const Document& doc, int& row, int& oldCount, int& newCount) const {
+  const int oldRows = RowsIn(copy_), newRows = doc.Rows();
+  const int common = std::min(oldRows, newRows);
+  int first = 1;
+  while (first <= common && SameRow(RowAt(copy_, first), doc.Row(first))) ++first;
+  if (first > common && oldRows == newRows) return false;
+  int same = 0;  // rows that agree at the bottom, below the first difference
+  while (same < oldRows - first + 1 && same < newRows - first + 1 &&
+         SameRow(RowAt(copy_, oldRows - same), doc.Row(newRows - same)))
+    ++same;
+  row = first;
+  oldCount = oldRows - (first - 1) - same;
+  newCount = newRows - (first - 1) - same;
+  return true;
+}
+
+std::vector<Cell> UndoHistory::RowsOf(const std::vector<Cell>& cells, int row, int count) {
+  const auto from = cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * RowCells);
+  return std::vector<Cell>(from, from + static_cast<std::ptrdiff_t>(count * RowCells));
+}
+
+void UndoHistory::Splice(std::vector<Cell>& cells, int row, int count, const std::vector<Cell>& rows) {
+  const auto from = cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * RowCells);
+  cells.erase(from, from + static_cast<std::ptrdiff_t>(count * RowCells));
+  cells.insert(cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * RowCells), rows.begin(), rows.end());
+}
+
+void UndoHistory::Apply(Document& doc) const { doc.Replace(RowsIn(copy_), copy_); }
+
+void UndoHistory::DropOldest() {
+  bytes_ -= steps_.front().Size();
+  steps_.pop_front();
+  --done_;
+}
+
+bool UndoHistory::Record(const Document& doc, CursorAt before, CursorAt after, bool join) {
+  const bool joining = join && open_ && done_ > 0 && done_ == steps_.size() && steps_.back().cursorAfter == before;
+  if (joining) {
+    // The step being joined is taken back into the copy, and made again from there to now.
+    Step open = std::move(steps_.back());
+    steps_.pop_back();
+    --done_;
+    bytes_ -= open.Size();
+    copy_ = std::move(openBase_);
+    before = open.cursorBefore;
+  }
+  open_ = false;
+  int row = 0, oldCount = 0, newCount = 0;
+  if (!Diff(doc, row, oldCount, newCount)) return false;
+  while (steps_.size() > done_) {
+    bytes_ -= steps_.back().Size();
+    steps_.pop_back();
+  }
+  Step step{nextId_++, row, oldCount, newCount, RowsOf(copy_, row, oldCount),
+            doc.Read(Rect{1, row, DrawingCols, row + newCount - 1}), before, after};
+  if (join) {
+    openBase_ = copy_;
+    open_ = true;
+  }
+  Splice(copy_, row, oldCount, step.newCells);
+  bytes_ += step.Size();
+  steps_.push_back(std::move(step));
+  ++done_;
+  while (steps_.size() > 1 && (steps_.size() > MaxSteps || bytes_ > MaxBytes)) DropOldest();
+  return true;
+}
+
+bool UndoHistory::Undo(Document& doc, CursorAt& cursor) {
+  open_ = false;
+  if (!CanUndo()) return false;
+  const Step& step = steps_[done_ - 1];
+  Splice(copy_, step.row, step.newCount, step.oldCells);
+  Apply(doc);
+  cursor = step.cursorBefore;
+  --done_;
+  return true;
+}
+
+bool UndoHistory::Redo(Document& doc, CursorAt& cursor) {
+  open_ = false;
+  if (!CanRedo()) return false;
+  const Step& step = steps_[done_];
+  Splice(copy_, step.row, step.oldCount, step.newCells);
+  Apply(doc);
+  cursor = step.cursorAfter;
+  ++done_;
+  return true;
+}

@@ -1,0 +1,83 @@
+// The undo history of a drawing. After each command the drawing is compared with a copy of how it
+// stood after the last step; what changed becomes one step: the rows that differ as they were and
+// as they are, and the cursor before and after. Undo puts the old rows and the cursor back, redo
+// the new ones. Consecutive typing on one row can be joined into a single step.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/base/document.h"
+
+// A position of the editing cursor in the drawing.
+struct CursorAt {
+  int x = 1, y = 1;
+  friend bool operator==(const CursorAt&, const CursorAt&) = default;
+};
+
+class UndoHistory {
+ public:
+  // The history keeps at most this many steps and this many bytes of rows; the oldest steps go
+  // first when either would be passed.
+  static constexpr std::size_t MaxSteps = 10000;
+  static constexpr std::size_t MaxBytes = 64u << 20;
+
+  explicit UndoHistory(const Document& doc) { Reset(doc); }
+
+  // Forgets every step; the drawing as it stands is the start.
+  void Reset(const Document& doc);
+
+  // After a command: records what it changed as one step, the cursor having moved from before to
+  // after; nothing when nothing changed. With join, a change that goes on from the last step (its
+  // cursor where that step left it) is joined to it. A new step drops everything undone before.
+  // True when the drawing changed.
+  bool Record(const Document& doc, CursorAt before, CursorAt after, bool join);
+  // Ends the joining: the next change is a step of its own.
+  void Close() { open_ = false; }
+
+  bool CanUndo() const { return done_ > 0; }
+  bool CanRedo() const { return done_ < steps_.size(); }
+  // Undoes (redoes) the last step on the drawing; the cursor to put back. False when there is none.
+  bool Undo(Document& doc, CursorAt& cursor);
+  bool Redo(Document& doc, CursorAt& cursor);
+
+  // A mark of the drawing as it stands (for "changed since it was saved"): it equals the mark of
+  // another moment exactly when the drawing is the same step of the history.
+  std::uint64_t Mark() const { return done_ > 0 ? steps_[done_ - 1].id : baseId_; }
+
+  std::size_t Steps() const { return steps_.size(); }
+  std::size_t Bytes() const { return bytes_; }
+
+ private:
+  // One change: from row `row` on, oldRows rows became newRows rows (the rows below moved with
+  // them); the cells of those rows before and after, and the drawing's height before and after.
+  struct Step {
+    std::uint64_t id;
+    int row;
+    int oldCount, newCount;
+    std::vector<Cell> oldCells, newCells;
+    CursorAt cursorBefore, cursorAfter;
+    std::size_t Size() const { return (oldCells.size() + newCells.size()) * sizeof(Cell); }
+  };
+
+  // What differs between the copy and the drawing: the first row that differs, and how many rows
+  // of each differ when the rows that agree at the bottom are left out. False when they are the same.
+  bool Diff(const Document& doc, int& row, int& oldCount, int& newCount) const;
+  // Rows [row, row + count) of the copy or the drawing, cell by cell.
+  static std::vector<Cell> RowsOf(const std::vector<Cell>& cells, int row, int count);
+  // Replaces count rows from row of a grid of cells with the given rows.
+  static void Splice(std::vector<Cell>& cells, int row, int count, const std::vector<Cell>& rows);
+  // Makes the drawing equal the copy.
+  void Apply(Document& doc) const;
+  void DropOldest();
+
+  std::vector<Cell> copy_;  // the drawing as it stood after the last step, row by row
+  std::deque<Step> steps_;
+  std::size_t done_ = 0;    // steps_[0, done_) are done; the rest were undone
+  std::size_t bytes_ = 0;
+  bool open_ = false;       // the last step may still be joined
+  std::uint64_t nextId_ = 1, baseId_ = 0;
+  // For a step being joined: the copy as it stood before that step.
+  std::vector<Cell> openBase_;
+};
