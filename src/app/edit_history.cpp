@@ -5,6 +5,7 @@
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 
@@ -21,11 +22,13 @@ class EditHistoryWatch : public CommandWatch {
     if (call.code == Cmd::Undo || call.code == Cmd::Redo) return;
     UndoHistory& history = State->Edited->history;
     const CursorAt after = Cursor();
-    const bool typing = IsTyping(call.code);
-    // A run of typing stays on one row: a character typed on another row starts a step.
-    if (!typing || before_.y != typingRow_) history.Close();
-    if (typing && before_.y != typingRow_) typingRow_ = before_.y;
-    if (!typing) typingRow_ = 0;
+    // A paste is one step, its line ends included; a run of typing is one step while it stays
+    // on one row: a character typed on another row starts a step.
+    const bool pasted = LastKeyPasted();
+    const bool typing = pasted || IsTyping(call.code);
+    if (pasted != pasting_ || (!pasted && (!typing || before_.y != typingRow_))) history.Close();
+    typingRow_ = typing ? before_.y : 0;
+    pasting_ = pasted;
     history.Record(*State->Drawing, before_, after, typing);
     SettleDrawingFile();
     ShowFileName();
@@ -33,7 +36,8 @@ class EditHistoryWatch : public CommandWatch {
 
  private:
   CursorAt before_;
-  int typingRow_ = 0;
+  int typingRow_ = 0;   // the row a run of typing is on
+  bool pasting_ = false;  // the last command came from a paste
 };
 
 EditHistoryWatch watch;

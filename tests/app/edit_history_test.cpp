@@ -1,0 +1,215 @@
+// Undo and redo on the real editor loop, for every kind of change; the title line's file name
+// and star; the exit prompt for a changed drawing; the quick save.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "editor/edited_drawing.h"
+#include "editor/state.h"
+#include "platform/base/text.h"
+#include "platform/pc/keys.h"
+#include "screenfile/save.h"
+#include "screenfile/writers.h"
+#include "support/editor_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const KeyWord Undo = Key::AltBackspace, Redo = Key::Alt('n');
+
+class EditHistoryTest : public EditorFixture {
+ protected:
+  // From a scripted action: a drawing whose cells all differ from their neighbours.
+  static void PatternDrawing() {
+    for (int y = 1; y <= ViewRows; ++y) {
+      std::string row;
+      for (int x = 1; x <= DrawingCols; ++x) row += static_cast<char>('!' + (x * 7 + y * 3) % 90);
+      PutDrawing(1, y, row, static_cast<std::uint8_t>(0x10 + y));
+    }
+  }
+  static CursorAt Cursor() { return {State->View->CursorX(), State->View->CursorY()}; }
+  static std::string FileField() { return TrimTrailing(ScreenText(1, 17, 44), ' '); }
+
+  TempDir dir;
+};
+
+TEST_F(EditHistoryTest, EveryKindOfChangeIsOneStepUndoneAndRedoneCellForCell) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessConsole&)> keys;
+  };
+  const Case cases[] = {
+      {"typing on a row", [](HeadlessConsole& c) { c.Type("abcd"); }},
+      {"typing in insert mode", [](HeadlessConsole& c) { c.Key(Key::Ins).Type("xy"); }},
+      {"Backspace", [](HeadlessConsole& c) { c.Key(Key::Backspace); }},
+      {"Del", [](HeadlessConsole& c) { c.Key(Key::Del); }},
+      {"a set character", [](HeadlessConsole& c) { c.Key(Key::F(3)); }},
+      {"a line-drawing step", [](HeadlessConsole& c) { c.Keys({Key::Alt('d'), Key::Home, Key::Enter, Key::Right}); }},
+      {"clearing an area", [](HeadlessConsole& c) { c.Keys({Key::Alt('z'), Key::Enter, Key::Right, Key::Down, Key::Enter, Key::Enter}); }},
+      {"an attribute fill", [](HeadlessConsole& c) { c.Keys({Key::Alt('f'), Key::Enter, Key::Right, Key::Enter, Key::Right, Key::Enter}); }},
+      {"a frame", [](HeadlessConsole& c) { c.Keys({Key::Alt('e'), Key::Enter, Key::Right, Key::Right, Key::Down, Key::Down, Key::Enter}); }},
+      {"a copy", [](HeadlessConsole& c) { c.Keys({Key::Alt('c'), Key::Enter, Key::Right, Key::Enter, Key::Down, Key::Down, Key::Enter}); }},
+      {"a move", [](HeadlessConsole& c) { c.Keys({Key::Alt('m'), Key::Enter, Key::Right, Key::Enter, Key::Down, Key::Right, Key::Enter}); }},
+      {"inserting a line", [](HeadlessConsole& c) { c.Key(Key::Alt('v')); }},
+      {"deleting a line", [](HeadlessConsole& c) { c.Key(Key::Alt('y')); }},
+      {"a BBS code", [](HeadlessConsole& c) { c.Keys({Key::Alt('p'), Key::Enter}); }},
+      {"a paste of two lines", [](HeadlessConsole& c) { c.Paste("first\nsecond\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    Document before, after;
+    CursorAt cursorBefore, cursorAfter;
+    con().Do([] { PatternDrawing(); });
+    StartAt(10, 5);
+    con().Do([&] {
+      before = *State->Drawing;
+      cursorBefore = Cursor();
+    });
+    c.keys(con());
+    con().Do([&] {
+      after = *State->Drawing;
+      cursorAfter = Cursor();
+      EXPECT_FALSE(after == before) << "the command changed the drawing";
+    });
+    con().Key(Undo).Do([&] {
+      EXPECT_TRUE(*State->Drawing == before) << "one undo takes the whole change back";
+      EXPECT_EQ(Cursor(), cursorBefore);
+    });
+    con().Key(Redo).Do([&] {
+      EXPECT_TRUE(*State->Drawing == after);
+      EXPECT_EQ(Cursor(), cursorAfter);
+    });
+    con().Key(Undo);
+    Run();
+    EXPECT_TRUE(*State->Drawing == before);
+  }
+}
+
+TEST_F(EditHistoryTest, TheColourAndTheModesStayWhatTheyAre) {
+  con().Type("ab").Key(Key::Alt('b')).Key(Key::Ins).Key(Undo);
+  Run();
+  EXPECT_EQ(State->Drawing->At(1, 1).ch, ' ');
+  EXPECT_EQ(CurrentAttr(), 0x9E) << "the blink bit set after the typing stays";
+  EXPECT_TRUE(State->InsertMode);
+}
+
+TEST_F(EditHistoryTest, TypingIsOneStepPerRunOnARow) {
+  con().Type("ab").Key(Key::Right).Type("cd").Key(Key::Enter).Type("ef");
+  con().Key(Undo).Do([] {
+    EXPECT_EQ(State->Drawing->At(1, 2).ch, ' ');
+    EXPECT_EQ(State->Drawing->At(4, 1).ch, 'c') << "the run on row 2 went alone";
+  });
+  con().Key(Undo).Do([] { EXPECT_EQ(State->Drawing->At(4, 1).ch, ' '); });
+  con().Key(Undo).Do([] { EXPECT_EQ(State->Drawing->At(1, 1).ch, ' '); });
+  con().Key(Undo);  // nothing left: the bell
+  Run();
+  EXPECT_EQ(con().bells(), 1);
+}
+
+TEST_F(EditHistoryTest, UndoTakesALoadBackAndANewChangeClearsRedo) {
+  dir.Write("pic.ans", "\x1b[31mLOADED");
+  con().Do([] { State->ScreenFileName.Assign(""); });  // the field then starts as "*.A??"
+  con().Type("mine");
+  con().Key(Key::Alt('l'));
+  for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);  // the field's "*.A??"
+  con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
+  con().Do([] { EXPECT_EQ(State->Drawing->At(1, 1).ch, 'L'); });
+  con().Key(Undo).Do([] {
+    EXPECT_EQ(State->Drawing->At(1, 1).ch, 'm') << "the drawing from before the load";
+    EXPECT_EQ(State->Drawing->At(4, 1).ch, 'e');
+  });
+  con().Type("X").Key(Redo);
+  Run();
+  EXPECT_EQ(con().bells(), 1) << "nothing to redo after a new change";
+  EXPECT_EQ(State->Drawing->At(5, 1).ch, 'X');
+}
+
+TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
+  con().Do([] { EXPECT_EQ(FileField(), "NONE.ANS"); });
+  con().Type("a").Do([] {
+    EXPECT_EQ(FileField(), "NONE.ANS*");
+    EXPECT_TRUE(DrawingChanged());
+  });
+  con().Key(Undo).Do([] { EXPECT_EQ(FileField(), "NONE.ANS") << "back as it was: no star"; });
+  con().Key(Key::Right).Do([] { EXPECT_EQ(FileField(), "NONE.ANS") << "moving changes nothing"; });
+  Run();
+  // A name longer than the field is cut to make room for the star.
+  UseConsole(true, true);
+  con().Type("b");
+  Run({dir.path() + "/a-very-long-screen-file-name-indeed.ans"});
+  EXPECT_EQ(ScreenText(1, 17, 44), "A-VERY-LONG-SCREEN-FILE-NAM*");
+  EXPECT_EQ(ScreenText(1, 46, 51), std::string(6, ' ')) << "the line-drawing indicator's columns stay apart";
+}
+
+TEST_F(EditHistoryTest, ExitAsksWithNoFirstOnlyWhileTheDrawingHasChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessConsole&)> before;
+    const char* header;
+    bool ends;  // Enter takes the preselected answer
+  };
+  const Case cases[] = {
+      {"unchanged", [](HeadlessConsole&) {}, "[ Exit Velmor ]", true},
+      {"changed", [](HeadlessConsole& c) { c.Type("x"); }, "[ Exit: drawing not saved ]", false},
+      {"changed and undone", [](HeadlessConsole& c) { c.Type("x").Key(Undo); }, "[ Exit Velmor ]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    c.before(con());
+    bool shown = false;
+    con().Key(Key::Alt('x')).Do([&] { shown = ScreenText(9).find(c.header) != std::string::npos; }).Key(Key::Enter);
+    EXPECT_EQ(Run(), c.ends ? 0 : -1);
+    EXPECT_TRUE(shown);
+  }
+}
+
+TEST_F(EditHistoryTest, QuickSaveWritesTheWholeDrawingToItsFile) {
+  const std::string file = dir.path() + "/tall.ans";
+  std::string want;
+  con().Do([] {
+    State->Drawing->Resize(30, Cell{' ', 0x03});
+    PutDrawing(1, 1, "top", 0x1E);
+    PutDrawing(3, 28, "bottom", 0x4F);
+  });
+  con().Type("z");
+  con().Do([&] {
+    EXPECT_EQ(DrawingExtent(*State->Drawing), (Rect{1, 1, DrawingCols, 28}));
+    want = WriteAnsi(*State->Drawing, DrawingExtent(*State->Drawing), SaveAction::None);
+  });
+  con().Key(Key::Alt('w')).Do([] { EXPECT_EQ(FileField(), "TALL.ANS") << "saved: no star"; });
+  Run({file});
+  EXPECT_EQ(dir.Read("TALL.ANS"), want);
+  EXPECT_FALSE(DrawingChanged());
+}
+
+TEST_F(EditHistoryTest, QuickSaveWithoutAFileAsksForOneAndMakesItTheDrawings) {
+  con().Do([] {
+    State->ScreenFileName.Assign("");  // the field then starts empty
+    State->Edited->file.clear();       // as after a start without a file
+  });
+  con().Type("hello").Key(Key::Alt('w'));
+  con().Type(dir.path() + "/named.avt").Key(Key::Enter);
+  Run();
+  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*State->Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None));
+  EXPECT_EQ(State->Edited->file, UpperCase(dir.path()) + "/NAMED.AVT");
+  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NAMED.AVT");
+}
+
+TEST_F(EditHistoryTest, SavingPartOfTheDrawingLeavesItChanged) {
+  const std::string name = dir.path() + "/part.asc";
+  con().Do([] {
+    PutDrawing(1, 3, "kept", 0x07);
+    State->ScreenFileName.Assign("");  // the field then starts empty
+  });
+  con().Type("ab").Key(Key::Alt('s'));
+  con().Type(name).Key(Key::Enter);
+  con().Keys({Key::Home, Key::Enter, Key::Right, Key::Enter, Key::Enter});  // the area (1,1)-(2,1), action None
+  Run();
+  EXPECT_EQ(dir.Read("PART.ASC"), "ab\r\n");
+  EXPECT_TRUE(DrawingChanged()) << "row 3 was not saved";
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The undo history on its own: steps as the rows that changed, joined typing, redo dropped by a
+// new change, the bounds, and the mark that tells a saved drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/undo.h"
+
+namespace {
+
+void Put(Document& d, int x, int y, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) d.Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), 0x1E});
+}
+
+std::string RowText(const Document& d, int y) {
+  std::string s;
+  for (const Cell& c : d.Row(y)) s += static_cast<char>(c.ch);
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+TEST(UndoHistory, AStepPutsBackTheCellsAndTheCursorAndRedoesThem) {
+  Document doc;
+  Put(doc, 1, 5, "before");
+  UndoHistory history(doc);
+  const Document start = doc;
+  Put(doc, 3, 5, "XY");
+  ASSERT_TRUE(history.Record(doc, {3, 5}, {5, 5}, false));
+  const Document changed = doc;
+  EXPECT_EQ(history.Bytes(), 2 * DrawingCols * sizeof(Cell)) << "one row before and after";
+  CursorAt at;
+  ASSERT_TRUE(history.Undo(doc, at));
+  EXPECT_TRUE(doc == start);
+  EXPECT_EQ(at, (CursorAt{3, 5}));
+  EXPECT_FALSE(history.Undo(doc, at)) << "nothing older";
+  ASSERT_TRUE(history.Redo(doc, at));
+  EXPECT_TRUE(doc == changed);
+  EXPECT_EQ(at, (CursorAt{5, 5}));
+  EXPECT_FALSE(history.Redo(doc, at));
+}
+
+TEST(UndoHistory, NothingChangedMakesNoStep) {
+  Document doc;
+  UndoHistory history(doc);
+  EXPECT_FALSE(history.Record(doc, {1, 1}, {9, 9}, false));
+  doc.Put(1, 1, doc.At(1, 1));  // written, but the same
+  EXPECT_FALSE(history.Record(doc, {1, 1}, {1, 1}, false));
+  EXPECT_FALSE(history.CanUndo());
+}
+
+TEST(UndoHistory, RowsInsertedAndRemovedKeepOnlyWhatChanged) {
+  Document doc(40);
+  for (int y = 1; y <= 40; ++y) Put(doc, 1, y, "row" + std::to_string(y));
+  UndoHistory history(doc);
+  const Document start = doc;
+  doc.InsertRow(10, Cell{' ', 0x03});
+  ASSERT_TRUE(history.Record(doc, {1, 10}, {1, 10}, false));
+  EXPECT_EQ(history.Bytes(), DrawingCols * sizeof(Cell)) << "just the new row: the rows below only moved";
+  CursorAt at;
+  history.Undo(doc, at);
+  EXPECT_TRUE(doc == start);
+  EXPECT_EQ(doc.Rows(), 40);
+  history.Redo(doc, at);
+  EXPECT_EQ(doc.Rows(), 41);
+  EXPECT_EQ(RowText(doc, 11), "row10");
+}
+
+TEST(UndoHistory, TypingThatGoesOnIsOneStepAndAGapStartsAnother) {
+  Document doc;
+  UndoHistory history(doc);
+  for (int i = 0; i < 3; ++i) {
+    Put(doc, 1 + i, 1, std::string(1, static_cast<char>('a' + i)));
+    history.Record(doc, {1 + i, 1}, {2 + i, 1}, true);
+  }
+  EXPECT_EQ(history.Steps(), 1u);
+  Put(doc, 10, 1, "z");  // typed after the cursor went elsewhere
+  history.Record(doc, {10, 1}, {11, 1}, true);
+  EXPECT_EQ(history.Steps(), 2u);
+  history.Close();
+  Put(doc, 11, 1, "q");  // goes on, but the run was ended
+  history.Record(doc, {11, 1}, {12, 1}, true);
+  EXPECT_EQ(history.Steps(), 3u);
+  CursorAt at;
+  history.Undo(doc, at);
+  history.Undo(doc, at);
+  EXPECT_EQ(RowText(doc, 1), "abc");
+  history.Undo(doc, at);
+  EXPECT_EQ(RowText(doc, 1), "");
+  EXPECT_EQ(at, (CursorAt{1, 1}));
+}
+
+TEST(UndoHistory, ANewChangeDropsWhatWasUndone) {
+  Document doc;
+  UndoHistory history(doc);
+  Put(doc, 1, 1, "one");
+  history.Record(doc, {1, 1}, {1, 1}, false);
+  Put(doc, 1, 2, "two");
+  history.Record(doc, {1, 2}, {1, 2}, false);
+  CursorAt at;
+  history.Undo(doc, at);
+  Put(doc, 1, 3, "three");
+  history.Record(doc, {1, 3}, {1, 3}, false);
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_EQ(history.Steps(), 2u);
+  history.Undo(doc, at);
+  history.Undo(doc, at);
+  EXPECT_EQ(RowText(doc, 1), "");
+  EXPECT_EQ(RowText(doc, 2), "");
+}
+
+TEST(UndoHistory, TheOldestStepsGoFirstAtTheBound) {
+  Document doc;
+  UndoHistory history(doc);
+  for (std::size_t i = 0; i < UndoHistory::MaxSteps + 5; ++i) {
+    doc.Put(1, 1, Cell{static_cast<std::uint8_t>('a' + i % 26), 0x07});
+    history.Record(doc, {1, 1}, {1, 1}, false);
+  }
+  EXPECT_EQ(history.Steps(), UndoHistory::MaxSteps);
+  CursorAt at;
+  std::size_t undone = 0;
+  while (history.Undo(doc, at)) ++undone;
+  EXPECT_EQ(undone, UndoHistory::MaxSteps);
+  EXPECT_EQ(doc.At(1, 1).ch, 'a' + 4) << "the state after the fifth change: the steps of the first five are gone";
+}
+
+TEST(UndoHistory, TheMarkTellsWhenTheDrawingIsBackWhereItWasSaved) {
+  Document doc;
+  UndoHistory history(doc);
+  const std::uint64_t saved = history.Mark();
+  Put(doc, 1, 1, "x");
+  history.Record(doc, {1, 1}, {2, 1}, false);
+  EXPECT_NE(history.Mark(), saved);
+  CursorAt at;
+  history.Undo(doc, at);
+  EXPECT_EQ(history.Mark(), saved);
+  history.Redo(doc, at);
+  const std::uint64_t afterRedo = history.Mark();
+  history.Undo(doc, at);
+  Put(doc, 1, 1, "y");
+  history.Record(doc, {1, 1}, {2, 1}, false);
+  EXPECT_NE(history.Mark(), afterRedo) << "a different change is a different drawing";
+}
+
+}  // namespace
