@@ -63,8 +63,9 @@ bool AskFileName(std::string_view prompt, bool upperCase, bool trimBlanks, std::
   int width = std::min({static_cast<int>(maxLength), FieldMaxWidth, ScreenCols - col + 1});
   // The field takes whole paths: its width is the display limit, the text may grow to the
   // longest text the program keeps.
+  // A name never holds a control character; Ctrl-U and Ctrl-Y clear the field.
   EntryField field(*row, 1, col, width, MaxTextLength, {PopupColors.fieldEdit, PopupColors.fieldControl},
-                   upperCase);
+                   upperCase, false);
   std::string text = name;
   bool accepted = field.Edit(text);
   row->Erase();

@@ -80,9 +80,9 @@ TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
     EXPECT_EQ(vt.Cell(x, 1).fg.Rgb(), 0xFFFFFFu);  // 0x1F: bright white on blue
     EXPECT_EQ(vt.Cell(x, 1).bg.Rgb(), 0x0000AAu);
   }
-  // The mouse pointer starts over the top left cell: a diamond in white on red.
-  EXPECT_EQ(vt.Cell(1, 1).text, "♦");
-  EXPECT_EQ(vt.Cell(1, 1).bg.Rgb(), 0xAA0000u);
+  // No mouse pointer until the terminal reports where the mouse is: the title's first cell shows.
+  EXPECT_EQ(vt.Cell(1, 1).text, " ");
+  EXPECT_EQ(vt.Cell(1, 1).bg.Rgb(), 0x0000AAu);
   EXPECT_EQ(vt.Text(1, 2, 32), "  (  1,  1)  Color  Ovr  Set  1 ");
   EXPECT_EQ(vt.Text(38, 2, 1), "┌");
   // The empty drawing: blanks in cyan on black; the cursor a block at its top left.
@@ -140,6 +140,7 @@ TEST_F(EditorOnTerminal, MouseClickMovesTheCursor) {
   WaitForEditor(s);
   s.Send("\x1b[<35;20;10M\x1b[<0;20;10M\x1b[<0;20;10m");
   ASSERT_TRUE(WaitForPosition(s, 20, 8)) << s.Dump();
+  EXPECT_EQ(s.screen().Cell(20, 10).text, "♦") << "the pointer, now that the mouse has said where it is";
   EXPECT_EQ(s.screen().cursorX(), 20);
   EXPECT_EQ(s.screen().cursorY(), 10);
 }

@@ -182,6 +182,13 @@ TEST_F(PromptTest, FileNameAnswers) {
        [](HeadlessConsole& c) { c.Type(" pic ").Key(Key::Enter); }, true, " pic "},
       {"a long path is kept and extended", longPath, true, true,
        [](HeadlessConsole& c) { c.Type(".ans").Key(Key::Enter); }, true, longPath + ".ANS"},
+      {"control keys put nothing into a name", "", true, true,
+       [](HeadlessConsole& c) { c.Key('a').Keys({Key::Ctrl('p'), Key::Ctrl('g'), Key::Ctrl('a')}).Key('b').Key(Key::Enter); },
+       true, "AB"},
+      {"Ctrl-U clears the field", "/art/x", true, true,
+       [](HeadlessConsole& c) { c.Key(Key::Ctrl('u')).Type("new").Key(Key::Enter); }, true, "NEW"},
+      {"Ctrl-Y clears it too", "/art/x", true, true,
+       [](HeadlessConsole& c) { c.Key(Key::Left).Key(Key::Ctrl('y')).Key(Key::Enter); }, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,11 +216,13 @@ TEST_F(PromptTest, FileNameFieldShowsTheEndOfALongName) {
 }
 
 TEST_F(PromptTest, FileNameFieldShowsControlCharactersInTheirColour) {
-  std::string name;
+  // A name that already holds one, as a file named on the command line may.
+  std::string name = "A\x10";
   con().Do([&] { AskFileName("FileName: ", true, true, 55, name); });
-  con().Key('a').Key(Key::Ctrl('p')).Do([] {
+  con().Key(Key::Ctrl('p')).Do([] {
     EXPECT_EQ(Video.At(11, 1), (Cell{'A', 0x31}));
     EXPECT_EQ(Video.At(12, 1), (Cell{0x10, 0x1E}));
+    EXPECT_EQ(Video.At(13, 1), (Cell{' ', 0x31})) << "the typed Ctrl-P put nothing in";
   });
   con().Key(Key::Enter);
   Run();

@@ -17,7 +17,7 @@ enum CursorClass : std::uint8_t {
 // The software mouse pointer as the renderer draws it over a cell, leaving video memory alone.
 struct PointerView {
   bool visible = false;
-  int x = 1, y = 1;  // 1-based screen position
+  int x = 0, y = 0;  // 1-based screen position; (0, 0) until the mouse has reported one
   std::uint8_t ch = 4;
   std::uint8_t attr = 0x4F;
 };

@@ -12,7 +12,8 @@ namespace {
 
 namespace EditCmd {
 constexpr CommandCode Typed = 1, Left = 10, Right = 11, WordLeft = 12, WordRight = 13, Home = 14, End = 15,
-                      Backspace = 16, DeleteWordLeft = 17, Del = 18, Ins = 19, Accept = 20, Cancel = 21;
+                      Backspace = 16, DeleteWordLeft = 17, Del = 18, Ins = 19, Accept = 20, Cancel = 21,
+                      Clear = 22;
 }
 
 // The line editor's keys; every other character key types its character, control characters too.
@@ -31,16 +32,20 @@ bool IsWordChar(std::uint8_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128;
 }
 
+// In a field without control characters, Ctrl-U and Ctrl-Y clear it.
+constexpr KeyBinding ClearKeys[] = {{Key::Ctrl('u'), EditCmd::Clear}, {Key::Ctrl('y'), EditCmd::Clear}};
+
 bool IsControlChar(std::uint8_t c) { return c < 32 || c == 127; }
 
 }  // namespace
 
 EntryField::EntryField(const Window& window, int row, int col, int width, std::size_t maxChars,
-                       EntryFieldColors colors, bool upperCase)
+                       EntryFieldColors colors, bool upperCase, bool controlChars)
     : window_(window), row_(row), col_(col), width_(std::max(1, width)), maxChars_(maxChars), colors_(colors),
-      upperCase_(upperCase) {
+      upperCase_(upperCase), controlChars_(controlChars) {
   keys_.SetControlCharsTyped(true);
   keys_.AddCommands(EditKeys);
+  if (!controlChars_) keys_.AddCommands(ClearKeys);
 }
 
 bool EntryField::Edit(std::string& text) {
@@ -66,7 +71,13 @@ bool EntryField::Edit(std::string& text) {
 // Carries out one editing key.
 void EntryField::Act(CommandCode cmd, KeyWord key) {
   switch (cmd) {
-    case EditCmd::Typed: Type(KeyChar(key)); break;
+    case EditCmd::Typed:
+      if (controlChars_ || !IsControlChar(KeyChar(key))) Type(KeyChar(key));
+      break;
+    case EditCmd::Clear:
+      text_.clear();
+      pos_ = first_ = 0;
+      break;
     case EditCmd::Left: if (pos_ > 0) --pos_; break;
     case EditCmd::Right: if (pos_ < text_.size()) ++pos_; break;
     case EditCmd::WordLeft: WordLeft(); break;

@@ -16,9 +16,10 @@ struct EntryFieldColors {
 class EntryField {
  public:
   // A field of width columns from (col, row) of the window, holding at most maxChars characters;
-  // with upperCase, typed letters go in as capitals.
+  // with upperCase, typed letters go in as capitals. Without controlChars no control character
+  // goes into the text (a file name), and Ctrl-U and Ctrl-Y clear the field.
   EntryField(const Window& window, int row, int col, int width, std::size_t maxChars, EntryFieldColors colors,
-             bool upperCase);
+             bool upperCase, bool controlChars = true);
   EntryField(const EntryField&) = delete;
   EntryField& operator=(const EntryField&) = delete;
 
@@ -45,6 +46,7 @@ class EntryField {
   std::size_t maxChars_;
   EntryFieldColors colors_;
   bool upperCase_;
+  bool controlChars_;
   std::string text_;
   std::size_t pos_ = 0;    // cursor index in the text (0 to its length)
   std::size_t first_ = 0;  // index of the first character shown
