@@ -48,6 +48,10 @@ std::vector<Cell> UndoHistory::RowsOf(const std::vector<Cell>& cells, int row, i
 
 void UndoHistory::Splice(std::vector<Cell>& cells, int row, int count, const std::vector<Cell>& rows) {
   const auto from = cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * RowCells);
+  if (rows.size() == count * RowCells) {  // as many rows as before: copied over in place
+    std::copy(rows.begin(), rows.end(), from);
+    return;
+  }
   cells.erase(from, from + static_cast<std::ptrdiff_t>(count * RowCells));
   cells.insert(cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * RowCells), rows.begin(), rows.end());
 }
