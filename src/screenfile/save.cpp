@@ -52,7 +52,9 @@ void SaveScreen() {
   const auto action = static_cast<SaveAction>(choice);
   HidePointer();
   // Each file on its own: one that fails does not stop the others.
-  for (const SaveTarget& target : targets)
-    SaveFileBytes(target.file, target.format->writer(State->Drawing, area, action));
+  for (const SaveTarget& target : targets) {
+    const WriteResult written = target.format->writer(State->Drawing, area, action);
+    if (written.Ok()) SaveFileBytes(target.file, written.bytes);
+  }
   ShowPointerIfMouse();
 }

@@ -100,7 +100,7 @@ class SaveTest : public EditorFixture {
   std::string Typed(const std::string& name) const { return dir.path() + "/" + name; }
   // What the writer makes of the drawing for the marked rows.
   static std::string Expected(ScreenWriter writer, SaveAction action) {
-    return writer(DrawingOf(Drawing), MarkedRows, action);
+    return writer(DrawingOf(Drawing), MarkedRows, action).bytes;
   }
 
   TempDir dir;
