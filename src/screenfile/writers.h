@@ -24,6 +24,8 @@ struct UnwritableCell {
     Colour,       // the format has no code for the cell's colour
     Character,    // the format keeps the character for itself and has no escape for it
     ReadsAsCode,  // the characters from this cell on would be read back as one of the format's codes
+    Limit,        // the last cell of a full row on the drawing's last possible row: a reader wraps
+                  // after it and, unable to add a row, scrolls the drawing
   };
   int x = 0, y = 0;  // in drawing coordinates
   Why why = Why::Colour;
@@ -48,6 +50,25 @@ WriteResult WriteAvatar(const Document& doc, const Rect& area, SaveAction action
 WriteResult WritePlainText(const Document& doc, const Rect& area, SaveAction action);
 // A Pascal procedure DoBanner that sends the ANSI form of the screen through AvStr and AvStrLn.
 WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction action);
+
+// The BBS packages' own colour codes (write_coded.cpp; the codes themselves in codes_*.cpp): the
+// characters with the fewest codes wherever the colour changes. A row that reaches column 80
+// ends without a line end (a reader has already wrapped), and blanks after a row's last
+// character are written where their background would not come back by itself. Home and Clear
+// Screen both begin with the format's clear-screen code, as the plain-text writer's form feed
+// does: none of the formats has a code for the cursor alone. These writers refuse a cell whose
+// colour the format cannot say, a character it keeps for itself (or a line end, tab or form feed
+// as a character), and text that would read back as one of its codes.
+// PCBoard's @X codes.
+WriteResult WritePcBoard(const Document& doc, const Rect& area, SaveAction action);
+// Wildcat!'s @XY@ codes.
+WriteResult WriteWildcat(const Document& doc, const Rect& area, SaveAction action);
+// Synchronet's Ctrl-A codes.
+WriteResult WriteCtrlA(const Document& doc, const Rect& area, SaveAction action);
+// The pipe codes of Renegade, Mystic and others.
+WriteResult WritePipe(const Document& doc, const Rect& area, SaveAction action);
+// WWIV's heart codes.
+WriteResult WriteWwiv(const Document& doc, const Rect& area, SaveAction action);
 
 // The ANSI colour digit of a PC colour (taken modulo 8): red and blue change places.
 std::string AnsiColorDigit(std::uint8_t color);
