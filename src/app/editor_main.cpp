@@ -54,6 +54,7 @@ void ConnectHooks(EditorHooks& hooks) {
   hooks.actionMenu = ActionMenu;
   hooks.pickScreenFile = PickScreenFile;
   hooks.markArea = MarkArea;
+  hooks.showNotice = ShowNotice;
 }
 
 }  // namespace

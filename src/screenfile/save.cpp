@@ -1,6 +1,7 @@
 #include "screenfile/save.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ranges>
 #include <string>
 
@@ -19,6 +20,16 @@ constexpr std::uint8_t FileNameLength = 55;
 // extension), in the order they are written.
 constexpr std::string_view NoExtensionFormats[] = {"asc", "ans", "avt"};
 
+constexpr std::string_view RefusalHeader = "[ Not Saved ]";
+// Why a format cannot write a cell, by UnwritableCell::Why.
+constexpr std::string_view RefusalReasons[] = {
+    "no code for its colour",
+    "its character is reserved",
+    "its text reads as a code",
+    "the drawing would scroll",
+};
+static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCell::Why::Limit) + 1);
+
 // True when none of the files exists yet, or the user allowed overwriting them. The files are
 // looked for last written first.
 bool MayWrite(const std::vector<SaveTarget>& targets) {
@@ -28,6 +39,11 @@ bool MayWrite(const std::vector<SaveTarget>& targets) {
 }
 
 }  // namespace
+
+std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell) {
+  return std::string(format.name) + " cannot write cell " + std::to_string(cell.x) + "," + std::to_string(cell.y) +
+         ": " + std::string(RefusalReasons[static_cast<std::size_t>(cell.why)]);
+}
 
 std::vector<SaveTarget> SaveTargets(const std::string& name) {
   if (name.find('.') != std::string::npos) return {{name, &FormatForExtension(FSplit(name).ext)}};
@@ -50,11 +66,16 @@ void SaveScreen() {
   const std::uint16_t choice = State->Hooks.actionMenu();
   if (choice == 0) return;
   const auto action = static_cast<SaveAction>(choice);
-  HidePointer();
-  // Each file on its own: one that fails does not stop the others.
+  // Each file on its own: one that fails does not stop the others. A format that cannot say the
+  // drawing writes no file at all (an existing one stays as it was) and says which cell it is.
   for (const SaveTarget& target : targets) {
     const WriteResult written = target.format->writer(State->Drawing, area, action);
-    if (written.Ok()) SaveFileBytes(target.file, written.bytes);
+    if (!written.Ok()) {
+      State->Hooks.showNotice(RefusalText(*target.format, *written.refused), RefusalHeader);
+      continue;
+    }
+    HidePointer();
+    SaveFileBytes(target.file, written.bytes);
+    ShowPointerIfMouse();
   }
-  ShowPointerIfMouse();
 }

@@ -16,5 +16,10 @@ struct SaveTarget {
 // name, the name itself in the format its extension chooses.
 std::vector<SaveTarget> SaveTargets(const std::string& name);
 
-// Asks for a name, an area and a start action, and writes the screen file.
+// What the save says when a format cannot write a cell of the drawing: the format, the cell
+// (column, row) and why.
+std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell);
+
+// Asks for a name, an area and a start action, and writes the screen file (or says which cell its
+// format cannot write, and writes none).
 void SaveScreen();
