@@ -17,9 +17,8 @@
 //   as usual, so the code saves back as it was.
 // - The writer writes a ^A character as ^AA where it and the character after it would read as one
 //   of the codes above, and as itself anywhere else, which keeps Synchronet's other codes.
-#include <cctype>
-
 #include "platform/base/cell.h"
+#include "platform/base/text.h"
 #include "screenfile/code_format.h"
 
 namespace {
@@ -31,8 +30,8 @@ constexpr std::string_view ForegroundLetters = "KBGCRMYW";
 // A ^A code at the start of the bytes.
 Code Match(std::span<const std::uint8_t> b) {
   if (b.size() < 2 || b[0] != CtrlA) return {};
-  const int c = std::toupper(b[1]);
-  if (const std::size_t color = ForegroundLetters.find(static_cast<char>(c)); color != std::string_view::npos)
+  const char c = UpperCaseChar(static_cast<char>(b[1]));
+  if (const std::size_t color = ForegroundLetters.find(c); color != std::string_view::npos)
     return {Code::Kind::Attr, 2, Attr::Foreground, static_cast<std::uint8_t>(color)};
   if (const int digit = DigitValue(b[1]); digit >= 0 && digit <= 7)
     return {Code::Kind::Attr, 2, Attr::Background, static_cast<std::uint8_t>(PcColorOf(digit) << 4)};

@@ -8,8 +8,9 @@
 // - "|" and two decimal digits:
 //   00 to 15  the foreground, intensity included, keeping the background and blink;
 //   16 to 23  the background black to light grey (PC order), blink off, keeping the foreground;
-//   24 to 31  the same backgrounds with blink on (bright backgrounds in iCE mode). Renegade itself
-//             stops at 23; Mystic, Synchronet, WWIV and ENiGMA½ have them, and so do we.
+//   24 to 31  the same backgrounds with blink on (bright backgrounds in iCE mode). Some readers of
+//             Renegade's codes stop at 23; Mystic, Synchronet, WWIV and ENiGMA½ have 24 to 31,
+//             and so do we.
 // - |CL clears the screen (Mystic). |32 to |99 and the other two-letter codes (|UH, the user's
 //   handle...) are for the board to fill in: they stay in the drawing as their text.
 // - A few programs read the two characters as one hexadecimal attribute, background first (|1F);
