@@ -8,6 +8,9 @@
 void EditorFixture::SetUp() { UseConsole(true, true); }
 
 void EditorFixture::TearDown() {
+  // A run left by an exhausted script keeps its data segment: its destructor gives back what it
+  // holds on the heap (the drawing's cells) before the arena goes.
+  FreeDataSegment();
   taken_.clear();
   SetConsole(nullptr);
   ArenaRelease();
@@ -34,7 +37,7 @@ void EditorFixture::GiveBackMemory() {
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
-  State = nullptr;  // a run left by an exhausted script keeps its data segment in the old arena
+  FreeDataSegment();  // the one a run left by an exhausted script keeps, in the old arena
   ArenaInit(arenaSize_);
   try {
     return RunEditor(args);
