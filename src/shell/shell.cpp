@@ -1,5 +1,7 @@
 #include "shell/shell.h"
 
+#include <utility>
+
 #include "editor/state.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
@@ -14,7 +16,13 @@ void ShellToDos() {
   SelectWholeScreen();
   ClrScr();
   CursorShape(State->StartCursor);
-  if (SwapExec("", true, {}, ShellSwapFileName) != 0) Bell();
+  // The drawing's cells are on the heap, not in the image that goes out: they wait here, so that
+  // an image that cannot be brought back (the program then ends) does not take the only pointer
+  // to them with it.
+  Document drawing = std::move(State->Drawing);
+  const int failed = SwapExec("", true, {}, ShellSwapFileName);
+  State->Drawing = std::move(drawing);
+  if (failed != 0) Bell();
   CursorShape(CursorFullBlock);
   screenCopy.Restore();
   ShowPointerIfMouse();
