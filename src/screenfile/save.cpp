@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <ranges>
 #include <string>
 
 #include "editor/state.h"
@@ -34,7 +33,7 @@ static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCe
 // looked for last written first.
 bool MayWrite(const std::vector<SaveTarget>& targets) {
   const bool exists =
-      std::ranges::any_of(targets | std::views::reverse, [](const SaveTarget& t) { return FileExists(t.file); });
+      std::any_of(targets.rbegin(), targets.rend(), [](const SaveTarget& t) { return FileExists(t.file); });
   return !exists || State->Hooks.askYesNo("[ Overwrite File ]", false) == 1;
 }
 
