@@ -221,7 +221,8 @@ TEST(WritersTest, TheAreaIsAnyRectangleOfTheDrawingCutAtItsEdges) {
 
 TEST(WritersTest, AnActionOutsideTheMenusCountsAsNone) {
   const Document drawing = DrawingOf({{1, 1, "Hi", 0x1F}, {2, 2, "xxxx", 0x4E}});
-  for (ScreenWriter writer : {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource}) {
+  for (ScreenWriter writer :
+       {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource, WritePcBoard, WriteWildcat, WriteCtrlA, WritePipe}) {
     const std::string none = writer(drawing, Rows12, None).bytes;
     EXPECT_NE(none, writer(drawing, Rows12, Home).bytes);
     for (int action : {0, 4, 0xFFFF}) {
