@@ -65,7 +65,9 @@ const CodeFormat& WwivHeartCodes();
 
 // A hexadecimal digit's value, either case; -1 for any other byte.
 constexpr int HexValue(std::uint8_t b) {
-  return b >= '0' && b <= '9' ? b - '0' : b >= 'A' && b <= 'F' ? b - 'A' + 10 : b >= 'a' && b <= 'f' ? b - 'a' + 10 : -1;
+  if (b >= '0' && b <= '9') return b - '0';
+  if (b >= 'A' && b <= 'F') return b - 'A' + 10;
+  return b >= 'a' && b <= 'f' ? b - 'a' + 10 : -1;
 }
 // A decimal digit's value; -1 for any other byte.
 constexpr int DigitValue(std::uint8_t b) { return b >= '0' && b <= '9' ? b - '0' : -1; }

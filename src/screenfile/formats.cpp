@@ -46,7 +46,9 @@ const ScreenFormat& FormatForExtension(std::string_view ext) {
   return PlainTextFormat();
 }
 
-bool ExtensionNeedsDetection(std::string_view ext) { return std::ranges::find(DetectedExtensions, ext) != std::end(DetectedExtensions); }
+bool ExtensionNeedsDetection(std::string_view ext) {
+  return std::ranges::find(DetectedExtensions, ext) != std::end(DetectedExtensions);
+}
 
 const ScreenFormat* FormatNamed(std::string_view name) {
   for (const ScreenFormat& format : Formats)

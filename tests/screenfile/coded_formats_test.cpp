@@ -460,7 +460,8 @@ TEST(CodedRoundTripTest, EverySaveReadsBackTheSameCells) {
 TEST(CodedRoundTripTest, FullRowsColouredBlanksAndTallDrawings) {
   Document doc(40, Cell{' ', 0x07});
   auto put = [&doc](int x, int y, std::string_view text, std::uint8_t attr) {
-    for (std::size_t i = 0; i < text.size(); ++i) doc.Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
+    for (std::size_t i = 0; i < text.size(); ++i)
+      doc.Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
   };
   put(1, 1, std::string(80, '\xDB'), 0x1F);
   put(1, 2, "next", 0x07);

@@ -166,11 +166,10 @@ TEST_F(SaveTest, ACodedFileReadsBackAsDrawn) {
     Run();
     EXPECT_EQ(con().bells(), 0);
     const std::string bytes = dir.Read(name);
+    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     Document back;
     ScreenEnd end;
-    const std::string ext = std::string(name).substr(3);
-    ASSERT_TRUE(ReadCodedScreen(FormatForExtension(ext).reader,
-                                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), back, end));
+    ASSERT_TRUE(ReadCodedScreen(FormatForExtension(std::string(name).substr(3)).reader, data, back, end));
     Document drawn = DrawingOf(Drawing);
     drawn.Fill(Rect{1, 3, 80, 23}, Cell{' ', 0x07});  // beyond the marked rows the file says nothing
     EXPECT_EQ(FirstDifference(drawn, back), std::nullopt);
