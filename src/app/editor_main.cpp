@@ -57,6 +57,7 @@ void ConnectHooks(EditorHooks& hooks) {
   hooks.actionMenu = ActionMenu;
   hooks.pickScreenFile = PickScreenFile;
   hooks.markArea = MarkArea;
+  hooks.showNotice = ShowNotice;
 }
 
 // True when the name is that of a directory (never a current file).

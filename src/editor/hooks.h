@@ -20,4 +20,7 @@ struct EditorHooks {
   std::string (*pickScreenFile)(std::string_view pattern) = nullptr;
   // Marking a rectangle of the drawing; false when cancelled.
   bool (*markArea)(Rect& area) = nullptr;
+  // A message in the message window under a header until the next key or mouse button, which it
+  // takes; the screen is as before afterwards.
+  void (*showNotice)(std::string_view text, std::string_view header) = nullptr;
 };

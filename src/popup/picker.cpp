@@ -156,11 +156,7 @@ std::vector<FoundEntry> FindEntries(const std::string& dir, const std::string& m
 }
 
 // Tells the user why the list shows nothing, or not everything, and waits for a key or button.
-void Notice(std::string_view text) {
-  ShowMessage(text, NoticeHeader);
-  ReadKeyWord(MousePresent());
-  HideMessage();
-}
+void Notice(std::string_view text) { ShowNotice(text, NoticeHeader); }
 
 // Puts the directory and mask in the header and reads the directory's entries.
 std::vector<FoundEntry> ReadDirectory(PickList& list, const std::string& dir, const std::string& mask, int& error) {

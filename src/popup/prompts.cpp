@@ -5,6 +5,8 @@
 
 #include "editor/state.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/mouse.h"
 #include "platform/toolkit/entry_field.h"
 #include "platform/base/text.h"
 #include "platform/toolkit/window.h"
@@ -92,4 +94,10 @@ void HideMessage() {
   Window::Dispose(State->MessageWindow);
   State->MessageWindow = nullptr;
   CursorShape(State->MessageCursor);
+}
+
+void ShowNotice(std::string_view text, std::string_view header) {
+  ShowMessage(text, header);
+  ReadKeyWord(MousePresent());
+  HideMessage();
 }

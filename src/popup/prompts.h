@@ -11,3 +11,5 @@ bool AskFileName(std::string_view prompt, bool upperCase, bool trimBlanks, std::
                  std::string& name);
 void ShowMessage(std::string_view text, std::string_view header);
 void HideMessage();
+// The message window until the next key or mouse button, which it takes.
+void ShowNotice(std::string_view text, std::string_view header);

@@ -7,17 +7,22 @@
 
 #include "screenfile/writers.h"
 
-// How a file of a format is read into a drawing, for the load to pick its reader by. Every
-// format is read through the one ANSI/Avatar interpreter today; a format whose files need other
-// rules gets a value of its own (a dialect of the interpreter, or a reader of the format's own
-// colour codes).
+// How a file of a format is read into a drawing, for the load to pick its reader by: the one
+// ANSI/Avatar interpreter, or a reader of a BBS package's own colour codes (coded_reader.h).
 enum class ScreenReader : std::uint8_t {
   CombinedInterpreter,  // the interpreter obeying the ANSI sequences and the Avatar commands both
+  PcBoardCodes,         // PCBoard's @X codes
+  WildcatCodes,         // Wildcat!'s @XY@ codes
+  CtrlACodes,           // Synchronet's Ctrl-A codes
+  PipeCodes,            // the pipe codes of Renegade, Mystic and others
+  WwivHeartCodes,       // WWIV's heart codes
 };
 
 struct ScreenFormat {
-  std::string_view name;                         // "ans", "avt", "asc", "pas"
-  std::span<const std::string_view> extensions;  // dot included, capitals; the first is its own
+  std::string_view name;                         // "ans", "avt", "asc", "pas", "pcboard"...
+  // Dot included, capitals; the first is its own. None for a format that no extension chooses
+  // (it is chosen by its name only).
+  std::span<const std::string_view> extensions;
   ScreenWriter writer;
   ScreenReader reader;
 };
@@ -31,3 +36,7 @@ const ScreenFormat& FormatForExtension(std::string_view ext);
 const ScreenFormat* FormatNamed(std::string_view name);
 // The format a file gets whose extension no format lists.
 const ScreenFormat& PlainTextFormat();
+// True for the extensions that several packages use for files in their own codes (.BBS, .MSG,
+// .ASC; compared exactly as written): the format row they choose is the one a save writes, but
+// a load lets the content decide (DetectScreenReader in coded_reader.h).
+bool ExtensionNeedsDetection(std::string_view ext);

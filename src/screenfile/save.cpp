@@ -1,6 +1,7 @@
 #include "screenfile/save.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "editor/edited_drawing.h"
@@ -19,6 +20,16 @@ constexpr std::uint8_t FileNameLength = 55;
 // extension), in the order they are written.
 constexpr std::string_view NoExtensionFormats[] = {"asc", "ans", "avt"};
 
+constexpr std::string_view RefusalHeader = "[ Not Saved ]";
+// Why a format cannot write a cell, by UnwritableCell::Why.
+constexpr std::string_view RefusalReasons[] = {
+    "no code for its colour",
+    "its character is reserved",
+    "its text reads as a code",
+    "the drawing would scroll",
+};
+static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCell::Why::Limit) + 1);
+
 // True when none of the files exists yet, or the user allowed overwriting them. The files are
 // looked for last written first.
 bool MayWrite(const std::vector<SaveTarget>& targets) {
@@ -35,11 +46,21 @@ bool AskSaveName(std::string& name) {
 }
 
 // Writes every target from the area of the drawing; true when every file was written. Each file
-// on its own: one that fails does not stop the others.
+// on its own: one that fails does not stop the others. A format that cannot say the drawing
+// writes no file at all (an existing one stays as it was) and says which cell it is.
 bool WriteTargets(const std::vector<SaveTarget>& targets, const Rect& area, SaveAction action) {
   bool all = true;
-  for (const SaveTarget& target : targets)
-    all = SaveFileBytes(target.file, target.format->writer(*State->Drawing, area, action)).Ok() && all;
+  for (const SaveTarget& target : targets) {
+    const WriteResult written = target.format->writer(*State->Drawing, area, action);
+    if (!written.Ok()) {
+      State->Hooks.showNotice(RefusalText(*target.format, *written.refused), RefusalHeader);
+      all = false;
+      continue;
+    }
+    HidePointer();
+    all = SaveFileBytes(target.file, written.bytes).Ok() && all;
+    ShowPointerIfMouse();
+  }
   return all;
 }
 
@@ -64,6 +85,11 @@ Rect DrawingExtent(const Document& doc) {
   return Rect{1, 1, DrawingCols, last};
 }
 
+std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell) {
+  return std::string(format.name) + " cannot write cell " + std::to_string(cell.x) + "," + std::to_string(cell.y) +
+         ": " + std::string(RefusalReasons[static_cast<std::size_t>(cell.why)]);
+}
+
 std::vector<SaveTarget> SaveTargets(const std::string& name) {
   if (name.find('.') != std::string::npos) return {{name, &FormatForExtension(FSplit(name).ext)}};
   std::vector<SaveTarget> targets;
@@ -84,12 +110,10 @@ void SaveScreen() {
   const std::uint16_t choice = State->Hooks.actionMenu();
   if (choice == 0) return;
   const auto action = static_cast<SaveAction>(choice);
-  HidePointer();
   // An area that holds the whole drawing saves it: the files are then the drawing's own.
   const Rect extent = DrawingExtent(*State->Drawing);
   const bool whole = area.Within(extent) == extent;
   if (WriteTargets(targets, area, action) && whole) NoteDrawingIsFile(MainTarget(targets));
-  ShowPointerIfMouse();
 }
 
 void QuickSave() {
@@ -103,7 +127,5 @@ void QuickSave() {
     targets = SaveTargets(name);
     if (!MayWrite(targets)) return;
   }
-  HidePointer();
   if (WriteTargets(targets, DrawingExtent(*State->Drawing), SaveAction::None)) NoteDrawingIsFile(MainTarget(targets));
-  ShowPointerIfMouse();
 }

@@ -18,8 +18,13 @@ struct SaveTarget {
 // name, the name itself in the format its extension chooses.
 std::vector<SaveTarget> SaveTargets(const std::string& name);
 
-// Asks for a name, an area and a start action, and writes the screen file. An area that holds
-// the whole drawing makes the file the drawing's current one.
+// What the save says when a format cannot write a cell of the drawing: the format, the cell
+// (column, row) and why.
+std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell);
+
+// Asks for a name, an area and a start action, and writes the screen file (or says which cell its
+// format cannot write, and writes none). An area that holds the whole drawing makes the file the
+// drawing's current one.
 void SaveScreen();
 // Alt-W: writes the whole drawing to its current file in the format its extension chooses; with
 // no current file, asks for a name as the save command does.

@@ -1,4 +1,6 @@
 // The ANSI writer and the SGR sequences it (and the Pascal-source writer) builds.
+#include <utility>
+
 #include "platform/base/cell.h"
 #include "screenfile/row_writer.h"
 #include "screenfile/writers.h"
@@ -39,7 +41,7 @@ std::string AnsiAttrFull(std::uint8_t fore, std::uint8_t back) {
   return s + "3" + AnsiColorDigit(fore) + ";4" + AnsiColorDigit(back) + "m";
 }
 
-std::string WriteAnsi(const Document& doc, const Rect& area, SaveAction action) {
+WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action) {
   std::string out = AnsiStartSequence(action);
   std::uint8_t assumed = AnsiStartAttr;
   for (std::span<const Cell> row : TrimmedRows(doc, area)) {
@@ -49,5 +51,5 @@ std::string WriteAnsi(const Document& doc, const Rect& area, SaveAction action) 
     }
     out += "\r\n";
   }
-  return out;
+  return {std::move(out), {}};
 }

@@ -1,5 +1,6 @@
 // The Avatar writer: colour commands (^V^A attr) and run-length repeats (^Y char count).
 #include <initializer_list>
+#include <utility>
 
 #include "screenfile/avatar_codes.h"
 #include "screenfile/row_writer.h"
@@ -46,7 +47,7 @@ void AppendAvatarRow(std::string& out, std::uint8_t& assumed, std::span<const Ce
 
 }  // namespace
 
-std::string WriteAvatar(const Document& doc, const Rect& area, SaveAction action) {
+WriteResult WriteAvatar(const Document& doc, const Rect& area, SaveAction action) {
   std::string out;
   if (action == SaveAction::Home) AppendBytes(out, {Avatar::Command, Avatar::Goto, 1, 1});
   else if (action == SaveAction::ClearScreen) AppendBytes(out, {Avatar::ClearScreen});
@@ -55,5 +56,5 @@ std::string WriteAvatar(const Document& doc, const Rect& area, SaveAction action
     AppendAvatarRow(out, assumed, row);
     out += "\r\n";
   }
-  return out;
+  return {std::move(out), {}};
 }

@@ -1,5 +1,7 @@
 // The Pascal-source writer: a procedure DoBanner that sends the ANSI form of the screen through
 // the door program's AvStr and AvStrLn.
+#include <utility>
+
 #include "platform/base/text.h"
 #include "screenfile/row_writer.h"
 #include "screenfile/writers.h"
@@ -31,7 +33,7 @@ void AppendLine(std::string& out, std::string_view line) {
 
 }  // namespace
 
-std::string WritePascalSource(const Document& doc, const Rect& area, SaveAction action) {
+WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction action) {
   std::string out;
   AppendLine(out, "Procedure DoBanner;");
   AppendLine(out, "  Begin");
@@ -50,5 +52,5 @@ std::string WritePascalSource(const Document& doc, const Rect& area, SaveAction 
     AppendLine(out, "  AvStrLn('" + pending + "');");
   }
   AppendLine(out, "  End;");
-  return out;
+  return {std::move(out), {}};
 }

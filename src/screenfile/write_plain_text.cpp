@@ -1,13 +1,15 @@
 // The plain-text writer: the characters only, a form feed first for Home and Clear Screen.
+#include <utility>
+
 #include "screenfile/row_writer.h"
 #include "screenfile/writers.h"
 
-std::string WritePlainText(const Document& doc, const Rect& area, SaveAction action) {
+WriteResult WritePlainText(const Document& doc, const Rect& area, SaveAction action) {
   std::string out;
   if (action == SaveAction::Home || action == SaveAction::ClearScreen) out += '\f';
   for (std::span<const Cell> row : TrimmedRows(doc, area)) {
     for (Cell cell : row) out += static_cast<char>(cell.ch);
     out += "\r\n";
   }
-  return out;
+  return {std::move(out), {}};
 }

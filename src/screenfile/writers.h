@@ -1,8 +1,10 @@
-// The four screen-file writers. Each turns a rectangle of a drawing into the bytes of a screen
-// file, one text line per row of the rectangle (each row without its trailing blanks); the action
-// decides how the file begins. The rectangle is cut at the drawing's edges.
+// The screen-file writers. Each turns a rectangle of a drawing into the bytes of a screen file,
+// one text line per row of the rectangle (each row without its trailing blanks); the action
+// decides how the file begins. The rectangle is cut at the drawing's edges. A format that cannot
+// say every cell of the rectangle refuses instead, naming the first cell it cannot write.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/base/document.h"
@@ -16,16 +18,57 @@ enum class SaveAction : std::uint16_t {
   ClearScreen = 3,  // the screen cleared
 };
 
-using ScreenWriter = std::string (*)(const Document& doc, const Rect& area, SaveAction action);
+// A cell of the drawing that a format cannot write, and why.
+struct UnwritableCell {
+  enum class Why : std::uint8_t {
+    Colour,       // the format has no code for the cell's colour
+    Character,    // the format keeps the character for itself and has no escape for it
+    ReadsAsCode,  // the characters from this cell on would be read back as one of the format's codes
+    Limit,        // the last cell of a full row on the drawing's last possible row: a reader wraps
+                  // after it and, unable to add a row, scrolls the drawing
+  };
+  int x = 0, y = 0;  // in drawing coordinates
+  Why why = Why::Colour;
+  friend bool operator==(const UnwritableCell&, const UnwritableCell&) = default;
+};
+
+// What a writer makes of a rectangle: the bytes of the file, or, when the format cannot say one
+// of its cells, the first such cell and no bytes at all.
+struct WriteResult {
+  std::string bytes;
+  std::optional<UnwritableCell> refused;
+  bool Ok() const { return !refused.has_value(); }
+};
+
+using ScreenWriter = WriteResult (*)(const Document& doc, const Rect& area, SaveAction action);
 
 // ANSI text: the characters with the shortest SGR colour change wherever the colour changes.
-std::string WriteAnsi(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action);
 // Avatar codes: colour commands and run-length repeats.
-std::string WriteAvatar(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteAvatar(const Document& doc, const Rect& area, SaveAction action);
 // The bare characters.
-std::string WritePlainText(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WritePlainText(const Document& doc, const Rect& area, SaveAction action);
 // A Pascal procedure DoBanner that sends the ANSI form of the screen through AvStr and AvStrLn.
-std::string WritePascalSource(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction action);
+
+// The BBS packages' own colour codes (write_coded.cpp; the codes themselves in codes_*.cpp): the
+// characters with the fewest codes wherever the colour changes. A row that reaches column 80
+// ends without a line end (a reader has already wrapped), and blanks after a row's last
+// character are written where their background would not come back by itself. Home and Clear
+// Screen both begin with the format's clear-screen code, as the plain-text writer's form feed
+// does: none of the formats has a code for the cursor alone. These writers refuse a cell whose
+// colour the format cannot say, a character it keeps for itself (or a line end, tab or form feed
+// as a character), and text that would read back as one of its codes.
+// PCBoard's @X codes.
+WriteResult WritePcBoard(const Document& doc, const Rect& area, SaveAction action);
+// Wildcat!'s @XY@ codes.
+WriteResult WriteWildcat(const Document& doc, const Rect& area, SaveAction action);
+// Synchronet's Ctrl-A codes.
+WriteResult WriteCtrlA(const Document& doc, const Rect& area, SaveAction action);
+// The pipe codes of Renegade, Mystic and others.
+WriteResult WritePipe(const Document& doc, const Rect& area, SaveAction action);
+// WWIV's heart codes.
+WriteResult WriteWwiv(const Document& doc, const Rect& area, SaveAction action);
 
 // The ANSI colour digit of a PC colour (taken modulo 8): red and blue change places.
 std::string AnsiColorDigit(std::uint8_t color);

@@ -177,7 +177,7 @@ TEST_F(EditHistoryTest, QuickSaveWritesTheWholeDrawingToItsFile) {
   con().Type("z");
   con().Do([&] {
     EXPECT_EQ(DrawingExtent(*State->Drawing), (Rect{1, 1, DrawingCols, 28}));
-    want = WriteAnsi(*State->Drawing, DrawingExtent(*State->Drawing), SaveAction::None);
+    want = WriteAnsi(*State->Drawing, DrawingExtent(*State->Drawing), SaveAction::None).bytes;
   });
   con().Key(Key::Alt('w')).Do([] { EXPECT_EQ(FileField(), "TALL.ANS") << "saved: no star"; });
   Run({file});
@@ -193,7 +193,7 @@ TEST_F(EditHistoryTest, QuickSaveWithoutAFileAsksForOneAndMakesItTheDrawings) {
   con().Type("hello").Key(Key::Alt('w'));
   con().Type(dir.path() + "/named.avt").Key(Key::Enter);
   Run();
-  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*State->Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None));
+  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*State->Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None).bytes);
   EXPECT_EQ(State->Edited->file, UpperCase(dir.path()) + "/NAMED.AVT");
   EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NAMED.AVT");
 }

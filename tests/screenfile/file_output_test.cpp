@@ -46,7 +46,7 @@ TEST_F(FileOutputTest, AFileThatCannotBeCreatedRingsThreeTimes) {
   for (const char* name : {"NODIR/OUT.ANS", "REGULAR/OUT.ANS", "OUT?.ANS"}) {
     for (ScreenWriter w : {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource}) {
       SCOPED_TRACE(name);
-      EXPECT_EQ(BellsSaving(ProgramName(name), w(drawing, Rows12, Clear)), 3)
+      EXPECT_EQ(BellsSaving(ProgramName(name), w(drawing, Rows12, Clear).bytes), 3)
           << "two for the create, one for the close";
     }
   }
@@ -56,7 +56,7 @@ TEST_F(FileOutputTest, AFileThatCannotBeCreatedRingsThreeTimes) {
 
 TEST_F(FileOutputTest, AnExistingFileIsReplacedWhole) {
   dir.Write("OLD.ANS", std::string(5000, 'o'));
-  EXPECT_EQ(BellsSaving(ProgramName("old.ans"), WriteAnsi(DrawingOf({{1, 1, "new", 0x03}}), Row1, None)), 0);
+  EXPECT_EQ(BellsSaving(ProgramName("old.ans"), WriteAnsi(DrawingOf({{1, 1, "new", 0x03}}), Row1, None).bytes), 0);
   EXPECT_EQ(dir.Read("OLD.ANS"), "new\r\n");
   EXPECT_EQ(dir.Listing(), "OLD.ANS");
 }
@@ -69,7 +69,7 @@ TEST_F(FileOutputTest, AFullDiskRingsOnceWhateverTheLengthOfTheOutput) {
       std::vector<Put> puts;
       for (int y = 1; y <= rows; ++y) puts.push_back({1, y, std::string(static_cast<std::size_t>(width), 'x'), 0x03});
       SCOPED_TRACE(std::to_string(rows) + " rows of " + std::to_string(width));
-      EXPECT_EQ(BellsSaving("/DEV/FULL", WritePlainText(DrawingOf(puts), Rect{1, 1, 80, rows}, None)), 1);
+      EXPECT_EQ(BellsSaving("/DEV/FULL", WritePlainText(DrawingOf(puts), Rect{1, 1, 80, rows}, None).bytes), 1);
     }
   }
 }
@@ -78,7 +78,7 @@ TEST_F(FileOutputTest, AWriteFailureBeforeASuccessfulCloseStillRings) {
   // 82 + 46 bytes: the output ends exactly where the file's buffer is written out, so the
   // failing write happens while writing and the close has nothing left to write.
   const std::vector<Put> puts = {{1, 1, std::string(80, 'x'), 0x03}, {1, 2, std::string(44, 'y'), 0x03}};
-  const std::string bytes = WritePlainText(DrawingOf(puts), Rows12, None);
+  const std::string bytes = WritePlainText(DrawingOf(puts), Rows12, None).bytes;
   ASSERT_EQ(bytes.size(), 128u);
   EXPECT_EQ(BellsSaving("/DEV/FULL", bytes), 1);
 }
@@ -94,7 +94,7 @@ TEST_F(FileOutputTest, AFileSizeLimitMidwayRingsOnceAndKeepsWhatFitted) {
   setrlimit(RLIMIT_FSIZE, &limit);
   std::vector<Put> puts;
   for (int y = 1; y <= 10; ++y) puts.push_back({1, y, std::string(60, static_cast<char>('a' + y)), 0x03});
-  const std::string bytes = WritePlainText(DrawingOf(puts), Rect{1, 1, 80, 10}, None);
+  const std::string bytes = WritePlainText(DrawingOf(puts), Rect{1, 1, 80, 10}, None).bytes;
   int bells = BellsSaving(ProgramName("BIG.ASC"), bytes);
   setrlimit(RLIMIT_FSIZE, &old);
   sigaction(SIGXFSZ, &before, nullptr);

@@ -2,8 +2,10 @@
 // every other extension.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "screenfile/formats.h"
 #include "screenfile/writers.h"
@@ -21,6 +23,9 @@ TEST(FormatsTest, TheExtensionChoosesTheFormatExactlyAsWritten) {
       {".PAS", "pas", WritePascalSource},
       {".INC", "pas", WritePascalSource},  // an include file is the same Pascal source
       {".ASC", "asc", WritePlainText},
+      {".PCB", "pcboard", WritePcBoard},
+      {".BBS", "wildcat", WriteWildcat},  // Wildcat!'s display files
+      {".MSG", "ctrla", WriteCtrlA},      // Synchronet's text and menu files
       // Every other extension is plain text: other names, other letter case, a part or more of one.
       {".TXT", "asc", WritePlainText},
       {"", "asc", WritePlainText},
@@ -31,6 +36,8 @@ TEST(FormatsTest, TheExtensionChoosesTheFormatExactlyAsWritten) {
       {".ANSI", "asc", WritePlainText},
       {"ANS", "asc", WritePlainText},
       {".ANS ", "asc", WritePlainText},
+      {".pcb", "asc", WritePlainText},
+      {".PIP", "asc", WritePlainText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.ext + "'");
@@ -50,16 +57,21 @@ TEST(FormatsTest, TheNameChoosesTheFormat) {
       {"avt", ".AVT", WriteAvatar},
       {"asc", ".ASC", WritePlainText},
       {"pas", ".PAS", WritePascalSource},
+      {"pcboard", ".PCB", WritePcBoard},
+      {"wildcat", ".BBS", WriteWildcat},
+      {"ctrla", ".MSG", WriteCtrlA},
+      {"pipe", "", WritePipe},  // chosen by name only
+      {"wwiv", "", WriteWwiv},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ScreenFormat* format = FormatNamed(c.name);
     ASSERT_NE(format, nullptr);
     EXPECT_EQ(format->name, c.name);
-    EXPECT_EQ(format->extensions.front(), c.firstExtension);
+    EXPECT_EQ(format->extensions.empty() ? "" : format->extensions.front(), c.firstExtension);
     EXPECT_EQ(format->writer, c.writer);
   }
-  for (const char* unknown : {"", "ANS", "ansi", "png", "txt", ".ans"}) {
+  for (const char* unknown : {"", "ANS", "ansi", "png", "txt", ".ans", "PCBoard", "synchronet", "renegade"}) {
     SCOPED_TRACE(unknown);
     EXPECT_EQ(FormatNamed(unknown), nullptr);
   }
@@ -73,12 +85,35 @@ TEST(FormatsTest, EveryNameAndExtensionBelongsToOneFormat) {
     EXPECT_TRUE(names.insert(format.name).second) << "a name twice";
     EXPECT_EQ(FormatNamed(format.name), &format);
     EXPECT_NE(format.writer, nullptr);
-    ASSERT_FALSE(format.extensions.empty());
+    // A format without extensions is chosen by its name only.
     for (std::string_view ext : format.extensions) {
       EXPECT_TRUE(extensions.insert(ext).second) << ext << " in two formats";
       EXPECT_EQ(&FormatForExtension(ext), &format) << ext;
     }
   }
+}
+
+// The extensions several packages use: the content decides how a load reads them.
+TEST(FormatsTest, SharedExtensionsAreLeftToTheContent) {
+  for (const char* ext : {".BBS", ".MSG", ".ASC"}) EXPECT_TRUE(ExtensionNeedsDetection(ext)) << ext;
+  for (const char* ext : {".ANS", ".AVT", ".PCB", ".PAS", ".TXT", "", ".bbs", ".MSG "})
+    EXPECT_FALSE(ExtensionNeedsDetection(ext)) << ext;
+}
+
+// Each format is read by the reader of its codes; the four of old by the interpreter.
+TEST(FormatsTest, EachCodedFormatIsReadByItsOwnReader) {
+  const std::pair<const char*, ScreenReader> readers[] = {
+      {"ans", ScreenReader::CombinedInterpreter},   {"avt", ScreenReader::CombinedInterpreter},
+      {"asc", ScreenReader::CombinedInterpreter},   {"pas", ScreenReader::CombinedInterpreter},
+      {"pcboard", ScreenReader::PcBoardCodes},      {"wildcat", ScreenReader::WildcatCodes},
+      {"ctrla", ScreenReader::CtrlACodes},          {"pipe", ScreenReader::PipeCodes},
+      {"wwiv", ScreenReader::WwivHeartCodes},
+  };
+  for (const auto& [name, reader] : readers) {
+    ASSERT_NE(FormatNamed(name), nullptr) << name;
+    EXPECT_EQ(static_cast<int>(FormatNamed(name)->reader), static_cast<int>(reader)) << name;
+  }
+  EXPECT_EQ(ScreenFormats().size(), std::size(readers));
 }
 
 }  // namespace

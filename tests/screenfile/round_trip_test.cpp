@@ -55,7 +55,7 @@ std::vector<Put> RandomDrawing(unsigned seed) {
 
 TEST(RoundTripTest, ASavedAnsShowsTheDrawingInATerminal) {
   const std::vector<Put> drawing = RandomDrawing(1234);
-  std::string ans = WriteAnsi(DrawingOf(drawing), Rect{1, 1, 80, 23}, Clear);
+  std::string ans = WriteAnsi(DrawingOf(drawing), Rect{1, 1, 80, 23}, Clear).bytes;
   VirtualTerminal term(80, 25);
   term.Write(Cp437FileToUtf8(ans));
   // The drawing as cells, rows blank beyond what was put.
@@ -104,8 +104,8 @@ TEST(RoundTripTest, ASavedPasCompiledIntoADoorPrintsTheAnsBytes) {
     SCOPED_TRACE("action " + std::to_string(static_cast<int>(action)));
     const std::vector<Put> drawing = DoorDrawing();
     const Rect rect{1, 1, 80, 6};
-    std::string ans = WriteAnsi(DrawingOf(drawing), rect, action);
-    dir.Write("BANNER.PAS", WritePascalSource(DrawingOf(drawing), rect, action));
+    std::string ans = WriteAnsi(DrawingOf(drawing), rect, action).bytes;
+    dir.Write("BANNER.PAS", WritePascalSource(DrawingOf(drawing), rect, action).bytes);
     dir.Write("door.pas",
               "program Door;\n{$H-}\n"
               "procedure AvStr(S: String); begin Write(S) end;\n"

@@ -14,6 +14,9 @@
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
 #include "platform/pc/video.h"
+#include "screenfile/coded_fixture.h"
+#include "screenfile/coded_reader.h"
+#include "screenfile/formats.h"
 #include "screenfile/save.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
@@ -77,6 +80,7 @@ class SaveTest : public EditorFixture {
   HeadlessConsole& AltS(const std::string& screenFileName = "") {
     con().Do([this, screenFileName] {
       for (const Put& p : Drawing) PutDrawing(p.x, p.y, p.text, p.attr);
+      for (const Put& p : extra) PutDrawing(p.x, p.y, p.text, p.attr);
       State->ScreenFileName.Assign(screenFileName);
       before = Screen();
     });
@@ -102,10 +106,11 @@ class SaveTest : public EditorFixture {
   std::string Typed(const std::string& name) const { return dir.path() + "/" + name; }
   // What the writer makes of the drawing for the marked rows.
   static std::string Expected(ScreenWriter writer, SaveAction action) {
-    return writer(DrawingOf(Drawing), MarkedRows, action);
+    return writer(DrawingOf(Drawing), MarkedRows, action).bytes;
   }
 
   TempDir dir;
+  std::vector<Put> extra;  // put into the drawing after Drawing
   std::vector<Cell> before;
   std::vector<std::string> prompts;
 };
@@ -132,6 +137,8 @@ TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
       {"pic.avt", "PIC.AVT", WriteAvatar},        {"pic.ans", "PIC.ANS", WriteAnsi},
       {"pic.pas", "PIC.PAS", WritePascalSource},  {"pic.inc", "PIC.INC", WritePascalSource},
       {"pic.txt", "PIC.TXT", WritePlainText},     {"pic.", "PIC.", WritePlainText},
+      {"pic.pcb", "PIC.PCB", WritePcBoard},       {"pic.bbs", "PIC.BBS", WriteWildcat},
+      {"pic.msg", "PIC.MSG", WriteCtrlA},
       {"pic.ans.bak", "PIC.ANS.BAK", WritePlainText},
       // The only dot is in a directory part: one plain-text file under exactly that name.
       {"bbs.dir/welcome", "bbs.dir/WELCOME", WritePlainText},
@@ -146,8 +153,73 @@ TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
     std::string got = dir.Read(c.file);
     EXPECT_EQ(got, Expected(c.writer, Home));
   }
-  EXPECT_EQ(dir.Listing(), "PIC. PIC.ANS PIC.ANS.BAK PIC.AVT PIC.INC PIC.PAS PIC.TXT bbs.dir");
+  EXPECT_EQ(dir.Listing(), "PIC. PIC.ANS PIC.ANS.BAK PIC.AVT PIC.BBS PIC.INC PIC.MSG PIC.PAS PIC.PCB PIC.TXT bbs.dir");
   EXPECT_EQ(dir.Listing("bbs.dir"), "WELCOME");
+}
+
+// A file saved in a BBS package's codes reads back, through the reader its extension chooses,
+// as the marked rows were drawn.
+TEST_F(SaveTest, ACodedFileReadsBackAsDrawn) {
+  for (const char* name : {"PIC.PCB", "PIC.BBS", "PIC.MSG"}) {
+    SCOPED_TRACE(name);
+    UseConsole(true, true);
+    SaveAs(Typed(name));
+    MarkAndAct(con(), Clear);
+    Run();
+    EXPECT_EQ(con().bells(), 0);
+    const std::string bytes = dir.Read(name);
+    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    Document back;
+    ScreenEnd end;
+    ASSERT_TRUE(ReadCodedScreen(FormatForExtension(std::string(name).substr(3)).reader, data, back, end));
+    Document drawn = DrawingOf(Drawing);
+    drawn.Fill(Rect{1, 3, 80, 23}, Cell{' ', 0x07});  // beyond the marked rows the file says nothing
+    EXPECT_EQ(FirstDifference(drawn, back), std::nullopt);
+  }
+}
+
+// A format that cannot say a cell of the marked area writes nothing (an existing file stays as it
+// was) and names the cell in the message window, until a key takes the message away; the key does
+// nothing else.
+TEST_F(SaveTest, AFormatThatCannotSayACellWritesNothingAndNamesTheCell) {
+  struct Case {
+    const char* typed;
+    Put put;
+    const char* file;
+    std::string message;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"bad.pcb", {5, 2, "x", 0x00}, "BAD.PCB", "pcboard cannot write cell 5,2: no code for its colour", false},
+      {"bad.bbs", {3, 2, "@0F@", 0x07}, "BAD.BBS", "wildcat cannot write cell 3,2: its text reads as a code", true},
+      {"bad.msg", {2, 1, "\t", 0x1F}, "BAD.MSG", "ctrla cannot write cell 2,1: its character is reserved", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    UseConsole(true, true);
+    prompts.clear();
+    extra = {c.put};
+    if (c.exists) dir.Write(c.file, "old");
+    SaveAs(Typed(c.typed));
+    if (c.exists) Answer(con(), [](HeadlessConsole& k) { k.Type("y"); });
+    MarkAndAct(con(), None);
+    std::string header, text;
+    con().Do([&] {
+      header = ScreenText(11);
+      text = ScreenText(12);
+    });
+    con().Type("q");
+    Run();
+    EXPECT_NE(header.find("[ Not Saved ]"), std::string::npos) << header;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    EXPECT_EQ(con().bells(), 0);
+    EXPECT_EQ(DrawingAndTitle(Screen()), DrawingAndTitle(before)) << "the message gone and the q not typed";
+    if (c.exists) {
+      EXPECT_EQ(dir.Read(c.file), "old");
+      std::filesystem::remove(dir.File(c.file));
+    }
+    EXPECT_EQ(dir.Listing(), "") << "no file, not even an empty one";
+  }
 }
 
 TEST_F(SaveTest, ANameWithoutADotWritesThreeFiles) {

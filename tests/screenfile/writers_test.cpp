@@ -61,7 +61,9 @@ struct WriterCase {
 void ExpectWrites(ScreenWriter writer, const std::vector<WriterCase>& cases) {
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Show(writer(DrawingOf(c.puts, c.rows), c.rect, c.action)), Show(c.want));
+    const WriteResult written = writer(DrawingOf(c.puts, c.rows), c.rect, c.action);
+    EXPECT_TRUE(written.Ok());
+    EXPECT_EQ(Show(written.bytes), Show(c.want));
   }
 }
 
@@ -168,13 +170,13 @@ TEST(WritersTest, LongRowsLoseNothing) {
     avatar += Bytes({22, 1, p.attr}) + p.text;
   }
   ASSERT_GT(ansi.size(), 2 * 230u);
-  EXPECT_EQ(Show(WriteAnsi(DrawingOf(row), Row1, None)), Show(ansi + "\r\n"));
+  EXPECT_EQ(Show(WriteAnsi(DrawingOf(row), Row1, None).bytes), Show(ansi + "\r\n"));
   ASSERT_GT(avatar.size(), 230u);
-  EXPECT_EQ(Show(WriteAvatar(DrawingOf(row), Row1, None)), Show(avatar + "\r\n"));
+  EXPECT_EQ(Show(WriteAvatar(DrawingOf(row), Row1, None).bytes), Show(avatar + "\r\n"));
 
   // Pascal: AvStr lines of just over 100 bytes, then the AvStrLn with the rest; their texts
   // put together are the ANSI row.
-  std::string source = WritePascalSource(DrawingOf(row), Row1, None);
+  std::string source = WritePascalSource(DrawingOf(row), Row1, None).bytes;
   std::string joined;
   std::size_t lines = 0, pos = source.find("  Begin\r\n") + 9;
   while (source.compare(pos, 8, "  AvStr(") == 0) {
@@ -213,18 +215,19 @@ TEST(WritersTest, TheAreaIsAnyRectangleOfTheDrawingCutAtItsEdges) {
   };
   ExpectWrites(WritePlainText, cases);
   // The ANSI writer reads its rows through the same cut.
-  EXPECT_EQ(Show(WriteAnsi(DrawingOf({{78, 22, "abc", 0x1F}}), Rect{78, 22, 200, 40}, None)),
+  EXPECT_EQ(Show(WriteAnsi(DrawingOf({{78, 22, "abc", 0x1F}}), Rect{78, 22, 200, 40}, None).bytes),
             Show(Esc + "[1;37;44mabc\r\n\r\n"));
 }
 
 TEST(WritersTest, AnActionOutsideTheMenusCountsAsNone) {
   const Document drawing = DrawingOf({{1, 1, "Hi", 0x1F}, {2, 2, "xxxx", 0x4E}});
-  for (ScreenWriter writer : {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource}) {
-    const std::string none = writer(drawing, Rows12, None);
-    EXPECT_NE(none, writer(drawing, Rows12, Home));
+  for (ScreenWriter writer :
+       {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource, WritePcBoard, WriteWildcat, WriteCtrlA, WritePipe}) {
+    const std::string none = writer(drawing, Rows12, None).bytes;
+    EXPECT_NE(none, writer(drawing, Rows12, Home).bytes);
     for (int action : {0, 4, 0xFFFF}) {
       SCOPED_TRACE(action);
-      EXPECT_EQ(Show(writer(drawing, Rows12, static_cast<SaveAction>(action))), Show(none));
+      EXPECT_EQ(Show(writer(drawing, Rows12, static_cast<SaveAction>(action)).bytes), Show(none));
     }
   }
 }

@@ -1,0 +1,174 @@
+#include "screenfile/coded_reader.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/base/geometry.h"
+#include "screenfile/avatar_codes.h"
+
+namespace {
+
+constexpr int TabWidth = 8;
+constexpr std::uint8_t Escape = 27;
+
+// Every coded reader with its codes, for the lookup and the detection.
+struct CodedReader {
+  ScreenReader reader;
+  const CodeFormat& (*format)();
+};
+constexpr std::array<CodedReader, 5> CodedReaders = {{
+    {ScreenReader::PcBoardCodes, PcBoardCodes},
+    {ScreenReader::WildcatCodes, WildcatCodes},
+    {ScreenReader::CtrlACodes, CtrlACodes},
+    {ScreenReader::PipeCodes, PipeCodes},
+    {ScreenReader::WwivHeartCodes, WwivHeartCodes},
+}};
+
+// The drawing a coded file is read onto, as a caller's terminal with scrollback shows it: the
+// cursor, the colour in force and the colour kept by a save code.
+class CodedCanvas {
+ public:
+  explicit CodedCanvas(Document& doc) : doc_(doc) { doc_.Clear(ViewRows, Blank()); }
+
+  // What a code does.
+  void Apply(const Code& code) {
+    switch (code.kind) {
+      case Code::Kind::Attr: attr_ = static_cast<std::uint8_t>((attr_ & ~code.mask) | code.bits); break;
+      case Code::Kind::Clear: Clear(); break;
+      case Code::Kind::SaveAttr: saved_ = attr_; break;
+      case Code::Kind::RestoreAttr: attr_ = saved_; break;
+      case Code::Kind::Char: Put(code.bits); break;
+      case Code::Kind::None: break;
+    }
+  }
+  // A byte that is no code: a control the readers act on, else a character.
+  void Byte(std::uint8_t b) {
+    switch (b) {
+      case CodedControl::CarriageReturn: x_ = 1; break;
+      case CodedControl::LineFeed:
+        x_ = 1;
+        Down();
+        break;
+      case CodedControl::Tab: x_ = std::min(((x_ - 1) / TabWidth + 1) * TabWidth + 1, DrawingCols); break;
+      case CodedControl::FormFeed: Clear(); break;
+      default: Put(b);
+    }
+  }
+  // The end of the file: a last row that only the last line end or wrap made goes again.
+  ScreenEnd Finish() {
+    if (grownEmpty_ && doc_.Rows() > ViewRows) {
+      doc_.Resize(doc_.Rows() - 1, Blank());
+      if (y_ > doc_.Rows()) {
+        y_ = doc_.Rows();
+        x_ = 1;
+      }
+    }
+    return {x_, y_, attr_};
+  }
+
+ private:
+  Cell Blank() const { return Cell{' ', attr_}; }
+  void Put(std::uint8_t ch) {
+    doc_.Put(x_, y_, Cell{ch, attr_});
+    grownEmpty_ = false;
+    if (++x_ > DrawingCols) {
+      x_ = 1;
+      Down();
+    }
+  }
+  // One row down: a new row below the last, or at the limit everything up one row.
+  void Down() {
+    if (y_ < doc_.Rows()) {
+      ++y_;
+      return;
+    }
+    if (doc_.AddRow(Blank())) {
+      ++y_;
+      grownEmpty_ = true;
+    } else {
+      doc_.ScrollUp(doc_.Bounds(), 1, Blank());
+      grownEmpty_ = false;
+    }
+  }
+  void Clear() {
+    doc_.Clear(ViewRows, Blank());
+    x_ = y_ = 1;
+    grownEmpty_ = false;
+  }
+
+  Document& doc_;
+  int x_ = 1, y_ = 1;
+  std::uint8_t attr_ = CodedStartAttr, saved_ = CodedStartAttr;
+  bool grownEmpty_ = false;  // the last row was added and nothing has been written on it since
+};
+
+// The screen data of a file: a ^Z as the very last byte is DOS's end-of-file mark.
+std::span<const std::uint8_t> ScreenData(std::span<const std::uint8_t> bytes) {
+  return !bytes.empty() && bytes.back() == CodedControl::EndOfFile ? bytes.first(bytes.size() - 1) : bytes;
+}
+
+// True when the bytes hold an ANSI sequence or an Avatar command: colour changes of their own.
+bool HasAnsiOrAvatar(std::span<const std::uint8_t> bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] == Escape && bytes[i + 1] == '[') return true;
+    if (bytes[i] == Avatar::Command && bytes[i + 1] >= Avatar::SetAttr && bytes[i + 1] <= Avatar::RepeatPattern)
+      return true;
+  }
+  return false;
+}
+
+// True when a reader of the format, going through the bytes code by code, meets a colour code.
+bool HasColorCodes(const CodeFormat& format, std::span<const std::uint8_t> bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Code code = format.match(bytes.subspan(i));
+    switch (code.kind) {
+      case Code::Kind::Attr:
+      case Code::Kind::SaveAttr:
+      case Code::Kind::RestoreAttr: return true;
+      case Code::Kind::None: ++i; break;
+      default: i += code.length;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+const CodeFormat* CodeFormatOf(ScreenReader reader) {
+  for (const CodedReader& coded : CodedReaders)
+    if (coded.reader == reader) return &coded.format();
+  return nullptr;
+}
+
+bool IsCodedReader(ScreenReader reader) { return CodeFormatOf(reader) != nullptr; }
+
+bool ReadCodedScreen(ScreenReader reader, std::span<const std::uint8_t> bytes, Document& doc, ScreenEnd& end) {
+  const CodeFormat* format = CodeFormatOf(reader);
+  if (!format) return false;
+  const std::span<const std::uint8_t> data = ScreenData(bytes);
+  CodedCanvas canvas(doc);
+  for (std::size_t i = 0; i < data.size();) {
+    const Code code = format->match(data.subspan(i));
+    if (code.kind == Code::Kind::None) {
+      canvas.Byte(data[i]);
+      ++i;
+    } else {
+      canvas.Apply(code);
+      i += code.length;
+    }
+  }
+  end = canvas.Finish();
+  return true;
+}
+
+ScreenReader DetectScreenReader(std::span<const std::uint8_t> bytes, ScreenReader usual) {
+  const std::span<const std::uint8_t> data = ScreenData(bytes);
+  if (HasAnsiOrAvatar(data)) return usual;
+  const CodedReader* found = nullptr;
+  for (const CodedReader& coded : CodedReaders) {
+    if (!HasColorCodes(coded.format(), data)) continue;
+    if (found) return usual;  // the codes of two formats: the file is neither
+    found = &coded;
+  }
+  return found ? found->reader : usual;
+}
