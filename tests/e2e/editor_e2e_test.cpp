@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/editor_session.h"
 #include "e2e/pty_session.h"
 #include "e2e/restore_expect.h"
 #include "support/child_tools.h"
@@ -14,53 +15,12 @@
 
 namespace {
 
-constexpr const char* ShellText = "earlier output\r\nuser@host:~$ ";
+using namespace editor_session;
 
 // A fresh working directory for each run of the editor.
 class EditorOnTerminal : public ::testing::Test {
  protected:
-
-  PtyOptions Options() const {
-    PtyOptions o;
-    o.program = VELMOR_BINARY;
-    o.args = {"NEW.ANS"};  // a file that does not exist: the editor starts empty
-    o.directory = dir_;
-    o.before = ShellText;
-    return o;
-  }
-
-  // The cursor position the status line shows, as "(  x,  y)".
-  static std::string Position(const VirtualTerminal& vt) { return vt.Text(3, 2, 9); }
-
-  // Waits until the status line shows the editing position (x, y) and the terminal's cursor
-  // stands there. The cursor is placed last in a frame, so the whole frame has then arrived.
-  static bool WaitForPosition(PtySession& s, int x, int y) {
-    char pos[16];
-    std::snprintf(pos, sizeof pos, "(%3d,%3d)", x, y);
-    std::string want = pos;
-    return s.WaitFor([&want, x, y](const VirtualTerminal& vt) {
-      return Position(vt) == want && vt.cursorX() == x && vt.cursorY() == y + 2;
-    });
-  }
-
-  // Waits until the editor shows its title and status lines with the cursor at (x, y).
-  static void WaitForEditor(PtySession& s, int x = 1, int y = 1) {
-    ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
-      return vt.Text(57, 1, 20) == "Press Alt-H for Help" && vt.Text(26, 2, 3) == "Set";
-    })) << s.Dump();
-    ASSERT_TRUE(WaitForPosition(s, x, y)) << s.Dump();
-  }
-
-  // Alt-X, answering the exit prompt with Yes when it asks; the exit status.
-  static std::optional<ExitStatus> Quit(PtySession& s) {
-    s.Send("\x1bx");
-    if (s.WaitFor([](const VirtualTerminal& vt) { return vt.Contains("Exit Velmor"); })) s.Send("y");
-    return s.WaitExit();
-  }
-
-  static void ExpectTerminalRestored(PtySession& s) {
-    ExpectMainScreenBack(s, {"earlier output", "user@host:~$"}, 14, 2);
-  }
+  PtyOptions Options() const { return EditorOptions(dir_); }
 
   TempDir tmp_;
   const std::string& dir_ = tmp_.path();
