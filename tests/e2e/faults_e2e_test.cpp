@@ -166,4 +166,22 @@ TEST_F(FaultsOnTerminal, AShellKilledWhileItHeldTheTerminalGivesTheEditorBackWho
   }
 }
 
+TEST_F(FaultsOnTerminal, APasteWhoseEndNeverComesEndsAtItsSizeBound) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  // The start of a paste, its text, and then a flood of more paste (sequences, which a paste
+  // drops) without the end marker; Alt-X after it.
+  std::string flood = "\x1b[200~abc";
+  while (flood.size() < (1u << 20) + 64) flood += "\x1b[A";
+  s.Send(flood);
+  s.Send("\x1bx");
+  ASSERT_TRUE(s.WaitForText("Exit Velmor")) << s.Dump();
+  EXPECT_EQ(s.screen().Text(1, 3, 4), "abc ");
+  s.Send("y");
+  auto status = s.WaitExit();
+  ASSERT_TRUE(status.has_value()) << s.Dump();
+  EXPECT_EQ(status->code, 0);
+  ExpectTerminalRestored(s);
+}
+
 }  // namespace

@@ -148,7 +148,8 @@ void TerminalConsole::Decode() {
   }
 }
 
-// Waits up to timeoutMs (-1: without limit) for input or a signal, and decodes what came.
+// Waits up to timeoutMs (-1: without limit) for input or a signal, and decodes what came; a
+// silence long enough ends an escape sequence or a paste that is waiting for its end.
 void TerminalConsole::Pump(int timeoutMs) {
   pollfd fds[2] = {{InputFd, POLLIN, 0}, {modes_->WakeFd(), POLLIN, 0}};
   int n = poll(fds, 2, timeoutMs);
@@ -166,20 +167,13 @@ void TerminalConsole::Pump(int timeoutMs) {
       modes_->Hangup();
     }
   }
-  if (decoder_.Waiting() && Milliseconds() - lastInputMs_ >= EscTimeoutMs) decoder_.Expire();
+  decoder_.Silence(Milliseconds() - lastInputMs_);
   Decode();
 }
 
 ConsoleEvent TerminalConsole::ReadEvent() {
   Present();
-  while (events_.empty()) {
-    int timeout = -1;
-    if (decoder_.Waiting()) {
-      std::uint64_t waited = Milliseconds() - lastInputMs_;
-      timeout = waited >= EscTimeoutMs ? 0 : static_cast<int>(EscTimeoutMs - waited);
-    }
-    Pump(timeout);
-  }
+  while (events_.empty()) Pump(decoder_.SilenceDeadlineMs(Milliseconds() - lastInputMs_));
   ConsoleEvent e = events_.front();
   events_.pop_front();
   return e;
