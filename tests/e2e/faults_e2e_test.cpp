@@ -184,4 +184,36 @@ TEST_F(FaultsOnTerminal, APasteWhoseEndNeverComesEndsAtItsSizeBound) {
   ExpectTerminalRestored(s);
 }
 
+TEST_F(FaultsOnTerminal, ASavePastTheFileSizeLimitKeepsTheOldFileAndTheEditorRunning) {
+  std::string old;
+  for (int i = 0; old.size() < 220; ++i) old += "old line " + std::to_string(i) + "\r\n";
+  old.resize(220);
+  tmp_.Write("OLD.ANS", old);
+  PtyOptions o = Options();
+  o.args = {"OLD.ANS"};
+  o.fileSizeLimit = 16;  // ulimit -f: the new content (about 220 bytes) cannot be written
+  PtySession s(o);
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return vt.Text(1, 3, 10) == "old line 0"; })) << s.Dump();
+  s.Send("\x1bs");
+  ASSERT_TRUE(s.WaitForText("ileName: ")) << s.Dump();
+  s.Send(".ANS\r");  // the field offers the loaded file's directory and name
+  ASSERT_TRUE(s.WaitForText("Overwrite File")) << s.Dump();
+  s.Send("y");
+  ASSERT_TRUE(s.WaitForText("upper left corner")) << s.Dump();
+  s.Send("\x1b[5~\x1b[H\r\x1b[F\x1b[B\r");  // rows 1 and 2: PgUp, Home, Enter, End, Down, Enter
+  ASSERT_TRUE(s.WaitForText("[ Action ]")) << s.Dump();
+  const std::size_t before = s.output().size();
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&s, before](const VirtualTerminal& vt) {
+    return !vt.Contains("[ Action ]") && s.output().find('\a', before) != std::string::npos;
+  })) << s.Dump();
+  EXPECT_EQ(tmp_.Read("OLD.ANS"), old) << "the old file stays byte for byte";
+  EXPECT_EQ(tmp_.Listing(), "OLD.ANS") << "no temporary file is left";
+  // The editor goes on: a key types at the cursor.
+  const int x = std::stoi(Position(s.screen()).substr(1, 3)), y = std::stoi(Position(s.screen()).substr(5, 3));
+  s.Send("!");
+  EXPECT_TRUE(s.WaitFor([x, y](const VirtualTerminal& vt) { return vt.Text(x, y + 2, 1) == "!"; })) << s.Dump();
+  QuitWithCodeZero(s);
+}
+
 }  // namespace
