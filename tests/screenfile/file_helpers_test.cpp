@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -225,6 +226,30 @@ TEST_F(LineReaderTest, OpenFailsForAMissingFile) {
   ASSERT_TRUE(reader);
   EXPECT_FALSE(OpenLineReader(*reader, Dos(dir, "NONE.TXT")));
   EXPECT_EQ(LastIoError, DosError::FileNotFound);
+}
+
+TEST_F(LineReaderTest, OnlyAnOrdinaryFileIsRead) {
+  // Each of these would keep a read waiting: a pipe with a writer that writes nothing, a
+  // terminal that nobody types on (directly and through a link). The open refuses them at once.
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  int writer = open(dir.File("pipe").c_str(), O_RDWR | O_CLOEXEC);  // keeps the pipe open for writing
+  ASSERT_GE(writer, 0);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  char slaveName[64];
+  ASSERT_EQ(ptsname_r(master, slaveName, sizeof slaveName), 0);
+  ASSERT_EQ(symlink(slaveName, dir.File("tty-link").c_str()), 0);
+  for (const std::string& name : {Dos(dir, "PIPE"), Dos(dir, "TTY-LINK"), std::string(slaveName)}) {
+    SCOPED_TRACE(name);
+    LineReaderPtr reader = NewLineReader();
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(OpenLineReader(*reader, name));
+    EXPECT_EQ(LastIoError, DosError::AccessDenied);
+    EXPECT_FALSE(reader->file.IsOpen());
+  }
+  close(writer);
+  close(slave);
+  close(master);
 }
 
 TEST_F(LineReaderTest, NoReaderWithoutRoomForItsBuffer) {

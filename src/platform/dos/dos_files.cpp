@@ -228,6 +228,11 @@ bool DosFile::IsCharDevice() const {
   return IsOpen() && fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
 }
 
+bool DosFile::IsRegularFile() const {
+  struct stat st;
+  return IsOpen() && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::int64_t DosFile::FilePos() const {
   return (position_ + static_cast<std::int64_t>(textUsed_)) / static_cast<std::int64_t>(recordSize_);
 }

@@ -80,6 +80,8 @@ class DosFile {
   bool IsOpen() const { return fd_ >= 0; }
   // True when the open file is a character device (the device information's bit 7).
   bool IsCharDevice() const;
+  // True when the open file is an ordinary file (not a device, a pipe or a socket).
+  bool IsRegularFile() const;
   // The position in records from the start of the file.
   std::int64_t FilePos() const;
   const std::string& Name() const { return name_; }

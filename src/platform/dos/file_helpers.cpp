@@ -102,6 +102,13 @@ void DisposeLineReader(LineReader* reader) {
 
 bool OpenLineReader(LineReader& reader, std::string_view name) {
   if (!Assign(reader.file, name) || !OpenWithRetry(reader.file, 1)) return false;
+  // The check is made on the open file itself, so a name swapped meanwhile changes nothing.
+  if (!reader.file.IsRegularFile()) {
+    reader.file.Close();
+    reader.file.IoResult();
+    LastIoError = DosError::AccessDenied;
+    return false;
+  }
   FillBuffer(reader);
   reader.lineFlag = reader.count > 0;
   return true;
