@@ -6,6 +6,7 @@
 #include "editor/state.h"
 #include "platform/pc/console.h"
 #include "platform/toolkit/entry_field.h"
+#include "platform/base/bounded_string.h"
 #include "platform/base/text.h"
 #include "platform/toolkit/window.h"
 #include "popup/popup_list.h"
@@ -58,8 +59,8 @@ bool AskFileName(std::string_view prompt, bool upperCase, bool trimBlanks, std::
   int col = static_cast<int>(std::min<std::size_t>(prompt.size(), ScreenCols - 1)) + 1;
   int width = std::min({static_cast<int>(maxLength), FieldMaxWidth, ScreenCols - col + 1});
   // The field takes whole paths: its width is the display limit, the text may grow to the
-  // longest text the program keeps.
-  EntryField field(*row, 1, col, width, MaxTextLength, {PopupColors.fieldEdit, PopupColors.fieldControl},
+  // longest path Linux opens.
+  EntryField field(*row, 1, col, width, PathMaxLength, {PopupColors.fieldEdit, PopupColors.fieldControl},
                    upperCase);
   std::string text = name;
   bool accepted = field.Edit(text);

@@ -559,4 +559,16 @@ TEST_F(PickerTest, StartedWithAPatternThePickedNameBecomesTheScreenFileName) {
   EXPECT_EQ(State->ScreenFileName.View(), Dos("TWO.AVT"));
 }
 
+TEST_F(PickerTest, ALongPatternOnTheCommandLinePicksAndLoadsTheWholeName) {
+  const std::string deep = dir.MakeDeepDir(dir.path().size() + 1 + 600);
+  dir.Write(deep + "deep.ans", "DEEP");
+  std::string header;
+  con().Do([&] { header = TrimBlanks(HeaderShown()); });
+  con().Key(Key::Enter);
+  EXPECT_EQ(Run({dir.File(deep) + "*.ans"}), -1);
+  EXPECT_EQ(header, Shortened(Dos(UpperCase(deep) + "*.ANS")));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos(UpperCase(deep) + "DEEP.ANS"));
+  EXPECT_EQ(ScreenText(3, 1, 5), "DEEP ");
+}
+
 }  // namespace

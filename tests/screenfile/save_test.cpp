@@ -120,6 +120,21 @@ TEST_F(SaveTest, AnsiNameWritesTheWorkedExample) {
   EXPECT_TRUE(PointerVisible()) << "the pointer comes back after writing";
 }
 
+TEST_F(SaveTest, ALongNameIsOfferedWholeAndWritten) {
+  // The current file deep below the test directory: its name is far longer than 255 characters.
+  const std::string deep = dir.MakeDeepDir(dir.path().size() + 1 + 700);
+  std::string field;
+  AltS(UpperCase(dir.File(deep + "pic.ans")));
+  con().Do([&] { field = ScreenText(1); });
+  con().Type(".ans").Key(Key::Enter);
+  MarkAndAct(con(), None);
+  Run();
+  EXPECT_EQ(con().bells(), 0);
+  EXPECT_NE(field.find("PIC"), std::string::npos) << "the field shows the end of the name: " << field;
+  EXPECT_EQ(dir.Listing(deep), "PIC.ANS");
+  EXPECT_EQ(dir.Read(deep + "PIC.ANS"), Expected(WriteAnsi, None));
+}
+
 TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
   dir.MakeDir("bbs.dir");
   struct Case {
