@@ -9,6 +9,7 @@
 #include "editor/state.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/console.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_path.h"
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
@@ -42,7 +43,9 @@ void SetUpEditorCommands() {
 
 void ResolveScreenFileName(const std::vector<std::string>& args) {
   if (args.empty()) State->ScreenFileName.Assign(AddBackslash(CurrentDirectory()) + "*.A*");
-  else State->ScreenFileName.Assign(FExpand(args[0]));
+  // Expanded and in capitals; a name with a twin that differs only in case keeps the spelling
+  // that finds the file typed.
+  else State->ScreenFileName.Assign(NameInCapitals(FullPath(args[0])));
 }
 
 namespace {

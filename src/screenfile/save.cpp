@@ -20,10 +20,10 @@ constexpr std::uint8_t FileNameLength = 55;
 constexpr std::string_view NoExtensionFormats[] = {"asc", "ans", "avt"};
 
 // True when none of the files exists yet, or the user allowed overwriting them. The files are
-// looked for last written first.
+// looked for last written first; a link counts as a file, even one that points nowhere.
 bool MayWrite(const std::vector<SaveTarget>& targets) {
   const bool exists =
-      std::ranges::any_of(targets | std::views::reverse, [](const SaveTarget& t) { return FileExists(t.file); });
+      std::ranges::any_of(targets | std::views::reverse, [](const SaveTarget& t) { return FileOrLinkExists(t.file); });
   return !exists || State->Hooks.askYesNo("[ Overwrite File ]", false) == 1;
 }
 

@@ -183,4 +183,26 @@ TEST_F(ScreenFileNameTest, ANameLongerThanAnyPathLoadsNothingRatherThanItsFirstP
   EXPECT_TRUE(State->ScreenFileName.empty());
 }
 
+TEST_F(ScreenFileNameTest, OfTwoNamesThatDifferOnlyInCaseTheOneTypedIsLoaded) {
+  TempDir tmp;
+  InDirectory in(tmp.path());
+  tmp.Write("a.ans", "lower");
+  tmp.Write("A.ANS", "UPPER");
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a.ans", "lower"},
+      {"A.ANS", "UPPER"},
+      {"A.ans", "UPPER"},  // spelled neither way: the first in host order, as for any other name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    UseConsole(true, true);
+    EXPECT_EQ(Run({c.typed}), -1);
+    EXPECT_EQ(ScreenText(3, 1, 5), c.shown);
+  }
+}
+
 }  // namespace

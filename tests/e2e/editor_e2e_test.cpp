@@ -230,6 +230,22 @@ TEST_F(EditorOnTerminal, AScreenFileNamedOnTheCommandLineShowsInItsColours) {
   EXPECT_EQ(status->code, 0);
 }
 
+TEST_F(EditorOnTerminal, OfTwoNamesThatDifferOnlyInCaseTheOneTypedOpens) {
+  tmp_.Write("a.ans", "lower");
+  tmp_.Write("A.ANS", "UPPER");
+  for (const char* typed : {"a.ans", "A.ANS"}) {
+    SCOPED_TRACE(typed);
+    PtyOptions o = Options();
+    o.args = {typed};
+    PtySession s(o);
+    WaitForEditor(s, 6, 1);
+    EXPECT_EQ(s.screen().Text(1, 3, 5), typed[0] == 'a' ? "lower" : "UPPER");
+    auto status = Quit(s);
+    ASSERT_TRUE(status.has_value()) << s.Dump();
+    EXPECT_EQ(status->code, 0);
+  }
+}
+
 TEST_F(EditorOnTerminal, SigtermGivesTheTerminalBack) {
   PtySession s(Options());
   WaitForEditor(s);

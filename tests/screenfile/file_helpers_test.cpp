@@ -56,6 +56,33 @@ TEST(FileExistsTest, FilesAndPatternsButNeverDirectories) {
   }
 }
 
+TEST(FileExistsTest, ALinkCountsBeforeWritingEvenWhenItPointsNowhere) {
+  TempDir dir;
+  dir.Write("pic.ans", "x");
+  dir.MakeDir("only.dir");
+  ASSERT_EQ(symlink("pic.ans", dir.File("link.ans").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere/new.ans", dir.File("dangling.ans").c_str()), 0);
+  ASSERT_EQ(symlink("only.dir", dir.File("dirlink.ans").c_str()), 0);
+  struct Case {
+    std::string name;
+    bool file, fileOrLink;
+  };
+  const Case cases[] = {
+      {Dos(dir, "PIC.ANS"), true, true},
+      {Dos(dir, "LINK.ANS"), true, true},
+      {Dos(dir, "DANGLING.ANS"), false, true},  // loads nothing, but a save must ask first
+      {Dos(dir, "DIRLINK.ANS"), false, true},
+      {Dos(dir, "ONLY.DIR"), false, false},
+      {Dos(dir, "NONE.ANS"), false, false},
+      {Dos(dir, "D*.ANS"), false, false},  // a pattern matches files only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileExists(c.name), c.file);
+    EXPECT_EQ(FileOrLinkExists(c.name), c.fileOrLink);
+  }
+}
+
 // IsDevice("CON") in a child process whose controlling terminal is a fresh pseudo-terminal
 // (withTerminal) or that has none; the child's answer.
 bool ConIsDeviceInChild(bool withTerminal) {

@@ -225,6 +225,32 @@ TEST_F(SaveTest, TheOverwriteQuestionNeedsAYes) {
   }
 }
 
+TEST_F(SaveTest, ALinkGetsTheOverwriteQuestionEvenWhenItPointsNowhere) {
+  // Links to a file that does not exist yet: alone, and as one of the three files of a name
+  // without a dot. No writes nothing; Yes writes where the link points and keeps the link.
+  dir.MakeDir("art");
+  ASSERT_EQ(symlink("art/new.ans", dir.File("DANGLING.ANS").c_str()), 0);
+  ASSERT_EQ(symlink("art/three.avt", dir.File("THREE.AVT").c_str()), 0);
+  struct Case {
+    const char* typed;
+    bool yes;
+  };
+  for (Case c : {Case{"dangling.ans", false}, Case{"three", false}, Case{"dangling.ans", true}}) {
+    SCOPED_TRACE(std::string(c.typed) + (c.yes ? ", yes" : ", no"));
+    UseConsole(true, true);
+    prompts.clear();
+    SaveAs(Typed(c.typed));
+    Answer(con(), [&c](HeadlessConsole& k) { k.Type(c.yes ? "y" : "n"); });
+    if (c.yes) MarkAndAct(con(), None);
+    Run();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find("[ Overwrite File ]"), std::string::npos) << prompts[0];
+    EXPECT_EQ(dir.Listing("art"), c.yes ? "new.ans" : "");
+    EXPECT_EQ(dir.Listing(), "DANGLING.ANS THREE.AVT art");
+  }
+  EXPECT_EQ(dir.Read("art/new.ans"), Expected(WriteAnsi, None));
+}
+
 TEST_F(SaveTest, OneQuestionCoversAllThreeFiles) {
   for (bool yes : {false, true}) {
     SCOPED_TRACE(yes ? "yes" : "no");

@@ -1,6 +1,9 @@
 #include "platform/dos/file_helpers.h"
 
+#include <sys/stat.h>
+
 #include "platform/pc/arena.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_search.h"
 
@@ -38,6 +41,13 @@ bool IsWildcard(std::string_view name) { return HasWildcard(name); }
 bool FileExists(std::string_view name) {
   SearchRec rec;
   return FindFirst(name, ExistingFileMask, rec) == 0;
+}
+
+bool FileOrLinkExists(std::string_view name) {
+  if (FileExists(name)) return true;
+  std::string host;
+  struct stat st;
+  return ResolveName(name, NameUse::Open, host) == 0 && lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool IsDevice(std::string_view name) {

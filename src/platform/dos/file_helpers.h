@@ -20,6 +20,9 @@ extern int LastIoError;
 bool IsWildcard(std::string_view name);
 // True when a file (not a directory) of that name or pattern exists.
 bool FileExists(std::string_view name);
+// True when a file of that name or pattern exists, or the name is a symbolic link, even one that
+// points nowhere: writing to such a name replaces what it stands for, so it is asked about first.
+bool FileOrLinkExists(std::string_view name);
 // True when the name opens as a character device (NUL, CON, /dev/tty ...).
 bool IsDevice(std::string_view name);
 
