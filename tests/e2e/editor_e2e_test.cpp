@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e/editor_session.h"
@@ -244,6 +246,36 @@ TEST_F(EditorOnTerminal, OfTwoNamesThatDifferOnlyInCaseTheOneTypedOpens) {
     ASSERT_TRUE(status.has_value()) << s.Dump();
     EXPECT_EQ(status->code, 0);
   }
+}
+
+// How many write calls a process has made so far (from /proc; -1 when it cannot be read).
+long WriteCalls(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  long value = -1;
+  while (in >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
+}
+
+TEST_F(EditorOnTerminal, TheBellsOfAFileGoToTheTerminalTogether) {
+  // The same drawing with and without 1,000 BEL bytes in its file: every bell reaches the
+  // terminal, and they cost the editor a handful of writes, not one each.
+  long calls[2] = {0, 0};
+  for (int bells : {0, 1000}) {
+    SCOPED_TRACE(bells);
+    tmp_.Write("bells.ans", "a" + std::string(static_cast<std::size_t>(bells), '\a') + "b");
+    PtyOptions o = Options();
+    o.args = {"BELLS.ANS"};
+    PtySession s(o);
+    WaitForEditor(s, 3, 1);
+    ASSERT_EQ(s.screen().Text(1, 3, 3), "ab ");
+    EXPECT_EQ(std::count(s.output().begin(), s.output().end(), '\a'), bells);
+    calls[bells ? 1 : 0] = WriteCalls(s.pid());
+    ASSERT_GE(calls[bells ? 1 : 0], 0) << "no write count in /proc";
+    ASSERT_TRUE(Quit(s).has_value());
+  }
+  EXPECT_LT(calls[1] - calls[0], 20) << calls[0] << " writes without the bells, " << calls[1] << " with them";
 }
 
 TEST_F(EditorOnTerminal, SigtermGivesTheTerminalBack) {

@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -74,6 +75,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalT
 
 TerminalConsole::~TerminalConsole() {
   speaker_.Tone(0);
+  FlushBells();
   modes_->Leave();
 }
 
@@ -128,6 +130,7 @@ void TerminalConsole::CheckSize() {
 
 void TerminalConsole::Present() {
   if (TerminalModes::TakeResize()) CheckSize();
+  FlushBells();
   if (suspended_ || tooSmall_) return;
   Write(RenderFrame(shown_, ComposeFrame(Video), Mode()));
 }
@@ -184,7 +187,18 @@ bool TerminalConsole::EventPending() {
   return !events_.empty();
 }
 
-void TerminalConsole::Bell() { Write("\a"); }
+// Bells are counted and written together with the next frame (a file full of BEL bytes makes one
+// write, not one each); the program shows a frame whenever it waits, so none waits long.
+void TerminalConsole::Bell() { ++pendingBells_; }
+
+void TerminalConsole::FlushBells() {
+  static const std::string bells(4096, '\a');
+  while (pendingBells_ > 0) {
+    std::size_t n = std::min(pendingBells_, bells.size());
+    pendingBells_ -= n;
+    Write(std::string_view(bells.data(), n));
+  }
+}
 
 void TerminalConsole::Delay(unsigned ms) {
   Present();
