@@ -5,10 +5,24 @@
 #include "platform/pc/console.h"
 #include "platform/toolkit/window.h"
 
+namespace {
+
+// Destroys the data segment a run left behind (a script that ran out ends the editor without its
+// shutdown), so that what it holds outside the arena, the drawing's cells, is given back. A
+// segment in an arena that is gone already is only forgotten.
+void DropDataSegment() {
+  const auto* at = reinterpret_cast<const std::uint8_t*>(State);
+  if (State && ArenaBase() && at >= ArenaBase() && at < ArenaBase() + ArenaSize()) FreeDataSegment();
+  State = nullptr;
+}
+
+}  // namespace
+
 void EditorFixture::SetUp() { UseConsole(true, true); }
 
 void EditorFixture::TearDown() {
   taken_.clear();
+  DropDataSegment();
   SetConsole(nullptr);
   ArenaRelease();
 }
@@ -34,7 +48,7 @@ void EditorFixture::GiveBackMemory() {
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
-  State = nullptr;  // a run left by an exhausted script keeps its data segment in the old arena
+  DropDataSegment();  // a run left by an exhausted script keeps its data segment in the old arena
   ArenaInit(arenaSize_);
   try {
     return RunEditor(args);

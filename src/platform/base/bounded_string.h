@@ -26,7 +26,7 @@ class BoundedString {
   void Assign(std::string_view s) {
     if (s.size() > N && overlong == Overlong::Refuse) s = {};
     len_ = static_cast<Length>(std::min(s.size(), N));
-    std::memcpy(data_, s.data(), len_);
+    if (len_ > 0) std::memcpy(data_, s.data(), len_);
   }
   std::string_view View() const { return {data_, len_}; }
   std::string Str() const { return std::string(View()); }
