@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "platform/base/fd_write.h"
 #include "platform/base/process_signals.h"
@@ -89,8 +88,6 @@ void OnEndingSignal(int sig) {
   RunEndingHooks(sig);
   DieBy(sig);
 }
-
-void OnStop(int sig);
 
 // Installs a handler; every ending signal and SIGTSTP wait while it runs. Async-signal-safe.
 void Install(int sig, void (*handler)(int), int flags) {
