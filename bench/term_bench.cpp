@@ -114,25 +114,29 @@ void BM_CursorKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorKeys)->Unit(benchmark::kMillisecond);
 
-// A change of every cell (character and attribute) between two frames.
+// A change of every cell (character and attribute) between two frames, in both directions: from
+// the shades in sixteen backgrounds to the letters in one colour, and back. The two cost different
+// numbers of bytes, so each has its own figure; the time is for the pair of frames.
 void BM_FullScreenChange(benchmark::State& state) {
-  TermFrame a, b;
+  TermFrame shades, letters;
   for (int y = 0; y < ScreenRows; ++y)
     for (int x = 0; x < ScreenCols; ++x) {
-      a.cells[y][x] = Cell{static_cast<std::uint8_t>(0xB0 + (x + y) % 4), static_cast<std::uint8_t>(0x10 + x % 16)};
-      b.cells[y][x] = Cell{static_cast<std::uint8_t>('A' + (x * y) % 26), 0x1E};
+      shades.cells[y][x] = Cell{static_cast<std::uint8_t>(0xB0 + (x + y) % 4), static_cast<std::uint8_t>(0x10 + x % 16)};
+      letters.cells[y][x] = Cell{static_cast<std::uint8_t>('A' + (x * y) % 26), 0x1E};
     }
   TermState shown;
-  RenderFrame(shown, a, ColorMode::TrueColor);
-  std::size_t bytes = 0;
-  bool flip = false;
+  RenderFrame(shown, shades, ColorMode::TrueColor);
+  std::size_t toLetters = 0, toShades = 0;
   for (auto _ : state) {
-    std::string out = RenderFrame(shown, flip ? a : b, ColorMode::TrueColor);
-    bytes = out.size();
-    flip = !flip;
+    std::string out = RenderFrame(shown, letters, ColorMode::TrueColor);
+    toLetters = out.size();
+    benchmark::DoNotOptimize(out.data());
+    out = RenderFrame(shown, shades, ColorMode::TrueColor);
+    toShades = out.size();
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["bytes_to_letters"] = static_cast<double>(toLetters);
+  state.counters["bytes_to_shades"] = static_cast<double>(toShades);
 }
 BENCHMARK(BM_FullScreenChange)->Unit(benchmark::kMicrosecond);
 

@@ -45,7 +45,9 @@ void SetUpEditorCommands() {
 
 void ResolveScreenFileName(const std::vector<std::string>& args) {
   if (args.empty()) State->ScreenFileName.Assign(AddBackslash(CurrentDirectory()) + "*.A*");
-  else State->ScreenFileName.Assign(FExpand(args[0]));
+  // Expanded and in capitals; a name with a twin that differs only in case keeps the spelling
+  // that finds the file typed.
+  else State->ScreenFileName.Assign(NameInCapitals(FullPath(args[0])));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "app/editor_main.h"
 #include "platform/pc/arena.h"
 #include "platform/base/cp437.h"
+#include "platform/base/process_signals.h"
 #include "platform/terminal/terminal_console.h"
 
 namespace {
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     }
     args.push_back(Utf8ToCp437(argv[i]));
   }
+  // A write to a closed pipe or past `ulimit -f` fails and is reported like any failed write.
+  IgnoreWriteSignals();
   std::string error;
   auto console = MakeTerminalConsole(error);
   if (!console) {

@@ -34,7 +34,7 @@ struct DataSegment {
   bool InsertMode = false;
   std::uint16_t DrawMode = 5;
   Rect LastArea;  // the rectangle marked or dropped last, in drawing coordinates
-  ShortString ScreenFileName;
+  PathString ScreenFileName;  // a path of any length Linux allows
   std::uint8_t EditorKeyTable[EditorKeyTableRoom + 1] = {};
   KeyWord LastKey = 0;
   EditedDrawing* Edited = nullptr;  // the drawing with its view, history and file (on the heap)

@@ -6,6 +6,7 @@
 
 #include "platform/pc/arena.h"
 #include "platform/dos/dos_files.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_search.h"
 #include "platform/pc/keyboard.h"
@@ -120,19 +121,29 @@ class DirEntries {
   std::uint16_t count_ = 0;
 };
 
-// The header text for the directory and mask: shortened to 28 characters, a blank each side.
+// The header text for the directory and mask: in capitals, shortened to 28 characters, a blank
+// each side.
 std::string HeaderText(const std::string& dir, const std::string& mask) {
-  std::string path = dir + mask;
+  std::string path = UpperCase(dir + mask);
   if (path.size() > HeaderMax) path = path.substr(0, HeaderHead) + "..." + path.substr(path.size() - HeaderTail);
   return " " + path + " ";
 }
 
+// True when an entry next to the item (the list is sorted by lower-case names, so twins are
+// neighbours) differs from it only in letter case.
+bool HasCaseTwin(const DirEntries& entries, std::uint16_t item) {
+  for (std::uint16_t other : {static_cast<std::uint16_t>(item - 1), static_cast<std::uint16_t>(item + 1)})
+    if (other >= 1 && other <= entries.Count() && SameDosName(entries.Name(other), entries.Name(item))) return true;
+  return false;
+}
+
 // The text of an entry's cell: a blank, the name in lower case (a sub-directory with the
-// separator after it), cut so that the cell's last column stays blank.
+// separator after it), cut so that the cell's last column stays blank. Names that differ only
+// in case show as they are spelled, so that the two can be told apart.
 std::string EntryText(const DirEntries& entries, std::uint16_t item) {
   std::string suffix = entries.IsDirectory(item) ? std::string(1, DirSeparator) : std::string();
-  std::string name = LowerCase(entries.Name(item)).substr(0, NameRoom - suffix.size());
-  return " " + name + suffix;
+  std::string shown = HasCaseTwin(entries, item) ? std::string(entries.Name(item)) : LowerCase(entries.Name(item));
+  return " " + shown.substr(0, NameRoom - suffix.size()) + suffix;
 }
 
 // The sub-directories (".." except at the root) and the files matching the mask, sorted by
@@ -189,18 +200,20 @@ std::uint16_t FirstFile(const DirEntries& entries) {
   return 1;
 }
 
-// The directory a chosen sub-directory entry leads to ("..": the parent).
+// The directory a chosen sub-directory entry leads to ("..": the parent), in capitals unless a
+// twin differing only in case needs the spelling.
 std::string EnterDirectory(const std::string& dir, std::string_view name) {
-  return AddBackslash(FExpand(dir + std::string(name) + DirSeparator));
+  return AddBackslash(NameInCapitals(FullPath(dir + std::string(name) + DirSeparator)));
 }
 
 }  // namespace
 
 std::string PickScreenFile(std::string_view pattern) {
-  std::string upper = UpperCase(pattern);
-  std::string dirPart = JustPathName(upper);
-  std::string dir = AddBackslash(FExpand(dirPart.empty() ? std::string(".") : dirPart));
-  std::string mask = JustFileName(upper);
+  // The pattern is taken in capitals; only a directory with a twin differing in case keeps the
+  // spelling that finds it.
+  std::string dirPart = JustPathName(pattern);
+  std::string dir = AddBackslash(NameInCapitals(FullPath(dirPart.empty() ? std::string(".") : dirPart)));
+  std::string mask = UpperCase(JustFileName(pattern));
   if (mask.empty()) mask = "*.*";
 
   DirEntries entries;
@@ -222,7 +235,8 @@ std::string PickScreenFile(std::string_view pattern) {
     list->Process();
     std::uint16_t item = list->Choice();
     if (!item) return {};
-    if (!entries.IsDirectory(item)) return UpperCase(dir + std::string(entries.Name(item)));
+    // The chosen entry's own name: in capitals, unless they would find its twin.
+    if (!entries.IsDirectory(item)) return NameInCapitals(dir + std::string(entries.Name(item)));
     dir = EnterDirectory(dir, entries.Name(item));
     found = ReadDirectory(*list, dir, mask, error);
   }

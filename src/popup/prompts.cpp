@@ -8,6 +8,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
 #include "platform/toolkit/entry_field.h"
+#include "platform/base/bounded_string.h"
 #include "platform/base/text.h"
 #include "platform/toolkit/window.h"
 #include "popup/popup_list.h"
@@ -64,9 +65,9 @@ bool AskFileName(std::string_view prompt, bool upperCase, bool trimBlanks, std::
   int col = static_cast<int>(std::min<std::size_t>(prompt.size(), ScreenCols - 1)) + 1;
   int width = std::min({static_cast<int>(maxLength), FieldMaxWidth, ScreenCols - col + 1});
   // The field takes whole paths: its width is the display limit, the text may grow to the
-  // longest text the program keeps.
-  // A name never holds a control character; Ctrl-U and Ctrl-Y clear the field.
-  EntryField field(*row, 1, col, width, MaxTextLength, {PopupColors.fieldEdit, PopupColors.fieldControl},
+  // longest path Linux opens. A name never holds a control character; Ctrl-U and Ctrl-Y clear the
+  // field.
+  EntryField field(*row, 1, col, width, PathMaxLength, {PopupColors.fieldEdit, PopupColors.fieldControl},
                    upperCase, false);
   std::string text = name;
   bool accepted = field.Edit(text);

@@ -1,20 +1,15 @@
 #include "screenfile/file_output.h"
 
-#include "platform/dos/dos_files.h"
+#include "platform/dos/replace_file.h"
 #include "platform/pc/console.h"
 
 FileWriteResult WriteFileBytes(std::string_view name, std::string_view bytes) {
-  DosFile file;
-  file.Assign(name);
-  if (int error = file.Rewrite(1)) {
-    file.IoResult();
-    return {FileWriteResult::Step::Create, error};
+  const ReplaceResult r = ReplaceFileContent(name, bytes);
+  switch (r.failed) {
+    case ReplaceResult::Step::None: return {};
+    case ReplaceResult::Step::Start: return {FileWriteResult::Step::Create, r.error};
+    case ReplaceResult::Step::Write: return {FileWriteResult::Step::Write, r.error};
   }
-  file.Write(bytes);
-  // A failed write is still pending: the close then writes nothing more and reports it.
-  int error = file.Close();
-  file.IoResult();
-  if (error != 0) return {FileWriteResult::Step::Write, error};
   return {};
 }
 

@@ -31,9 +31,10 @@ constexpr std::string_view RefusalReasons[] = {
 static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCell::Why::Limit) + 1);
 
 // True when none of the files exists yet, or the user allowed overwriting them. The files are
-// looked for last written first.
+// looked for last written first; a link counts as a file, even one that points nowhere.
 bool MayWrite(const std::vector<SaveTarget>& targets) {
-  const bool exists = std::any_of(targets.rbegin(), targets.rend(), [](const SaveTarget& t) { return FileExists(t.file); });
+  const bool exists =
+      std::any_of(targets.rbegin(), targets.rend(), [](const SaveTarget& t) { return FileOrLinkExists(t.file); });
   return !exists || State->Hooks.askYesNo("[ Overwrite File ]", false) == 1;
 }
 

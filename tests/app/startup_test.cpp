@@ -3,9 +3,11 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 
 #include "app/editor_main.h"
 #include "editor/state.h"
+#include "platform/base/bounded_string.h"
 #include "platform/toolkit/window.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
@@ -97,6 +99,9 @@ TEST_F(StartupTest, WindowsThatCannotBeCreatedEndWithFourBells) {
 
 namespace {
 
+// Writes a host file whole.
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -150,6 +155,54 @@ TEST_F(ScreenFileNameTest, AMissingFileOrADirectoryStartsTheEmptyEditor) {
     EXPECT_EQ(Run({arg}), -1);
     EXPECT_EQ(ScreenText(3), std::string(80, ' '));
     EXPECT_EQ(EditCell(1, 1).attr, 3);
+  }
+}
+
+TEST_F(ScreenFileNameTest, APathOfAnyLengthLinuxOpensLoadsFromTheCommandLine) {
+  for (std::size_t length : {std::size_t{300}, std::size_t{1000}, PathMaxLength}) {
+    SCOPED_TRACE(length);
+    TempDir tmp;
+    const std::string file = tmp.File(tmp.MakeDeepDir(length - 7) + "pic.ans");
+    ASSERT_EQ(file.size(), length);
+    WriteFile(file, "LONG");
+    UseConsole(true, true);
+    EXPECT_EQ(Run({file}), -1);
+    EXPECT_EQ(ScreenText(3, 1, 5), "LONG ");
+    EXPECT_EQ(State->ScreenFileName.Str(), Upper(file)) << "kept whole";
+  }
+}
+
+TEST_F(ScreenFileNameTest, ANameLongerThanAnyPathLoadsNothingRatherThanItsFirstPart) {
+  // The first PathMaxLength characters of the name are a file that exists: a name cut to fit
+  // would load it.
+  TempDir tmp;
+  const std::string file = tmp.File(tmp.MakeDeepDir(PathMaxLength - 7) + "pic.ans");
+  ASSERT_EQ(file.size(), PathMaxLength);
+  WriteFile(file, "LONG");
+  EXPECT_EQ(Run({file + "/" + std::string(40, 'y')}), -1);
+  EXPECT_EQ(ScreenText(3), std::string(80, ' '));
+  EXPECT_TRUE(State->ScreenFileName.empty());
+}
+
+TEST_F(ScreenFileNameTest, OfTwoNamesThatDifferOnlyInCaseTheOneTypedIsLoaded) {
+  TempDir tmp;
+  InDirectory in(tmp.path());
+  tmp.Write("a.ans", "lower");
+  tmp.Write("A.ANS", "UPPER");
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a.ans", "lower"},
+      {"A.ANS", "UPPER"},
+      {"A.ans", "UPPER"},  // spelled neither way: the first in host order, as for any other name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    UseConsole(true, true);
+    EXPECT_EQ(Run({c.typed}), -1);
+    EXPECT_EQ(ScreenText(3, 1, 5), c.shown);
   }
 }
 

@@ -4,9 +4,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "e2e/editor_session.h"
 #include "e2e/pty_session.h"
 #include "e2e/restore_expect.h"
 #include "support/child_tools.h"
@@ -14,55 +17,12 @@
 
 namespace {
 
-constexpr const char* ShellText = "earlier output\r\nuser@host:~$ ";
+using namespace editor_session;
 
 // A fresh working directory for each run of the editor.
 class EditorOnTerminal : public ::testing::Test {
  protected:
-
-  PtyOptions Options() const {
-    PtyOptions o;
-    o.program = VELMOR_BINARY;
-    o.args = {"NEW.ANS"};  // a file that does not exist: the editor starts empty
-    o.directory = dir_;
-    o.before = ShellText;
-    return o;
-  }
-
-  // The cursor position the status line shows, as "(  x,  y)".
-  static std::string Position(const VirtualTerminal& vt) { return vt.Text(3, 2, 9); }
-
-  // Waits until the status line shows the editing position (x, y) of the drawing and the
-  // terminal's cursor stands on the window row the view shows it on (the drawing's own row unless
-  // given). The cursor is placed last in a frame, so the whole frame has then arrived.
-  static bool WaitForPosition(PtySession& s, int x, int y, int windowRow = 0) {
-    char pos[16];
-    std::snprintf(pos, sizeof pos, "(%3d,%3d)", x, y);
-    std::string want = pos;
-    const int row = windowRow ? windowRow : y;
-    return s.WaitFor([&want, x, row](const VirtualTerminal& vt) {
-      return Position(vt) == want && vt.cursorX() == x && vt.cursorY() == row + 2;
-    });
-  }
-
-  // Waits until the editor shows its title and status lines with the cursor at (x, y).
-  static void WaitForEditor(PtySession& s, int x = 1, int y = 1) {
-    ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
-      return vt.Text(57, 1, 20) == "Press Alt-H for Help" && vt.Text(26, 2, 3) == "Set";
-    })) << s.Dump();
-    ASSERT_TRUE(WaitForPosition(s, x, y)) << s.Dump();
-  }
-
-  // Alt-X, answering the exit prompt with Yes when it asks; the exit status.
-  static std::optional<ExitStatus> Quit(PtySession& s) {
-    s.Send("\x1bx");
-    if (s.WaitFor([](const VirtualTerminal& vt) { return vt.Contains("[ Exit"); })) s.Send("y");
-    return s.WaitExit();
-  }
-
-  static void ExpectTerminalRestored(PtySession& s) {
-    ExpectMainScreenBack(s, {"earlier output", "user@host:~$"}, 14, 2);
-  }
+  PtyOptions Options() const { return EditorOptions(dir_); }
 
   TempDir tmp_;
   const std::string& dir_ = tmp_.path();
@@ -289,6 +249,52 @@ TEST_F(EditorOnTerminal, AScreenFileNamedOnTheCommandLineShowsInItsColours) {
   auto status = Quit(s);
   ASSERT_TRUE(status.has_value()) << s.Dump();
   EXPECT_EQ(status->code, 0);
+}
+
+TEST_F(EditorOnTerminal, OfTwoNamesThatDifferOnlyInCaseTheOneTypedOpens) {
+  tmp_.Write("a.ans", "lower");
+  tmp_.Write("A.ANS", "UPPER");
+  for (const char* typed : {"a.ans", "A.ANS"}) {
+    SCOPED_TRACE(typed);
+    PtyOptions o = Options();
+    o.args = {typed};
+    PtySession s(o);
+    WaitForEditor(s, 6, 1);
+    EXPECT_EQ(s.screen().Text(1, 3, 5), typed[0] == 'a' ? "lower" : "UPPER");
+    auto status = Quit(s);
+    ASSERT_TRUE(status.has_value()) << s.Dump();
+    EXPECT_EQ(status->code, 0);
+  }
+}
+
+// How many write calls a process has made so far (from /proc; -1 when it cannot be read).
+long WriteCalls(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  long value = -1;
+  while (in >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
+}
+
+TEST_F(EditorOnTerminal, TheBellsOfAFileGoToTheTerminalTogether) {
+  // The same drawing with and without 1,000 BEL bytes in its file: every bell reaches the
+  // terminal, and they cost the editor a handful of writes, not one each.
+  long calls[2] = {0, 0};
+  for (int bells : {0, 1000}) {
+    SCOPED_TRACE(bells);
+    tmp_.Write("bells.ans", "a" + std::string(static_cast<std::size_t>(bells), '\a') + "b");
+    PtyOptions o = Options();
+    o.args = {"BELLS.ANS"};
+    PtySession s(o);
+    WaitForEditor(s, 3, 1);
+    ASSERT_EQ(s.screen().Text(1, 3, 3), "ab ");
+    EXPECT_EQ(std::count(s.output().begin(), s.output().end(), '\a'), bells);
+    calls[bells ? 1 : 0] = WriteCalls(s.pid());
+    ASSERT_GE(calls[bells ? 1 : 0], 0) << "no write count in /proc";
+    ASSERT_TRUE(Quit(s).has_value());
+  }
+  EXPECT_LT(calls[1] - calls[0], 20) << calls[0] << " writes without the bells, " << calls[1] << " with them";
 }
 
 TEST_F(EditorOnTerminal, SigtermGivesTheTerminalBack) {

@@ -2,8 +2,10 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,8 +35,17 @@ PtySession::PtySession(const PtyOptions& options) : vt_(options.cols, options.ro
   ws.ws_row = static_cast<unsigned short>(options.rows);
   std::vector<std::string> argv{options.program};
   argv.insert(argv.end(), options.args.begin(), options.args.end());
-  pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) return;
+  tcgetattr(slave, &startModes_);
+  pid_ = fork();
   if (pid_ == 0) {
+    close(master_);
+    if (login_tty(slave) != 0) _exit(125);
+    if (options.fileSizeLimit >= 0) {
+      rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+    }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
     setenv("TERM", options.term.c_str(), 1);
     if (options.colorTerm.empty()) unsetenv("COLORTERM");
@@ -48,6 +59,7 @@ PtySession::PtySession(const PtyOptions& options) : vt_(options.cols, options.ro
     execv(args[0], args.data());
     _exit(127);
   }
+  close(slave);
 }
 
 PtySession::~PtySession() {
@@ -113,6 +125,13 @@ void PtySession::Resize(int cols, int rows) {
   ws.ws_row = static_cast<unsigned short>(rows);
   vt_.Resize(cols, rows);
   ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+termios PtySession::Modes() const {
+  // On a pseudo-terminal's master side the modes read are those of the program's side.
+  termios t{};
+  tcgetattr(master_, &t);
+  return t;
 }
 
 void PtySession::Kill(int signal) {

@@ -3,6 +3,7 @@
 // bounds on time and output are only a safety net against a hung program.
 #pragma once
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@ struct PtyOptions {
   std::string directory;                                 // the program's working directory
   int cols = 80, rows = 25;
   std::string before;  // text on the terminal's main screen before the program starts
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE for the program in bytes (ulimit -f), -1 for none
 };
 
 // How the program ended.
@@ -52,6 +54,9 @@ class PtySession {
   // Feeds the output until the program ends and gives its status; nothing when it did not end
   // within the safety bound.
   std::optional<ExitStatus> WaitExit();
+  // The terminal's modes (stty) as they are now, and as they were before the program started.
+  termios Modes() const;
+  const termios& ModesAtStart() const { return startModes_; }
   // Every byte the program wrote so far.
   const std::string& output() const { return output_; }
   // A picture of the screen for failure messages.
@@ -63,6 +68,7 @@ class PtySession {
   VirtualTerminal vt_;
   int master_ = -1;
   pid_t pid_ = -1;
+  termios startModes_{};
   bool closed_ = false;
   std::string output_;
   std::optional<ExitStatus> status_;

@@ -1,6 +1,9 @@
 // A small program on the terminal console for testing the console itself: it shows each event
 // it reads and does what some keys ask (end in several ways, change the cursor, hand the
-// terminal to a "child", sound a tone).
+// terminal to a "child", sound a tone). With PROBE_HOOK_FILE set, an ending hook writes there
+// the signal that ended the probe and whether the terminal had been given back by then.
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/process_signals.h"
 #include "platform/pc/console.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/pc/video.h"
@@ -43,9 +47,34 @@ void RunChild(Console& con) {
   con.ResumeAfterChild();
 }
 
+// The file the ending hook writes to (the path is copied at start: the hook may not allocate).
+char hookFile[512] = {};
+
+// The ending hook: "<signal> cooked" when the terminal echoes again (it was given back before
+// the hook ran), "<signal> raw" otherwise. Only async-signal-safe calls.
+void RecordEnding(int sig) {
+  char text[32];
+  int n = 0;
+  char digits[8];
+  int d = 0;
+  for (int v = sig; v > 0 || d == 0; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+  while (d > 0) text[n++] = digits[--d];
+  termios t{};
+  bool cooked = tcgetattr(STDIN_FILENO, &t) == 0 && (t.c_lflag & ECHO) && (t.c_lflag & ICANON);
+  for (const char* c = cooked ? " cooked\n" : " raw\n"; *c; ++c) text[n++] = *c;
+  int fd = open(hookFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  [[maybe_unused]] ssize_t w = write(fd, text, static_cast<std::size_t>(n));
+  close(fd);
+}
+
 }  // namespace
 
 int main() {
+  if (const char* path = std::getenv("PROBE_HOOK_FILE")) {
+    std::snprintf(hookFile, sizeof hookFile, "%s", path);
+    AddEndingHook(RecordEnding);
+  }
   std::string error;
   auto console = MakeTerminalConsole(error);
   if (!console) {

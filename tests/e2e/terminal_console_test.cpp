@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "e2e/pty_session.h"
 #include "e2e/restore_expect.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -65,6 +67,30 @@ TEST(TerminalConsole, EndingSignalsRestoreTheTerminalAndEndTheProgramAsTheSignal
     auto status = s.WaitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->signal, sig);
+    ExpectRestored(s);
+  }
+}
+
+TEST(TerminalConsole, EndingHooksRunOnceTheTerminalIsGivenBack) {
+  TempDir dir;
+  const std::string record = dir.File("hook");
+  struct Case {
+    const char* key;  // a key that crashes the probe, or "" for a signal from outside
+    int signal;
+  };
+  for (Case c : {Case{"", SIGUSR1}, Case{"", SIGTERM}, Case{"", SIGRTMIN + 1}, Case{"s", SIGSEGV}}) {
+    SCOPED_TRACE(c.signal);
+    std::remove(record.c_str());
+    PtyOptions o = Probe();
+    o.env = {{"PROBE_HOOK_FILE", record}};
+    PtySession s(o);
+    WaitReady(s);
+    if (*c.key) s.Send(c.key);
+    else s.Kill(c.signal);
+    auto status = s.WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->signal, c.signal);
+    EXPECT_EQ(ReadHostFile(record), std::to_string(c.signal) + " cooked\n") << "once, after the restore";
     ExpectRestored(s);
   }
 }

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos_files.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_search.h"
 #include "platform/base/text.h"
@@ -80,6 +82,39 @@ TEST_F(DosNamesTest, OpenFindsEveryComponentWhateverItsCase) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadThrough(Dos(dir, c.name)), c.want);
   }
+}
+
+TEST_F(DosNamesTest, NamesComeInCapitalsUnlessTheCapitalsFindATwin) {
+  // art/ holds pic.ans and Pic.Ans (twins: their capitals find Pic.Ans, the first in host order)
+  // and only.txt alone; beside art/ stands ART/ with a file of its own.
+  dir.MakeDir("ART");
+  dir.Write("ART/x.ans", "x");
+  const std::string top = dir.path() + "/";
+  const std::string upperTop = UpperCase(top);
+  struct Case {
+    std::string spelled, want;  // below the test directory; want starting with "^" has it in capitals
+  };
+  const Case cases[] = {
+      {"art/pic.ans", "art/pic.ans"},  // the capitals would find ART/ and then Pic.Ans
+      {"ART/x.ans", "^ART/X.ANS"},     // ART/ is what its capitals find, x.ans has no twin
+      {"art/only.txt", "art/ONLY.TXT"},
+      {"art/none.txt", "art/NONE.TXT"},  // not there: as any new name
+      {"art/*.ans", "art/*.ANS"},        // a pattern: the directory as needed, the mask in capitals
+      {"art/sub/deep.txt", "art/sub/DEEP.TXT"},
+      {"art/", "art/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spelled);
+    const std::string want = c.want[0] == '^' ? upperTop + c.want.substr(1) : top + c.want;
+    EXPECT_EQ(NameInCapitals(top + c.spelled), want);
+  }
+  // Without the twin directory the directory part comes in capitals too.
+  std::filesystem::remove_all(dir.File("ART"));
+  EXPECT_EQ(NameInCapitals(top + "art/only.txt"), upperTop + "ART/ONLY.TXT");
+  EXPECT_EQ(NameInCapitals(top + "art/pic.ans"), upperTop + "ART/pic.ans") << "the file keeps its spelling";
+  EXPECT_EQ(NameInCapitals(top + "art/Pic.Ans"), upperTop + "ART/PIC.ANS") << "the capitals find this one";
+  for (const std::string& name : {top + "art/pic.ans", top + "art/Pic.Ans"})
+    EXPECT_EQ(ReadThrough(NameInCapitals(name)), ReadThrough(name)) << name;
 }
 
 TEST_F(DosNamesTest, RelativeNamesResolveFromTheCurrentDirectory) {

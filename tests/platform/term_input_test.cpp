@@ -378,4 +378,84 @@ TEST(TermDecoder, LongGarbageNeverTypesItsBytes) {
   EXPECT_EQ(Decode(seq + "z"), std::vector<Ev>{K(0x2C7A)});
 }
 
+// The decoder's events with whether each was typed by a paste.
+std::vector<std::pair<Ev, bool>> DrainPasted(TermDecoder& d) {
+  std::vector<std::pair<Ev, bool>> out;
+  while (auto in = d.Next())
+    if (in->kind == TermInput::Event)
+      out.push_back({{in->event.kind, in->event.key, in->event.x, in->event.y}, in->event.pasted});
+  return out;
+}
+
+TEST(TermDecoder, APasteWithoutItsEndEndsAfterASilence) {
+  // A paste's start and text, no end marker, then a silence on the virtual clock and Alt-X.
+  struct Case {
+    std::uint64_t silentMs;
+    bool stillPasting;
+    std::vector<std::pair<Ev, bool>> afterwards;
+  };
+  const Case cases[] = {
+      {0, true, {}},
+      {PasteSilenceMs - 1, true, {}},  // Alt-X inside the paste is dropped, as any sequence there
+      {PasteSilenceMs, false, {{K(Key::Alt('x')), false}}},
+      {PasteSilenceMs * 10, false, {{K(Key::Alt('x')), false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.silentMs);
+    TermDecoder d;
+    d.Feed("\x1b[200~ab");
+    EXPECT_EQ(DrainPasted(d), (std::vector<std::pair<Ev, bool>>{{K(0x1E61), true}, {K(0x3062), true}}));
+    EXPECT_EQ(d.SilenceDeadlineMs(c.silentMs), c.stillPasting ? static_cast<int>(PasteSilenceMs - c.silentMs) : 0)
+        << "how long the console may wait before telling the decoder";
+    d.Silence(c.silentMs);
+    EXPECT_EQ(d.InPaste(), c.stillPasting);
+    d.Feed("\x1bx");
+    EXPECT_EQ(DrainPasted(d), c.afterwards);
+    if (!c.stillPasting) {
+      EXPECT_EQ(d.SilenceDeadlineMs(0), -1) << "nothing more to wait for";
+    }
+  }
+}
+
+TEST(TermDecoder, SilenceDeadlinesAreTheNearerOfTheEscTimeoutAndThePasteSilence) {
+  TermDecoder d;
+  EXPECT_EQ(d.SilenceDeadlineMs(0), -1);
+  d.Feed("\x1b");
+  EXPECT_TRUE(DrainPasted(d).empty());
+  EXPECT_EQ(d.SilenceDeadlineMs(10), static_cast<int>(EscTimeoutMs - 10));
+  d.Silence(EscTimeoutMs);
+  EXPECT_EQ(DrainPasted(d), (std::vector<std::pair<Ev, bool>>{{K(Key::Esc), false}}));
+  d.Feed("\x1b[200~x\x1b[20");  // inside a paste, a part of a sequence held back
+  DrainPasted(d);
+  EXPECT_EQ(d.SilenceDeadlineMs(0), static_cast<int>(EscTimeoutMs));
+  d.Silence(EscTimeoutMs);
+  DrainPasted(d);
+  EXPECT_TRUE(d.InPaste()) << "the held part is dropped, the paste goes on";
+  EXPECT_EQ(d.SilenceDeadlineMs(EscTimeoutMs), static_cast<int>(PasteSilenceMs - EscTimeoutMs));
+}
+
+TEST(TermDecoder, APasteEndsOnceItHasBroughtItsBound) {
+  // Pasted control bytes (dropped) up to the bound with a letter as its last byte or just
+  // inside it, then Alt-X: after the bound Alt-X is a key again.
+  struct Case {
+    std::size_t filler;
+    std::vector<std::pair<Ev, bool>> want;
+  };
+  const Case cases[] = {
+      {PasteMaxBytes - 1, {{K(0x2C7A), true}, {K(Key::Alt('x')), false}}},
+      {PasteMaxBytes - 2, {{K(0x2C7A), true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filler);
+    TermDecoder d;
+    d.Feed("\x1b[200~" + std::string(c.filler, '\x01') + "z\x1bx");
+    EXPECT_EQ(DrainPasted(d), c.want);
+  }
+  TermDecoder d;
+  d.Feed("\x1b[200~" + std::string(PasteMaxBytes, 'a'));
+  DrainPasted(d);
+  d.Feed("\x1b[200~b");
+  EXPECT_EQ(DrainPasted(d), (std::vector<std::pair<Ev, bool>>{{K(0x3062), true}})) << "a new paste counts afresh";
+}
+
 }  // namespace

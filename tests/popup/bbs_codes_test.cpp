@@ -2,6 +2,11 @@
 // codes it types, and the user codes file read from the current directory at start-up.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -411,6 +416,37 @@ TEST_F(BbsCodesTest, MissingOrLockedFileOffersTheBuiltinCodes) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(EditCell(1, 1).ch, 1) << "Wait on Enter [^A]";
   }
+}
+
+TEST_F(BbsCodesTest, ACodesFileThatIsNoOrdinaryFileIsNotReadAndTheStartGoesOn) {
+  // A pipe that a writer holds open and a link to a terminal: reading either would wait for
+  // good at start-up. The built-in codes are offered instead.
+  ASSERT_EQ(mkfifo(dir_.File("pipe").c_str(), 0600), 0);
+  int writer = open(dir_.File("pipe").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  char terminal[64];
+  ASSERT_EQ(ptsname_r(master, terminal, sizeof terminal), 0);
+  for (const char* what : {"a pipe", "a link to a terminal", "a link to the pipe"}) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove(dir_.File("Codes.VLM"));
+    const std::string target = what == std::string("a link to a terminal") ? terminal : dir_.File("pipe");
+    if (what == std::string("a pipe")) ASSERT_EQ(mkfifo(dir_.File("Codes.VLM").c_str(), 0600), 0);
+    else ASSERT_EQ(symlink(target.c_str(), dir_.File("Codes.VLM").c_str()), 0);
+    int codesWriter = what == std::string("a pipe") ? open(dir_.File("Codes.VLM").c_str(), O_RDWR | O_CLOEXEC) : -1;
+    UseConsole(true, true);
+    std::uint16_t count = 1;
+    con().Do([&] { count = State->UserCodeCount; });
+    con().Key(Key::Alt('p')).Key(Key::Enter);
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(EditCell(1, 1).ch, 1) << "Wait on Enter [^A]";
+    if (codesWriter >= 0) close(codesWriter);
+  }
+  close(writer);
+  close(slave);
+  close(master);
 }
 
 TEST_F(BbsCodesTest, NoMemoryForTheTableOrTheReader) {

@@ -559,4 +559,40 @@ TEST_F(PickerTest, StartedWithAPatternThePickedNameBecomesTheScreenFileName) {
   EXPECT_EQ(State->ScreenFileName.View(), Dos("TWO.AVT"));
 }
 
+TEST_F(PickerTest, ALongPatternOnTheCommandLinePicksAndLoadsTheWholeName) {
+  const std::string deep = dir.MakeDeepDir(dir.path().size() + 1 + 600);
+  dir.Write(deep + "deep.ans", "DEEP");
+  std::string header;
+  con().Do([&] { header = TrimBlanks(HeaderShown()); });
+  con().Key(Key::Enter);
+  EXPECT_EQ(Run({dir.File(deep) + "*.ans"}), -1);
+  EXPECT_EQ(header, Shortened(Dos(UpperCase(deep) + "*.ANS")));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos(UpperCase(deep) + "DEEP.ANS"));
+  EXPECT_EQ(ScreenText(3, 1, 5), "DEEP ");
+}
+
+TEST_F(PickerTest, NamesThatDifferOnlyInCaseShowAsSpelledAndEachOpensItsOwnFile) {
+  dir.Write("a.ans", "lower");
+  dir.Write("A.ANS", "UPPER");
+  dir.Write("b.ans", "other");
+  struct Case {
+    int rights;  // moves from the first file
+    const char* shown;
+    std::string name;
+  };
+  const Case cases[] = {{0, "UPPER", Dos("A.ANS")}, {1, "lower", UpperCase(dir.path()) + "/a.ans"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    UseConsole(true, true);
+    std::vector<std::string> entries;
+    con().Do([&] { entries = ShownEntries(); });
+    for (int i = 0; i < c.rights; ++i) con().Key(Key::Right);
+    con().Key(Key::Enter);
+    EXPECT_EQ(Run({dir.path() + "/*.ans"}), -1);
+    EXPECT_EQ(entries, (std::vector<std::string>{"../", "A.ANS", "a.ans", "b.ans"})) << "twins can be told apart";
+    EXPECT_EQ(State->ScreenFileName.View(), c.name);
+    EXPECT_EQ(ScreenText(3, 1, 5), c.shown);
+  }
+}
+
 }  // namespace

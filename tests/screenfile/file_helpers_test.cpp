@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -52,6 +53,33 @@ TEST(FileExistsTest, FilesAndPatternsButNeverDirectories) {
   for (const auto& [name, exists] : cases) {
     SCOPED_TRACE(name);
     EXPECT_EQ(FileExists(name), exists);
+  }
+}
+
+TEST(FileExistsTest, ALinkCountsBeforeWritingEvenWhenItPointsNowhere) {
+  TempDir dir;
+  dir.Write("pic.ans", "x");
+  dir.MakeDir("only.dir");
+  ASSERT_EQ(symlink("pic.ans", dir.File("link.ans").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere/new.ans", dir.File("dangling.ans").c_str()), 0);
+  ASSERT_EQ(symlink("only.dir", dir.File("dirlink.ans").c_str()), 0);
+  struct Case {
+    std::string name;
+    bool file, fileOrLink;
+  };
+  const Case cases[] = {
+      {Dos(dir, "PIC.ANS"), true, true},
+      {Dos(dir, "LINK.ANS"), true, true},
+      {Dos(dir, "DANGLING.ANS"), false, true},  // loads nothing, but a save must ask first
+      {Dos(dir, "DIRLINK.ANS"), false, true},
+      {Dos(dir, "ONLY.DIR"), false, false},
+      {Dos(dir, "NONE.ANS"), false, false},
+      {Dos(dir, "D*.ANS"), false, false},  // a pattern matches files only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileExists(c.name), c.file);
+    EXPECT_EQ(FileOrLinkExists(c.name), c.fileOrLink);
   }
 }
 
@@ -225,6 +253,30 @@ TEST_F(LineReaderTest, OpenFailsForAMissingFile) {
   ASSERT_TRUE(reader);
   EXPECT_FALSE(OpenLineReader(*reader, Dos(dir, "NONE.TXT")));
   EXPECT_EQ(LastIoError, DosError::FileNotFound);
+}
+
+TEST_F(LineReaderTest, OnlyAnOrdinaryFileIsRead) {
+  // Each of these would keep a read waiting: a pipe with a writer that writes nothing, a
+  // terminal that nobody types on (directly and through a link). The open refuses them at once.
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  int writer = open(dir.File("pipe").c_str(), O_RDWR | O_CLOEXEC);  // keeps the pipe open for writing
+  ASSERT_GE(writer, 0);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  char slaveName[64];
+  ASSERT_EQ(ptsname_r(master, slaveName, sizeof slaveName), 0);
+  ASSERT_EQ(symlink(slaveName, dir.File("tty-link").c_str()), 0);
+  for (const std::string& name : {Dos(dir, "PIPE"), Dos(dir, "TTY-LINK"), std::string(slaveName)}) {
+    SCOPED_TRACE(name);
+    LineReaderPtr reader = NewLineReader();
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(OpenLineReader(*reader, name));
+    EXPECT_EQ(LastIoError, DosError::AccessDenied);
+    EXPECT_FALSE(reader->file.IsOpen());
+  }
+  close(writer);
+  close(slave);
+  close(master);
 }
 
 TEST_F(LineReaderTest, NoReaderWithoutRoomForItsBuffer) {

@@ -160,6 +160,17 @@ TEST_F(LoadTest, TheFieldStartsWithTheDirectoryAndThePickerOffersTheAFiles) {
   EXPECT_EQ(EditCell(1, 1), (Cell{'3', BlankAttr}));
 }
 
+TEST_F(LoadTest, InADeepDirectoryThePatternAndThePickedNameStayWhole) {
+  const std::string deep = dir.MakeDeepDir(dir.path().size() + 1 + 900);
+  dir.Write(deep + "one.ans", "1");
+  AltL(Dos(UpperCase(deep) + "OLD.ANS"));
+  con().Key(Key::Enter);  // the pattern as offered: the picker on the deep directory
+  con().Key(Key::Enter);  // its first file
+  Run();
+  EXPECT_EQ(State->ScreenFileName.View(), Dos(UpperCase(deep) + "ONE.ANS"));
+  EXPECT_EQ(EditCell(1, 1), (Cell{'1', BlankAttr}));
+}
+
 TEST_F(LoadTest, WithoutADirectoryTheFieldHoldsJustThePattern) {
   std::string field;
   AltL("PIC.ANS");

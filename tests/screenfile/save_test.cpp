@@ -127,6 +127,21 @@ TEST_F(SaveTest, AnsiNameWritesTheWorkedExample) {
   EXPECT_TRUE(PointerVisible()) << "the pointer comes back after writing";
 }
 
+TEST_F(SaveTest, ALongNameIsOfferedWholeAndWritten) {
+  // The current file deep below the test directory: its name is far longer than 255 characters.
+  const std::string deep = dir.MakeDeepDir(dir.path().size() + 1 + 700);
+  std::string field;
+  AltS(UpperCase(dir.File(deep + "pic.ans")));
+  con().Do([&] { field = ScreenText(1); });
+  con().Type(".ans").Key(Key::Enter);
+  MarkAndAct(con(), None);
+  Run();
+  EXPECT_EQ(con().bells(), 0);
+  EXPECT_NE(field.find("PIC"), std::string::npos) << "the field shows the end of the name: " << field;
+  EXPECT_EQ(dir.Listing(deep), "PIC.ANS");
+  EXPECT_EQ(dir.Read(deep + "PIC.ANS"), Expected(WriteAnsi, None));
+}
+
 TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
   dir.MakeDir("bbs.dir");
   struct Case {
@@ -282,6 +297,32 @@ TEST_F(SaveTest, TheOverwriteQuestionNeedsAYes) {
       EXPECT_EQ(Screen(), before) << "a refusal leaves the screen as it was";
     }
   }
+}
+
+TEST_F(SaveTest, ALinkGetsTheOverwriteQuestionEvenWhenItPointsNowhere) {
+  // Links to a file that does not exist yet: alone, and as one of the three files of a name
+  // without a dot. No writes nothing; Yes writes where the link points and keeps the link.
+  dir.MakeDir("art");
+  ASSERT_EQ(symlink("art/new.ans", dir.File("DANGLING.ANS").c_str()), 0);
+  ASSERT_EQ(symlink("art/three.avt", dir.File("THREE.AVT").c_str()), 0);
+  struct Case {
+    const char* typed;
+    bool yes;
+  };
+  for (Case c : {Case{"dangling.ans", false}, Case{"three", false}, Case{"dangling.ans", true}}) {
+    SCOPED_TRACE(std::string(c.typed) + (c.yes ? ", yes" : ", no"));
+    UseConsole(true, true);
+    prompts.clear();
+    SaveAs(Typed(c.typed));
+    Answer(con(), [&c](HeadlessConsole& k) { k.Type(c.yes ? "y" : "n"); });
+    if (c.yes) MarkAndAct(con(), None);
+    Run();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find("[ Overwrite File ]"), std::string::npos) << prompts[0];
+    EXPECT_EQ(dir.Listing("art"), c.yes ? "new.ans" : "");
+    EXPECT_EQ(dir.Listing(), "DANGLING.ANS THREE.AVT art");
+  }
+  EXPECT_EQ(dir.Read("art/new.ans"), Expected(WriteAnsi, None));
 }
 
 TEST_F(SaveTest, OneQuestionCoversAllThreeFiles) {

@@ -2,6 +2,10 @@
 // drawing, cursor, colour and key bindings come back as they were.
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -176,6 +180,11 @@ TEST_F(ShellTest, AnEditorThatCannotBeBroughtBackEndsWithCodeOne) {
   Draw();
   con().Key(Key::Alt('j')).Type("never typed");
   StderrCapture quiet;
+#if defined(__SANITIZE_ADDRESS__)
+  // The drawing's cells are reached only through the memory image that is lost here; the program
+  // ends at once after this, so they are never given back.
+  __lsan::ScopedDisabler imageLost;
+#endif
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(con().resumes(), 0);
   EXPECT_FALSE(dir.Exists("Velmor.$$$"));

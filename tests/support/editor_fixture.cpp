@@ -6,11 +6,24 @@
 #include "platform/pc/console.h"
 #include "platform/toolkit/window.h"
 
+namespace {
+
+// Destroys the data segment a run left behind (a script that ran out ends the editor without its
+// shutdown), so that what it holds outside the arena, the drawing's cells, is given back. A
+// segment in an arena that is gone already is only forgotten.
+void DropDataSegment() {
+  const auto* at = reinterpret_cast<const std::uint8_t*>(State);
+  if (State && ArenaBase() && at >= ArenaBase() && at < ArenaBase() + ArenaSize()) FreeDataSegment();
+  State = nullptr;
+}
+
+}  // namespace
+
 void EditorFixture::SetUp() { UseConsole(true, true); }
 
 void EditorFixture::TearDown() {
   taken_.clear();
-  FreeDataSegment();  // a run left by an exhausted script keeps its data segment
+  DropDataSegment();
   SetConsole(nullptr);
   ArenaRelease();
 }
@@ -36,7 +49,7 @@ void EditorFixture::GiveBackMemory() {
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
-  FreeDataSegment();  // a run left by an exhausted script keeps its data segment
+  DropDataSegment();  // a run left by an exhausted script keeps its data segment in the old arena
   ArenaInit(arenaSize_);
   try {
     return RunEditor(args);

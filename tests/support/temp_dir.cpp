@@ -39,6 +39,24 @@ void TempDir::Write(std::string_view name, std::string_view bytes) const {
 
 void TempDir::MakeDir(std::string_view name) const { mkdir(File(name).c_str(), 0755); }
 
+std::string TempDir::MakeDeepDir(std::size_t length) const {
+  if (length < path_.size() + 3) throw std::runtime_error("a deep directory needs room for one name");
+  std::string relative;
+  std::size_t have = path_.size() + 1;  // the separator after this directory
+  for (int level = 0; have < length; ++level) {
+    // Each name takes its characters and a separator; the last one takes what is left.
+    std::size_t room = std::min<std::size_t>(200, length - have - 1);
+    if (length - have - 1 - room == 1) --room;  // never leave room for an empty name
+    std::string name = "level" + std::to_string(level);
+    name.resize(std::max(room, name.size()), 'x');
+    name.resize(room);
+    relative += name + "/";
+    have += room + 1;
+    if (mkdir(File(relative).c_str(), 0755) != 0) throw std::runtime_error("mkdir failed at " + std::to_string(have));
+  }
+  return relative;
+}
+
 bool TempDir::Exists(std::string_view name) const {
   struct stat st;
   return lstat(File(name).c_str(), &st) == 0;

@@ -18,6 +18,10 @@ class TempDir {
   void Write(std::string_view name, std::string_view bytes) const;
   // Creates a directory inside it.
   void MakeDir(std::string_view name) const;
+  // Creates nested directories inside it (names of at most 200 characters) so that the host path
+  // of the innermost one, with its trailing separator, is exactly length characters long; that
+  // path relative to this directory, ending in the separator.
+  std::string MakeDeepDir(std::size_t length) const;
   // True when the name exists inside it (exact spelling).
   bool Exists(std::string_view name) const;
   // The bytes of a file inside it ("" when it cannot be read).

@@ -9,6 +9,7 @@
 
 #include "platform/dos/dos_files.h"
 #include "platform/base/fd_write.h"
+#include "platform/base/process_signals.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int RunChildProgram(const std::string& path, const std::vector<std::string>& arg
   if (pid == 0) {
     close(report[0]);
     GiveChildItsInterruptKeys();
+    GiveBackWriteSignals();
     execv(argv[0], argv.data());
     int err = errno;
     [[maybe_unused]] ssize_t n = write(report[1], &err, sizeof err);

@@ -55,6 +55,12 @@ bool SharesExclusively(std::uint8_t mode) {
 
 }  // namespace
 
+int TakeSharingLock(int fd, std::uint8_t mode) {
+  return flock(fd, (SharesExclusively(mode) ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK
+             ? DosError::AccessDenied
+             : 0;
+}
+
 DosFile::~DosFile() {
   if (!IsOpen()) return;
   error_ = 0;
@@ -85,8 +91,7 @@ int DosFile::OpenHost(const std::string& hostPath, int flags, bool exclusive, bo
   if (fstat(fd, &st) != 0) error = DosErrorFromErrno(errno);
   else if (S_ISDIR(st.st_mode)) error = DosError::AccessDenied;
   else if (forWriting && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) error = DosError::AccessDenied;
-  else if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-    error = DosError::AccessDenied;
+  else error = TakeSharingLock(fd, exclusive ? ShareDenyAll : ShareDenyNone);
   if (error != 0) {
     ::close(fd);
     return error;
@@ -221,6 +226,11 @@ int DosFile::IoResult() {
 bool DosFile::IsCharDevice() const {
   struct stat st;
   return IsOpen() && fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool DosFile::IsRegularFile() const {
+  struct stat st;
+  return IsOpen() && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::int64_t DosFile::FilePos() const {

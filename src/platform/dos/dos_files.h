@@ -45,6 +45,10 @@ constexpr std::uint8_t ShareDenyNone = 0x40;
 // an open that meets another program's exclusive lock fails with access denied (5).
 extern std::uint8_t FileMode;
 
+// Takes the lock that the sharing bits of the mode ask for on an open descriptor, without
+// waiting: 0, or access denied (5) when another program's lock is in the way.
+int TakeSharingLock(int fd, std::uint8_t mode);
+
 // A file variable: bound to a name by Assign, opened by Reset or Rewrite, closed by Close (and
 // by the destructor). Each failing operation leaves its code as the pending error, which
 // IoResult reads and clears; while an error is pending, reads and writes do nothing.
@@ -76,6 +80,8 @@ class DosFile {
   bool IsOpen() const { return fd_ >= 0; }
   // True when the open file is a character device (the device information's bit 7).
   bool IsCharDevice() const;
+  // True when the open file is an ordinary file (not a device, a pipe or a socket).
+  bool IsRegularFile() const;
   // The position in records from the start of the file.
   std::int64_t FilePos() const;
   const std::string& Name() const { return name_; }

@@ -17,7 +17,9 @@ std::string CurrentDirectory() {
   return Utf8ToCp437(buf.data());
 }
 
-std::string FExpand(std::string_view name) {
+std::string FExpand(std::string_view name) { return UpperCase(FullPath(name)); }
+
+std::string FullPath(std::string_view name) {
   std::string full = !name.empty() && name[0] == DirSeparator ? std::string(name)
                                                                : AddBackslash(CurrentDirectory()) + std::string(name);
   std::vector<std::string> parts;
@@ -39,7 +41,7 @@ std::string FExpand(std::string_view name) {
                                      name.ends_with("/.") || name.ends_with("/.."));
   if (out.empty()) out = DirSeparator;
   else if (endsInDir) out += DirSeparator;
-  return UpperCase(out);
+  return out;
 }
 
 std::string JustPathName(std::string_view name) {

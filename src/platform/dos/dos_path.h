@@ -9,6 +9,8 @@ std::string CurrentDirectory();
 // The name as a full path: the current directory in front of a relative name, "." and ".."
 // components resolved, repeated separators folded, letters upper-cased.
 std::string FExpand(std::string_view name);
+// The same full path with every letter as it was spelled.
+std::string FullPath(std::string_view name);
 // The directory part, up to and including the last separator ("" when there is none).
 std::string JustPathName(std::string_view name);
 // The part after the last separator.

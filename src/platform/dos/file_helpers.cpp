@@ -1,6 +1,9 @@
 #include "platform/dos/file_helpers.h"
 
+#include <sys/stat.h>
+
 #include "platform/pc/arena.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_search.h"
 
@@ -38,6 +41,13 @@ bool IsWildcard(std::string_view name) { return HasWildcard(name); }
 bool FileExists(std::string_view name) {
   SearchRec rec;
   return FindFirst(name, ExistingFileMask, rec) == 0;
+}
+
+bool FileOrLinkExists(std::string_view name) {
+  if (FileExists(name)) return true;
+  std::string host;
+  struct stat st;
+  return ResolveName(name, NameUse::Open, host) == 0 && lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool IsDevice(std::string_view name) {
@@ -102,6 +112,13 @@ void DisposeLineReader(LineReader* reader) {
 
 bool OpenLineReader(LineReader& reader, std::string_view name) {
   if (!Assign(reader.file, name) || !OpenWithRetry(reader.file, 1)) return false;
+  // The check is made on the open file itself, so a name swapped meanwhile changes nothing.
+  if (!reader.file.IsRegularFile()) {
+    reader.file.Close();
+    reader.file.IoResult();
+    LastIoError = DosError::AccessDenied;
+    return false;
+  }
   FillBuffer(reader);
   reader.lineFlag = reader.count > 0;
   return true;

@@ -20,6 +20,9 @@ extern int LastIoError;
 bool IsWildcard(std::string_view name);
 // True when a file (not a directory) of that name or pattern exists.
 bool FileExists(std::string_view name);
+// True when a file of that name or pattern exists, or the name is a symbolic link, even one that
+// points nowhere: writing to such a name replaces what it stands for, so it is asked about first.
+bool FileOrLinkExists(std::string_view name);
 // True when the name opens as a character device (NUL, CON, /dev/tty ...).
 bool IsDevice(std::string_view name);
 
@@ -56,7 +59,9 @@ using LineReaderPtr = std::unique_ptr<LineReader, LineReaderDisposer>;
 
 // A new reader with its buffer, both from the arena; empty when there is no room.
 LineReaderPtr NewLineReader();
-// Opens the file and fills the buffer; false when the file cannot be opened.
+// Opens the file and fills the buffer; false when the file cannot be opened. Only an ordinary
+// file is read: a device, a pipe or a socket (the terminal through a link, a pipe nobody writes
+// to) is refused before any read, as reading it could wait for good.
 bool OpenLineReader(LineReader& reader, std::string_view name);
 // The next line: up to CR, or up to an LF that does not follow a CR (a file written on Linux),
 // at most 255 characters; the LF of CR LF and ^Z are skipped.

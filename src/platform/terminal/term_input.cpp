@@ -538,6 +538,29 @@ Match RecognisePaste(ByteSource& in, TermDecoderState& state, Decoded& out) {
   return Match::Accepted;
 }
 
+// What a decoded piece means: the paste markers change the state, everything else is an input
+// (a key word typed inside a paste is marked as pasted).
+std::optional<TermInput> TakeDecoded(Decoded& d, TermDecoderState& state) {
+  switch (d.what) {
+    case Decoded::Nothing: break;
+    case Decoded::PasteBegin:
+      state.paste = true;
+      state.pasteAfterCr = false;
+      state.pasteBytes = 0;
+      break;
+    case Decoded::PasteEnd: state.paste = false; break;
+    case Decoded::Flags: return TermInput{TermInput::KeyboardFlags, {}, d.flags};
+    case Decoded::Event:
+      d.event.pasted = state.paste;
+      return TermInput{TermInput::Event, d.event, 0};
+    case Decoded::Key:
+      if (KeyWord k = WordOf(d.stroke))
+        return TermInput{TermInput::Event, {ConsoleEvent::KeyPress, k, 0, 0, state.paste}, 0};
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void TermDecoder::Feed(std::string_view bytes) {
@@ -564,21 +587,28 @@ std::optional<TermInput> TermDecoder::Next() {
       }
     }
     if (m == Match::Partial) return std::nullopt;
-    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(in.Position(), 1)));
-    switch (d.what) {
-      case Decoded::Nothing: break;
-      case Decoded::PasteBegin: state_.paste = true; state_.pasteAfterCr = false; break;
-      case Decoded::PasteEnd: state_.paste = false; break;
-      case Decoded::Flags: return TermInput{TermInput::KeyboardFlags, {}, d.flags};
-      case Decoded::Event:
-        d.event.pasted = state_.paste;
-        return TermInput{TermInput::Event, d.event, 0};
-      case Decoded::Key:
-        if (KeyWord k = WordOf(d.stroke))
-          return TermInput{TermInput::Event, {ConsoleEvent::KeyPress, k, 0, 0, state_.paste}, 0};
-        break;
-    }
+    const std::size_t used = std::max<std::size_t>(in.Position(), 1);
+    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(used));
+    // A paste that has brought its bound ends after this piece, whatever the piece is.
+    const bool pasteFull = state_.paste && (state_.pasteBytes += used) >= PasteMaxBytes;
+    std::optional<TermInput> out = TakeDecoded(d, state_);
+    if (pasteFull) state_.paste = false;
+    if (out) return out;
   }
   expired_ = false;
   return std::nullopt;
+}
+
+int TermDecoder::SilenceDeadlineMs(std::uint64_t silentMs) const {
+  // The time left until a limit, 0 once it has passed.
+  auto left = [silentMs](unsigned limit) { return silentMs >= limit ? 0 : static_cast<int>(limit - silentMs); };
+  int deadline = -1;
+  if (Waiting()) deadline = left(EscTimeoutMs);
+  if (state_.paste) deadline = deadline < 0 ? left(PasteSilenceMs) : std::min(deadline, left(PasteSilenceMs));
+  return deadline;
+}
+
+void TermDecoder::Silence(std::uint64_t silentMs) {
+  if (Waiting() && silentMs >= EscTimeoutMs) Expire();
+  if (state_.paste && silentMs >= PasteSilenceMs) state_.paste = false;
 }

@@ -2,6 +2,7 @@
 // events. A byte-at-a-time machine over the bytes not yet decoded; sequences may arrive split
 // over any number of reads.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -12,6 +13,11 @@
 // How long an incomplete escape sequence waits for its next byte before it is taken as it
 // stands (a lone ESC is then the Esc key).
 constexpr unsigned EscTimeoutMs = 40;
+// A bracketed paste whose end marker never comes (a terminal that lost it, a stray start marker)
+// must not swallow Esc, Alt-X and the mouse for good: it ends after this long without input, and
+// once it has brought this many bytes. What comes after the end is ordinary input again.
+constexpr unsigned PasteSilenceMs = 500;
+constexpr std::size_t PasteMaxBytes = std::size_t{1} << 20;
 
 // One decoded piece of terminal input.
 struct TermInput {
@@ -25,6 +31,7 @@ struct TermInput {
 struct TermDecoderState {
   bool paste = false;          // inside a bracketed paste
   bool pasteAfterCr = false;   // the last pasted byte was CR, so a following LF ends the same line
+  std::size_t pasteBytes = 0;  // bytes the paste has brought so far
   unsigned mouseButtons = 0;   // buttons held: bit 0 left, bit 1 right
 };
 
@@ -40,6 +47,15 @@ class TermDecoder {
   bool Waiting() const { return !bytes_.empty(); }
   // No byte came within the timeout: the next calls of Next take the held bytes as they stand.
   void Expire() { expired_ = true; }
+  // True inside a bracketed paste (its start marker came, its end marker not yet).
+  bool InPaste() const { return state_.paste; }
+
+  // How long the caller may wait for input before the decoder must hear of the silence, when it
+  // has been silent for silentMs already: 0 at once, -1 as long as it likes.
+  int SilenceDeadlineMs(std::uint64_t silentMs) const;
+  // No input came for silentMs: held bytes are taken as they stand after EscTimeoutMs, and a
+  // paste ends after PasteSilenceMs.
+  void Silence(std::uint64_t silentMs);
 
  private:
   std::deque<std::uint8_t> bytes_;

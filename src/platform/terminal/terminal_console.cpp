@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -74,6 +75,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalT
 
 TerminalConsole::~TerminalConsole() {
   speaker_.Tone(0);
+  FlushBells();
   modes_->Leave();
 }
 
@@ -128,6 +130,7 @@ void TerminalConsole::CheckSize() {
 
 void TerminalConsole::Present() {
   if (TerminalModes::TakeResize()) CheckSize();
+  FlushBells();
   if (suspended_ || tooSmall_) return;
   Write(RenderFrame(shown_, ComposeFrame(Video), Mode()));
 }
@@ -148,7 +151,8 @@ void TerminalConsole::Decode() {
   }
 }
 
-// Waits up to timeoutMs (-1: without limit) for input or a signal, and decodes what came.
+// Waits up to timeoutMs (-1: without limit) for input or a signal, and decodes what came; a
+// silence long enough ends an escape sequence or a paste that is waiting for its end.
 void TerminalConsole::Pump(int timeoutMs) {
   pollfd fds[2] = {{InputFd, POLLIN, 0}, {modes_->WakeFd(), POLLIN, 0}};
   int n = poll(fds, 2, timeoutMs);
@@ -166,20 +170,13 @@ void TerminalConsole::Pump(int timeoutMs) {
       modes_->Hangup();
     }
   }
-  if (decoder_.Waiting() && Milliseconds() - lastInputMs_ >= EscTimeoutMs) decoder_.Expire();
+  decoder_.Silence(Milliseconds() - lastInputMs_);
   Decode();
 }
 
 ConsoleEvent TerminalConsole::ReadEvent() {
   Present();
-  while (events_.empty()) {
-    int timeout = -1;
-    if (decoder_.Waiting()) {
-      std::uint64_t waited = Milliseconds() - lastInputMs_;
-      timeout = waited >= EscTimeoutMs ? 0 : static_cast<int>(EscTimeoutMs - waited);
-    }
-    Pump(timeout);
-  }
+  while (events_.empty()) Pump(decoder_.SilenceDeadlineMs(Milliseconds() - lastInputMs_));
   ConsoleEvent e = events_.front();
   events_.pop_front();
   return e;
@@ -190,7 +187,18 @@ bool TerminalConsole::EventPending() {
   return !events_.empty();
 }
 
-void TerminalConsole::Bell() { Write("\a"); }
+// Bells are counted and written together with the next frame (a file full of BEL bytes makes one
+// write, not one each); the program shows a frame whenever it waits, so none waits long.
+void TerminalConsole::Bell() { ++pendingBells_; }
+
+void TerminalConsole::FlushBells() {
+  static const std::string bells(4096, '\a');
+  while (pendingBells_ > 0) {
+    std::size_t n = std::min(pendingBells_, bells.size());
+    pendingBells_ -= n;
+    Write(std::string_view(bells.data(), n));
+  }
+}
 
 void TerminalConsole::Delay(unsigned ms) {
   Present();

@@ -50,6 +50,7 @@ class TerminalConsole : public Console {
   void Decode();
   void CheckSize();
   void Write(std::string_view bytes);
+  void FlushBells();
 
   std::unique_ptr<TerminalModes> modes_;
   TerminalTraits traits_;
@@ -62,6 +63,7 @@ class TerminalConsole : public Console {
   bool tooSmall_ = false;          // the size notice is up
   bool keyboardProtocol_ = false;  // the kitty keyboard protocol's disambiguation is pushed
   bool suspended_ = false;
+  std::size_t pendingBells_ = 0;   // bells rung since the last frame, written with the next one
 };
 
 // The terminal console for the program's entry, or nothing (error says why).

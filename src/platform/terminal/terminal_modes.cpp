@@ -10,17 +10,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "platform/base/fd_write.h"
+#include "platform/base/process_signals.h"
 
 namespace {
 
-// The signals after which the terminal is given back before the program ends.
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGSYS};
-constexpr int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGSEGV, SIGBUS, SIGABRT,
-                                  SIGFPE,  SIGILL, SIGSYS,  SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int SignalCount = static_cast<int>(std::size(HandledSignals));
 constexpr std::size_t MaxBytes = 512;
 
 // Program-wide because the signal handlers reach it; only async-signal-safe calls touch it there.
@@ -33,14 +28,19 @@ struct Saved {
   char undo[2][MaxBytes] = {};
   std::size_t undoLength[2] = {0, 0};
   int wake[2] = {-1, -1};
-  struct sigaction previous[SignalCount] = {};
+  // The handlers in force before Take, for every signal it took over.
+  struct sigaction previous[NSIG] = {};
+  bool installed[NSIG] = {};
+  // What every handler holds back while it runs: the ending signals and SIGTSTP.
+  sigset_t handlerMask{};
+  // The program's process group had the terminal's foreground when the modes were last left.
+  bool hadForeground = false;
 };
 Saved saved;
 bool taken = false;
 volatile sig_atomic_t modesEntered = 0;
 volatile sig_atomic_t bytesIndex = 0;
 volatile sig_atomic_t resized = 0;
-
 
 // Gives the terminal back: the undo bytes, then the original modes. Async-signal-safe.
 void RestoreNow() {
@@ -65,25 +65,60 @@ void Wake() {
   [[maybe_unused]] ssize_t n = write(saved.wake[1], &c, 1);
 }
 
-// Ending signals: give the terminal back, then end the way the signal does by default.
-void OnEndingSignal(int sig) {
-  RestoreNow();
-  signal(sig, SIG_DFL);
-  raise(sig);
+// Lets one signal through the mask (a handler runs with its own signal held).
+void Unblock(int sig) {
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  sigprocmask(SIG_UNBLOCK, &one, nullptr);
 }
 
-// Ctrl-Z from another program (SIGTSTP): give the terminal back while stopped, take it again on
-// continuing, and have the screen repainted.
+// Ends the program the way the signal does by default. Async-signal-safe.
+[[noreturn]] void DieBy(int sig) {
+  signal(sig, SIG_DFL);
+  Unblock(sig);
+  raise(sig);
+  _exit(128 + sig);  // a signal whose default action does not end the program
+}
+
+// A signal whose default ends the program: give the terminal back, do the work that must be done
+// before the end, then end as the signal does by default.
+void OnEndingSignal(int sig) {
+  RestoreNow();
+  RunEndingHooks(sig);
+  DieBy(sig);
+}
+
+// Installs a handler; every ending signal and SIGTSTP wait while it runs. Async-signal-safe.
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa{};
+  sa.sa_mask = saved.handlerMask;
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
+  struct sigaction before{};
+  sigaction(sig, &sa, &before);
+  if (!saved.installed[sig]) saved.previous[sig] = before;
+  saved.installed[sig] = true;
+}
+
+// SIGTSTP from another program (kill -TSTP, a job-control shell): give the terminal back, stop as
+// the default action does, and on continuing take the terminal again and have everything
+// repainted. In a process group that no shell controls (an orphaned one) the stop is not made, as
+// the kernel discards it; the program then simply goes on.
 void OnStop(int sig) {
   int saveErrno = errno;
   bool wasEntered = modesEntered;
   RestoreNow();
+  // The signal is held while its handler runs: let it through for the stop, hold it again
+  // before the handler goes back in.
   signal(sig, SIG_DFL);
-  raise(sig);  // stops here until SIGCONT
-  struct sigaction again{};
-  sigaction(sig, nullptr, &again);
-  again.sa_handler = OnStop;
-  sigaction(sig, &again, nullptr);
+  Unblock(sig);
+  raise(sig);  // stopped here until SIGCONT
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  sigprocmask(SIG_BLOCK, &one, nullptr);
+  Install(sig, OnStop, SA_RESTART);
   if (wasEntered) ReenterNow();
   resized = 1;
   Wake();
@@ -99,6 +134,14 @@ void OnResize(int) {
   errno = saveErrno;
 }
 
+// True when the signal's handler is SIG_IGN: a program started with a signal ignored (nohup,
+// a shell without job control) keeps it ignored.
+bool IgnoredNow(int sig) {
+  struct sigaction now{};
+  sigaction(sig, nullptr, &now);
+  return !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN;
+}
+
 // Copies bytes into a fixed buffer; they must fit.
 std::size_t CopyBytes(char* to, std::string_view bytes) {
   std::size_t n = std::min(bytes.size(), MaxBytes);
@@ -108,6 +151,20 @@ std::size_t CopyBytes(char* to, std::string_view bytes) {
 
 // exit() without the destructor (a call of exit anywhere) still gives the terminal back.
 void RestoreAtExit() { RestoreNow(); }
+
+// Takes the terminal's foreground back for the program's process group, as a shell does for
+// its job: a child that made itself the foreground and ended without giving it back (killed)
+// would leave every read and mode change of the program failing or stopping it.
+void TakeForegroundBack() {
+  if (!saved.hadForeground || tcgetpgrp(saved.in) == getpgrp()) return;
+  // A process outside the foreground that changes it is sent SIGTTOU unless it holds that signal.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  tcsetpgrp(saved.in, getpgrp());
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 }  // namespace
 
@@ -138,15 +195,13 @@ std::unique_ptr<TerminalModes> TerminalModes::Take(int in, int out, std::string&
   saved.raw.c_cc[VMIN] = 1;
   saved.raw.c_cc[VTIME] = 0;
 
-  for (int i = 0; i < SignalCount; ++i) {
-    struct sigaction sa{};
-    sigemptyset(&sa.sa_mask);
-    int sig = HandledSignals[i];
-    bool ending = std::find(std::begin(EndingSignals), std::end(EndingSignals), sig) != std::end(EndingSignals);
-    sa.sa_handler = ending ? OnEndingSignal : sig == SIGTSTP ? OnStop : OnResize;
-    sa.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
-    sigaction(sig, &sa, &saved.previous[i]);
-  }
+  saved.handlerMask = EndingSignalSet();
+  sigaddset(&saved.handlerMask, SIGTSTP);
+  for (int sig : SignalsEndingByDefault())
+    if (!IgnoredNow(sig)) Install(sig, OnEndingSignal, 0);
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(SIGCONT, OnResize, SA_RESTART);
+  Install(SIGWINCH, OnResize, SA_RESTART);
   static bool atExitRegistered = false;
   if (!atExitRegistered) std::atexit(RestoreAtExit);
   atExitRegistered = true;
@@ -157,7 +212,10 @@ std::unique_ptr<TerminalModes> TerminalModes::Take(int in, int out, std::string&
 
 TerminalModes::~TerminalModes() {
   Leave();
-  for (int i = 0; i < SignalCount; ++i) sigaction(HandledSignals[i], &saved.previous[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (saved.installed[sig]) sigaction(sig, &saved.previous[sig], nullptr);
+    saved.installed[sig] = false;
+  }
   close(saved.wake[0]);
   close(saved.wake[1]);
   saved.wake[0] = saved.wake[1] = -1;
@@ -167,6 +225,8 @@ TerminalModes::~TerminalModes() {
 
 void TerminalModes::Enter(std::string_view setup, std::string_view undo) {
   SetBytes(setup, undo);
+  TakeForegroundBack();
+  saved.hadForeground = false;
   tcsetattr(saved.in, TCSANOW, &saved.raw);
   modesEntered = 1;
   WriteAll(saved.out, setup);
@@ -179,7 +239,10 @@ void TerminalModes::SetBytes(std::string_view setup, std::string_view undo) {
   bytesIndex = next;
 }
 
-void TerminalModes::Leave() { RestoreNow(); }
+void TerminalModes::Leave() {
+  if (modesEntered) saved.hadForeground = tcgetpgrp(saved.in) == getpgrp();
+  RestoreNow();
+}
 
 bool TerminalModes::entered() const { return modesEntered != 0; }
 
@@ -199,7 +262,6 @@ void TerminalModes::DrainWake() {
 
 void TerminalModes::Hangup() {
   RestoreNow();
-  signal(SIGHUP, SIG_DFL);
-  raise(SIGHUP);
-  _exit(128 + SIGHUP);
+  RunEndingHooks(SIGHUP);
+  DieBy(SIGHUP);
 }
