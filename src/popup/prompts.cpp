@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "editor/state.h"
 #include "platform/pc/console.h"
@@ -24,6 +26,8 @@ constexpr ExitKey YesNoKeys[] = {{'Y', UpperYes}, {'y', LowerYes}, {'N', UpperNo
 constexpr int FieldMaxWidth = 60;
 constexpr int YesNoX1 = 30, YesNoWidth = 20;
 constexpr std::size_t MessageMaxLength = 60;
+// A notice: lines of the message window's width less a margin, at most this many.
+constexpr std::size_t NoticeWidth = 59, NoticeMaxLines = 8;
 
 // The answer for the way the Yes/No list ended.
 std::uint16_t YesNoAnswer(const PopupResult& result) {
@@ -41,6 +45,27 @@ std::uint16_t YesNoAnswer(const PopupResult& result) {
 std::string CentredMessage(std::string_view text) {
   std::string_view body = text.substr(0, MessageMaxLength);
   return std::string((62 - body.size()) / 2, ' ') + std::string(body);
+}
+
+// A notice's text in lines of the message width: its own line ends kept, a longer line broken at
+// the last blank or separator before the width (or at the width), at most NoticeMaxLines.
+std::vector<std::string> NoticeLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size() && lines.size() < NoticeMaxLines) {
+    std::size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    while (line.size() > NoticeWidth && lines.size() < NoticeMaxLines) {
+      std::size_t cut = line.find_last_of(" /", NoticeWidth - 1);
+      cut = (cut == std::string_view::npos || cut == 0) ? NoticeWidth : cut + 1;
+      lines.emplace_back(line.substr(0, cut));
+      line.remove_prefix(cut);
+    }
+    if (lines.size() < NoticeMaxLines) lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -98,7 +123,23 @@ void HideMessage() {
 }
 
 void ShowNotice(std::string_view text, std::string_view header) {
-  ShowMessage(text, header);
+  const std::vector<std::string> lines = NoticeLines(text);
+  if (lines.size() <= 1) {
+    ShowMessage(text, header);
+  } else {
+    // The message window, as tall as the lines need.
+    if (State->MessageWindow) Window::Dispose(State->MessageWindow);
+    else State->MessageCursor = CurrentCursorShape();
+    const int top = 12 - static_cast<int>(lines.size()) / 2;
+    State->MessageWindow = Window::Create(10, top, 70, top + static_cast<int>(lines.size()) - 1, PopupColors.Window(),
+                                          WinFramed | WinClear | WinShadow, DoubleFrame, header);
+    if (Window* w = State->MessageWindow) {
+      w->Draw();
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        PutText(*w, " " + lines[i], static_cast<int>(i) + 1, 1, PopupColors.text.Value());
+    }
+    CursorShape(CursorHidden);
+  }
   ReadKeyWord(MousePresent());
   HideMessage();
 }

@@ -6,6 +6,7 @@
 
 #include "editor/edited_drawing.h"
 #include "editor/state.h"
+#include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_helpers.h"
 #include "platform/pc/mouse.h"
@@ -20,7 +21,7 @@ constexpr std::uint8_t FileNameLength = 55;
 // extension), in the order they are written.
 constexpr std::string_view NoExtensionFormats[] = {"asc", "ans", "avt"};
 
-constexpr std::string_view RefusalHeader = "[ Not Saved ]";
+constexpr std::string_view NotSavedHeader = "[ Not Saved ]";
 // Why a format cannot write a cell, by UnwritableCell::Why.
 constexpr std::string_view RefusalReasons[] = {
     "no code for its colour",
@@ -50,19 +51,22 @@ bool AskSaveName(std::string& name) {
 // on its own: one that fails does not stop the others. A format that cannot say the drawing
 // writes no file at all (an existing one stays as it was) and says which cell it is.
 bool WriteTargets(const std::vector<SaveTarget>& targets, const Rect& area, SaveAction action) {
-  bool all = true;
+  std::string problems;  // one line for each file not written, said once every file was tried
   for (const SaveTarget& target : targets) {
     const WriteResult written = target.format->writer(*State->Drawing, area, action);
     if (!written.Ok()) {
-      State->Hooks.showNotice(RefusalText(*target.format, *written.refused), RefusalHeader);
-      all = false;
+      problems += RefusalText(*target.format, *written.refused) + "\n";
       continue;
     }
     HidePointer();
-    all = SaveFileBytes(target.file, written.bytes).Ok() && all;
+    const FileWriteResult result = SaveFileBytes(target.file, written.bytes);
     ShowPointerIfMouse();
+    if (!result.Ok()) problems += "Cannot write " + target.file + ": " + DosErrorText(result.error) + "\n";
   }
-  return all;
+  if (problems.empty()) return true;
+  problems.pop_back();
+  State->Hooks.showNotice(problems, NotSavedHeader);
+  return false;
 }
 
 // The file a save stands for as the drawing's own: the one written, or of a name's three files

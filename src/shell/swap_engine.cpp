@@ -176,13 +176,12 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-// The command interpreter: COMSPEC, else the user's SHELL ("" when neither names one).
+}  // namespace
+
 std::string CommandInterpreter() {
   std::string comspec = EnvironmentValue("COMSPEC");
   return comspec.empty() ? EnvironmentValue("SHELL") : comspec;
 }
-
-}  // namespace
 
 ChildCommand ChildCommandFor(std::string_view commandLine, bool useInterpreter) {
   ChildCommand command;

@@ -23,6 +23,9 @@ constexpr std::int16_t NoSwapStore = -5;    // no medium could be claimed; nothi
 std::int16_t SwapExec(std::string_view commandLine, bool useInterpreter, const SwapNotify& notify,
                       std::string_view swapFileName);
 
+// The command interpreter a shell runs: COMSPEC, else the user's SHELL ("" when neither names one).
+std::string CommandInterpreter();
+
 // The program a command line starts and the arguments after its name.
 struct ChildCommand {
   std::string path;

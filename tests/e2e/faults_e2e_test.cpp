@@ -209,6 +209,11 @@ TEST_F(FaultsOnTerminal, ASavePastTheFileSizeLimitKeepsTheOldFileAndTheEditorRun
   })) << s.Dump();
   EXPECT_EQ(tmp_.Read("OLD.ANS"), old) << "the old file stays byte for byte";
   EXPECT_EQ(tmp_.Listing(), "OLD.ANS") << "no temporary file is left";
+  // The notice says what failed; a key closes it.
+  ASSERT_TRUE(s.WaitForText("[ Not Saved ]")) << s.Dump();
+  EXPECT_TRUE(s.screen().Contains("Cannot write ") && s.screen().Contains("would pass the size limit")) << s.Dump();
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return !vt.Contains("[ Not Saved ]"); })) << s.Dump();
   // The editor goes on: a key types at the cursor.
   const int x = std::stoi(Position(s.screen()).substr(1, 3)), y = std::stoi(Position(s.screen()).substr(5, 3));
   s.Send("!");

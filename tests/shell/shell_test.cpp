@@ -130,9 +130,10 @@ TEST_F(ShellTest, FailuresBeepAndGiveTheDrawingBack) {
     bool interpreter;
     bool linkAtSwapName;
     int suspends;
+    const char* says;  // what the notice after the bell says
   } cases[] = {
-      {"no COMSPEC and no SHELL", false, false, 1},
-      {"the swap file cannot be made", true, true, 0},
+      {"no COMSPEC and no SHELL", false, false, 1, "No shell: SHELL is not set"},
+      {"the swap file cannot be made", true, true, 0, "Cannot make Velmor.$$$ here to set the editor aside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,12 +147,15 @@ TEST_F(ShellTest, FailuresBeepAndGiveTheDrawingBack) {
     }
     if (c.linkAtSwapName) std::filesystem::create_symlink("elsewhere", dir.File("Velmor.$$$"));
     std::optional<EditorView> before, after;
+    std::string notice;
     Draw();
     Capture(&before);
-    con().Key(Key::Alt('j'));
+    // The notice of what failed, and the key that closes it.
+    con().Key(Key::Alt('j')).Do([&] { notice = ScreenText(11) + ScreenText(12) + ScreenText(13); }).Key(Key::Esc);
     Capture(&after);
     StderrCapture quiet;
     Run();
+    EXPECT_NE(notice.find(c.says), std::string::npos) << notice;
     ExpectSame(before, after);
     EXPECT_EQ(con().bells(), 1);
     EXPECT_EQ(con().suspends(), c.suspends);

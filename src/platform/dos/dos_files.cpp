@@ -39,6 +39,19 @@ int DosErrorFromErrno(int err) {
   }
 }
 
+std::string DosErrorText(int code) {
+  switch (code) {
+    case DosError::FileNotFound: return "no such file";
+    case DosError::PathNotFound: return "no such directory";
+    case DosError::TooManyOpenFiles: return "too many files open";
+    case DosError::AccessDenied: return "access denied (read-only, locked by another program, or not a file)";
+    case DosError::NotEnoughMemory: return "not enough memory";
+    case DosError::DiskReadError: return "it cannot be read";
+    case DosError::DiskWriteError: return "the disk is full or the file would pass the size limit";
+    default: return "DOS error " + std::to_string(code);
+  }
+}
+
 namespace {
 
 // The DOS error of a failed transfer: a write error for writes, a read error for reads, the

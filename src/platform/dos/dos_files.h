@@ -29,6 +29,8 @@ constexpr int FileNotOpenForOutput = 105;
 
 // The DOS error code for a failed system call's errno.
 int DosErrorFromErrno(int err);
+// What a DOS error code means, in words for a message ("no such directory").
+std::string DosErrorText(int code);
 
 // The access and sharing mode that opening an existing file uses: access in bits 0-2 (0 read,
 // 1 write, 2 read and write), sharing in bits 4-6.
