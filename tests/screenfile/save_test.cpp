@@ -432,6 +432,48 @@ TEST_F(SaveTest, EveryCancelLeavesDiskAndScreenAlone) {
   }
 }
 
+TEST_F(SaveTest, AFailedSaveSaysWhichFileAndWhyAndAKeyClosesIt) {
+  struct Case {
+    std::string typed;
+    std::vector<std::string> says;  // pieces of the notice, in order
+  };
+  const std::string d = UpperCase(dir.path());
+  dir.MakeDir("sub.ans");  // a directory in the way
+  const Case cases[] = {
+      {dir.path() + "/nodir/pic.ans", {"Cannot write " + d + "/NODIR/PIC.ANS: no such directory"}},
+      {dir.path() + "/sub.ans", {"Cannot write " + d + "/SUB.ANS: access denied"}},
+      {dir.path() + "/nodir/pic",  // three files, one notice naming each
+       {"Cannot write " + d + "/NODIR/PIC.ASC", "Cannot write " + d + "/NODIR/PIC.ANS",
+        "Cannot write " + d + "/NODIR/PIC.AVT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    UseConsole(true, true);
+    std::string notice;
+    SaveAs(c.typed);
+    MarkAndAct(con(), None);
+    con().Do([&] {
+      for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 10, 70);
+    });
+    con().Key('q');  // closes the notice, and is not typed
+    Run();
+    EXPECT_NE(notice.find("[ Not Saved ]"), std::string::npos) << notice;
+    // The notice's lines break at blanks and slashes: compared without the blanks and the frame.
+    auto squeezed = [](const std::string& text) {
+      std::string out;
+      for (char ch : text)
+        if (ch != ' ' && ch != '\xBA') out += ch;
+      return out;
+    };
+    std::size_t at = 0;
+    for (const std::string& piece : c.says) {
+      at = squeezed(notice).find(squeezed(piece), at);
+      EXPECT_NE(at, std::string::npos) << piece << " in " << notice;
+    }
+    EXPECT_EQ(State->Drawing->At(3, 1).ch, ' ') << "the key that closed the notice typed nothing";
+  }
+}
+
 TEST_F(SaveTest, NamesThatCannotBeCreatedRingAndWriteNothing) {
   dir.Write("regular", "keep");
   dir.Write("pic1.ans", "keep");
