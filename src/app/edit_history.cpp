@@ -1,5 +1,6 @@
 #include "app/edit_history.h"
 
+#include "app/recovery.h"
 #include "editor/command_codes.h"
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
@@ -19,7 +20,13 @@ class EditHistoryWatch : public CommandWatch {
   void Before(const CommandRow&, const CommandCall&) override { before_ = Cursor(); }
 
   void After(const CommandRow&, const CommandCall& call) override {
-    if (call.code == Cmd::Undo || call.code == Cmd::Redo) return;
+    if (call.code != Cmd::Undo && call.code != Cmd::Redo) Record(call);
+    RecoveryAfterCommand();
+  }
+
+ private:
+  // The command's change, if it made one, into the history; the title's file name after it.
+  void Record(const CommandCall& call) {
     UndoHistory& history = State->Edited->history;
     const CursorAt after = Cursor();
     // A paste is one step, its line ends included; a run of typing is one step while it stays
@@ -34,7 +41,6 @@ class EditHistoryWatch : public CommandWatch {
     ShowFileName();
   }
 
- private:
   CursorAt before_;
   int typingRow_ = 0;   // the row a run of typing is on
   bool pasting_ = false;  // the last command came from a paste

@@ -6,6 +6,7 @@
 #include "editor/charsets.h"
 #include "app/commands.h"
 #include "app/edit_history.h"
+#include "app/recovery.h"
 #include "editor/command_codes.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
@@ -95,6 +96,7 @@ void Startup(const std::vector<std::string>& args) {
   // The drawing is the named file's, whether that exists yet or not.
   const std::string_view name = State->ScreenFileName.View();
   StartEditHistory(IsWildcard(name) || NamesADirectory(name) ? std::string_view() : name);
+  StartRecovery();
 }
 
 void EditorLoop() {
@@ -109,6 +111,7 @@ void EditorLoop() {
 }
 
 void Shutdown() {
+  EndRecovery();
   StopEditHistory();
   State->StatusWindow->Select();
   EraseWindow(State->StatusWindow);
@@ -131,6 +134,7 @@ int RunEditor(const std::vector<std::string>& args) {
     EditorLoop();
     Shutdown();
   } catch (const ProgramHalt& halt) {
+    KeepDrawingForRecovery();
     FreeDataSegment();
     return halt.code;
   }

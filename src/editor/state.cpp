@@ -14,6 +14,8 @@ std::unique_ptr<EditedDrawing> heap;
 
 }  // namespace
 
+EditedDrawing* EditedDrawingOnHeap() { return heap.get(); }
+
 bool NewDataSegment() {
   FreeDataSegment();
   State = ArenaNew<DataSegment>();

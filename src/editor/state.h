@@ -54,6 +54,10 @@ struct DataSegment {
 // The data segment in use; made by the start-up at the base of the arena.
 extern DataSegment* State;
 
+// The drawing being edited, on the heap: valid even where the data segment is out of reach (its
+// memory swapped out for the shell, or never brought back); nullptr without a data segment.
+EditedDrawing* EditedDrawingOnHeap();
+
 // Makes a fresh data segment in the arena (the arena's first block); false when there is no room.
 bool NewDataSegment();
 void FreeDataSegment();

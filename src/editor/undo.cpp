@@ -16,7 +16,9 @@ bool SameRow(const Cell* a, std::span<const Cell> b) { return std::equal(b.begin
 }  // namespace
 
 void UndoHistory::Reset(const Document& doc) {
-  copy_ = doc.Read(doc.Bounds());
+  copy_.reserve(static_cast<std::size_t>(Document::MaxRows) * RowCells);
+  const std::vector<Cell> now = doc.Read(doc.Bounds());
+  copy_.assign(now.begin(), now.end());
   steps_.clear();
   done_ = 0;
   bytes_ = 0;
@@ -72,7 +74,7 @@ bool UndoHistory::Record(const Document& doc, CursorAt before, CursorAt after, b
     steps_.pop_back();
     --done_;
     bytes_ -= open.Size();
-    copy_ = std::move(openBase_);
+    copy_.assign(openBase_.begin(), openBase_.end());
     before = open.cursorBefore;
   }
   open_ = false;

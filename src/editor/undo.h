@@ -49,6 +49,11 @@ class UndoHistory {
   std::size_t Steps() const { return steps_.size(); }
   std::size_t Bytes() const { return bytes_; }
 
+  // The drawing as the history last saw it (after the last step, undo or redo), row by row. Its
+  // storage never moves: a signal handler may read it (it stays whole between commands).
+  const Cell* StoredCells() const { return copy_.data(); }
+  int StoredRows() const { return static_cast<int>(copy_.size() / DrawingCols); }
+
  private:
   // One change: from row `row` on, oldRows rows became newRows rows (the rows below moved with
   // them); the cells of those rows before and after, and the drawing's height before and after.
@@ -72,7 +77,8 @@ class UndoHistory {
   void Apply(Document& doc) const;
   void DropOldest();
 
-  std::vector<Cell> copy_;  // the drawing as it stood after the last step, row by row
+  std::vector<Cell> copy_;  // the drawing as it stood after the last step, row by row; room for
+                            // the largest drawing is kept from the start, so it never moves
   std::deque<Step> steps_;
   std::size_t done_ = 0;    // steps_[0, done_) are done; the rest were undone
   std::size_t bytes_ = 0;

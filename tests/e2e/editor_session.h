@@ -22,6 +22,7 @@ inline PtyOptions EditorOptions(const std::string& directory) {
   o.args = {"NEW.ANS"};
   o.directory = directory;
   o.before = ShellText;
+  o.env.push_back({"XDG_STATE_HOME", directory + "/.state"});  // the test's own recovery snapshots
   return o;
 }
 

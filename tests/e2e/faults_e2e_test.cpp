@@ -25,8 +25,12 @@ enum class Start { Direct, AsJob };
 
 class FaultsOnTerminal : public ::testing::Test {
  protected:
-  PtyOptions Options(Start start = Start::Direct) const {
+  // Each run keeps its recovery snapshots apart, away from the working directory: a drawing a
+  // signal kept is not offered to the next run.
+  PtyOptions Options(Start start = Start::Direct) {
     PtyOptions o = EditorOptions(dir_);
+    for (auto& [name, value] : o.env)
+      if (name == "XDG_STATE_HOME") value = state_.path() + "/" + std::to_string(++runs_);
     if (start == Start::AsJob) {
       o.args.insert(o.args.begin(), {"shell", JobPidFile(), o.program});
       o.program = JOB_CONTROL_BINARY;
@@ -67,6 +71,8 @@ class FaultsOnTerminal : public ::testing::Test {
 
   TempDir tmp_;
   const std::string& dir_ = tmp_.path();
+  TempDir state_;
+  int runs_ = 0;
 };
 
 // The state letter of a process in /proc ('T' stopped, 'S' sleeping, 'R' running...).

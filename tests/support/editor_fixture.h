@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/pc/arena.h"
+#include "support/child_tools.h"
+#include "support/temp_dir.h"
 #include "platform/pc/headless_console.h"
 #include "platform/pc/video.h"
 
@@ -58,7 +60,13 @@ class EditorFixture : public ::testing::Test {
   // A name that never exists, so the editor starts empty without opening the picker.
   static constexpr const char* NoSuchFile = "/nonexistent-velmor-test-dir/none.ans";
 
+  // Where the editor keeps drawings for their recovery during the test ($XDG_STATE_HOME).
+  const std::string& StateHome() const { return stateHome_.path(); }
+
  private:
+  // Every test keeps its recovery snapshots apart, in a directory of its own.
+  TempDir stateHome_;
+  ScopedEnv stateHomeEnv_{"XDG_STATE_HOME", stateHome_.path()};
   std::unique_ptr<HeadlessConsole> console_;
   std::size_t arenaSize_ = DefaultArenaSize;
   std::vector<void*> taken_;

@@ -20,6 +20,12 @@ class Console {
   virtual ConsoleEvent ReadEvent() = 0;
   // True when an event is waiting (never blocks).
   virtual bool EventPending() = 0;
+  // Waits up to ms for an event without taking it: false when none came in that time (the frame is
+  // shown first). A console that cannot wait so answers true at once.
+  virtual bool WaitForEvent(unsigned ms) {
+    (void)ms;
+    return true;
+  }
   // Shows video memory now (animations and music pause with the frame on screen).
   virtual void Present() = 0;
   virtual void Bell() = 0;

@@ -1,5 +1,7 @@
 #include "platform/pc/headless_console.h"
 
+#include <algorithm>
+
 HeadlessConsole& HeadlessConsole::Keys(std::initializer_list<KeyWord> keys) {
   for (KeyWord k : keys) Key(k);
   return *this;
@@ -33,6 +35,26 @@ HeadlessConsole& HeadlessConsole::MoveMouse(int screenX, int screenY) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::Idle(unsigned ms) {
+  script_.push_back({{}, {}, ms});
+  return *this;
+}
+
+bool HeadlessConsole::WaitForEvent(unsigned ms) {
+  ++frames_;
+  std::uint64_t left = ms;
+  while (!script_.empty() && script_.front().idleMs > 0) {
+    Step& idle = script_.front();
+    const std::uint64_t take = std::min<std::uint64_t>(idle.idleMs, left);
+    now_ += take;
+    left -= take;
+    idle.idleMs -= take;
+    if (idle.idleMs == 0) script_.pop_front();
+    if (left == 0) return false;
+  }
+  return true;
+}
+
 HeadlessConsole& HeadlessConsole::Do(std::function<void()> action) {
   script_.push_back({{}, std::move(action)});
   return *this;
@@ -40,7 +62,12 @@ HeadlessConsole& HeadlessConsole::Do(std::function<void()> action) {
 
 ConsoleEvent HeadlessConsole::ReadEvent() {
   ++frames_;
-  while (!script_.empty() && script_.front().action) {
+  while (!script_.empty() && (script_.front().action || script_.front().idleMs > 0)) {
+    if (script_.front().idleMs > 0) {  // nothing happens meanwhile
+      now_ += script_.front().idleMs;
+      script_.pop_front();
+      continue;
+    }
     auto action = std::move(script_.front().action);
     script_.pop_front();
     action();

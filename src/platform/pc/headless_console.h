@@ -31,6 +31,9 @@ class HeadlessConsole : public Console {
   HeadlessConsole& Paste(const std::string& text);
   HeadlessConsole& Click(KeyWord button, int screenX, int screenY);
   HeadlessConsole& MoveMouse(int screenX, int screenY);
+  // The user does nothing for ms (on the virtual clock): a program waiting that long for input
+  // finds none.
+  HeadlessConsole& Idle(unsigned ms);
   // Runs an action when the program comes to read this point of the script (to prepare or
   // inspect the screen in the middle of a run).
   HeadlessConsole& Do(std::function<void()> action);
@@ -40,6 +43,7 @@ class HeadlessConsole : public Console {
 
   ConsoleEvent ReadEvent() override;
   bool EventPending() override;
+  bool WaitForEvent(unsigned ms) override;
   void Present() override {
     ++frames_;
     if (onPresent_) onPresent_();
@@ -70,6 +74,7 @@ class HeadlessConsole : public Console {
   struct Step {
     ConsoleEvent event;
     std::function<void()> action;
+    std::uint64_t idleMs = 0;  // a stretch of no input, in place of an event
   };
   std::deque<Step> script_;
   std::function<void()> onPresent_;

@@ -5,11 +5,24 @@
 
 namespace {
 bool lastPasted = false;
+unsigned idleQuietMs = 0;
+bool (*idleWanted)() = nullptr;
+void (*idleWork)() = nullptr;
+}  // namespace
+
+void SetIdleWork(unsigned quietMs, bool (*wanted)(), void (*work)()) {
+  idleQuietMs = quietMs;
+  idleWanted = wanted;
+  idleWork = work;
 }
 
 KeyWord ReadKeyWord(bool mouseButtons) {
   while (true) {
     UpdateScreen();
+    if (idleWanted && idleWork && idleWanted() && !Con().WaitForEvent(idleQuietMs)) {
+      idleWork();
+      continue;
+    }
     ConsoleEvent e = Con().ReadEvent();
     lastPasted = e.pasted;
     if (e.kind == ConsoleEvent::KeyPress) return e.key;

@@ -5,6 +5,11 @@
 // Waits for the next key; with mouseButtons, a mouse button press counts as a key (its pseudo key
 // word). Mouse moves, and buttons when they are not wanted, only move the pointer.
 KeyWord ReadKeyWord(bool mouseButtons = false);
+// Work for a pause in the input: while waiting for a key, once the input has been quiet for
+// quietMs and wanted() says there is something to do, work() runs (the waiting then goes on).
+// nullptr functions for none.
+void SetIdleWork(unsigned quietMs, bool (*wanted)(), void (*work)());
+
 // True when the key ReadKeyWord gave last was typed by a paste (a terminal's bracketed paste).
 bool LastKeyPasted();
 // True when a key or mouse event is waiting.

@@ -182,6 +182,19 @@ ConsoleEvent TerminalConsole::ReadEvent() {
   return e;
 }
 
+bool TerminalConsole::WaitForEvent(unsigned ms) {
+  Present();
+  const std::uint64_t deadline = Milliseconds() + ms;
+  while (events_.empty()) {
+    const std::uint64_t now = Milliseconds();
+    if (now >= deadline) return false;
+    const int silence = decoder_.SilenceDeadlineMs(now - lastInputMs_);
+    const int left = static_cast<int>(deadline - now);
+    Pump(silence < 0 ? left : std::min(silence, left));
+  }
+  return true;
+}
+
 bool TerminalConsole::EventPending() {
   Pump(0);
   return !events_.empty();

@@ -28,6 +28,7 @@ class TerminalConsole : public Console {
 
   ConsoleEvent ReadEvent() override;
   bool EventPending() override;
+  bool WaitForEvent(unsigned ms) override;
   void Present() override;
   void Bell() override;
   void Delay(unsigned ms) override;

@@ -1,0 +1,209 @@
+#include "app/recovery.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "editor/drawing_snapshot.h"
+#include "editor/edited_drawing.h"
+#include "editor/screen_windows.h"
+#include "editor/state.h"
+#include "platform/base/process_signals.h"
+#include "platform/dos/child_process.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/recovery_store.h"
+#include "platform/pc/keyboard.h"
+#include "popup/prompts.h"
+
+namespace {
+
+// Input quiet this long lets a snapshot be written.
+constexpr unsigned QuietMs = 2000;
+constexpr std::string_view OfferHeader = "[ Recover Drawing ]";
+constexpr std::string_view RefusedHeader = "[ Not Recovered ]";
+static_assert(sizeof(Cell) == 2, "the snapshot's cells are the drawing's cells as they lie in memory");
+
+struct Keeping {
+  std::unique_ptr<RecoveryStore> store;
+  std::string directory;  // the working directory at start-up
+  std::string file;       // the file the store is for
+  std::string prefix;     // the snapshot's head up to the cursor and the rows
+  std::uint64_t writtenMark = 0;
+  bool written = false;   // a snapshot of the drawing at writtenMark is in the store
+};
+Keeping keeping;
+
+// What the signal path writes, brought up to date after every command.
+volatile std::sig_atomic_t published = 0;  // the rest may be read
+volatile std::sig_atomic_t publishedChanged = 0, publishedX = 1, publishedY = 1, publishedRows = 0;
+
+// The key of a directory and a file: a hash of both, in hexadecimal.
+std::string KeyOf(const std::string& directory, const std::string& file) {
+  const std::string_view parts[] = {directory, std::string_view("\0", 1), file};
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(SnapshotChecksum(parts)));
+  return hex;
+}
+
+// Little-endian bytes of a number, for the signal path. Async-signal-safe.
+void PutNumber(char* out, std::uint32_t n) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+}
+
+// From a signal that ends the program: the drawing as the last command left it, as the snapshot.
+// Only async-signal-safe calls.
+void WriteOnEndingSignal(int) {
+  const EditedDrawing* e = EditedDrawingOnHeap();  // never the data segment: it may be swapped out
+  if (!published || !publishedChanged || !keeping.store || !e) return;
+  char numbers[12];
+  PutNumber(numbers, static_cast<std::uint32_t>(publishedX));
+  PutNumber(numbers + 4, static_cast<std::uint32_t>(publishedY));
+  PutNumber(numbers + 8, static_cast<std::uint32_t>(publishedRows));
+  const char* cells = reinterpret_cast<const char*>(e->history.StoredCells());
+  const std::string_view body[] = {keeping.prefix, std::string_view(numbers, 12),
+                                   std::string_view(cells, static_cast<std::size_t>(publishedRows) * DrawingCols * 2)};
+  char sum[8];
+  ChecksumBytes(SnapshotChecksum(body), sum);
+  const std::string_view pieces[] = {body[0], body[1], body[2], std::string_view(sum, 8)};
+  keeping.store->WriteFromSignal(pieces);
+}
+
+// The drawing as it stands now, as a snapshot.
+DrawingSnapshot SnapshotNow() {
+  const EditedDrawing& e = *EditedDrawingOnHeap();
+  DrawingSnapshot s;
+  s.directory = keeping.directory;
+  s.file = keeping.file;
+  s.cursorX = e.view.CursorX();
+  s.cursorY = e.view.CursorY();
+  s.rows = e.doc.Rows();
+  s.cells = e.doc.Read(e.doc.Bounds());
+  return s;
+}
+
+// Whether a snapshot is due: the drawing has changes not saved that are not in the store yet.
+bool SnapshotWanted() {
+  const EditedDrawing* e = EditedDrawingOnHeap();
+  return keeping.store && e && e->history.Mark() != e->savedMark &&
+         (!keeping.written || keeping.writtenMark != e->history.Mark());
+}
+
+// Writes the snapshot after a quiet spell; a snapshot that cannot be written is tried again only
+// after the next change.
+void WriteSnapshot() {
+  keeping.store->Write(EncodeSnapshot(SnapshotNow()));
+  keeping.written = true;
+  keeping.writtenMark = EditedDrawingOnHeap()->history.Mark();
+}
+
+// The store for the drawing's file, from the first free slot on that holds no snapshot of
+// another run (a snapshot found later is not offered: that happens only at start-up).
+void OpenStoreFor(const std::string& file) {
+  published = 0;
+  keeping.store.reset();
+  keeping.file = file;
+  keeping.written = false;
+  const std::string dir = RecoveryDirectory();
+  if (dir.empty()) return;
+  std::string why;
+  for (int slot = 0; slot < RecoveryStore::Slots; ++slot) {
+    keeping.store = RecoveryStore::Open(dir, KeyOf(keeping.directory, file), slot, why);
+    if (!keeping.store || !keeping.store->Exists()) break;
+    slot = keeping.store->Slot();
+    keeping.store.reset();
+  }
+  const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0);
+  keeping.prefix = head.substr(0, head.size() - 12);
+}
+
+// Brings what the signal path writes up to date.
+void Publish() {
+  published = 0;
+  publishedChanged = DrawingChanged();
+  publishedX = State->View->CursorX();
+  publishedY = State->View->CursorY();
+  publishedRows = State->Edited->history.StoredRows();
+  published = keeping.store != nullptr;
+}
+
+// Puts a snapshot's drawing back in place of the one loaded, as a change of its own (so that
+// undo gives the file's drawing back, and the drawing shows as not saved).
+void PutBack(const DrawingSnapshot& s) {
+  EditedDrawing& e = *State->Edited;
+  const CursorAt before{State->View->CursorX(), State->View->CursorY()};
+  e.doc.Replace(s.rows, s.cells);
+  State->View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
+  e.history.Record(e.doc, before, {s.cursorX, s.cursorY}, false);
+  ShowFileName();
+  ShowPosition();
+  SelectEditWindow();
+}
+
+}  // namespace
+
+std::string RecoveryDirectory() {
+  std::string state = EnvironmentValue("XDG_STATE_HOME");
+  if (state.empty() || state.front() != '/') {
+    const std::string home = EnvironmentValue("HOME");
+    if (home.empty() || home.front() != '/') return "";
+    state = home + "/.local/state";
+  }
+  return state + "/velmor";
+}
+
+void StartRecovery() {
+  keeping.directory = CurrentDirectory();
+  const std::string file = State->Edited->file;
+  keeping.file = file;
+  const std::string dir = RecoveryDirectory();
+  std::string why;
+  for (int slot = 0; !dir.empty() && slot < RecoveryStore::Slots; ++slot) {
+    keeping.store = RecoveryStore::Open(dir, KeyOf(keeping.directory, file), slot, why);
+    if (!keeping.store || !keeping.store->Exists()) break;
+    std::string bytes;
+    DrawingSnapshot s;
+    const bool read = keeping.store->Read(bytes);
+    if (read && DecodeSnapshot(bytes, s, why) && s.directory == keeping.directory && s.file == file) {
+      if (AskYesNo(OfferHeader, true) == 1) PutBack(s);
+      else keeping.store->Remove();
+      break;
+    }
+    if (read && why.empty()) why = "it is another directory's or file's";
+    ShowNotice("The drawing kept in " + keeping.store->Path() + " is " + (read ? why : "unreadable") +
+                   ": it was not recovered and is left where it is.",
+               RefusedHeader);
+    slot = keeping.store->Slot();
+    keeping.store.reset();
+  }
+  const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0);
+  keeping.prefix = head.substr(0, head.size() - 12);
+  Publish();
+  AddEndingHook(WriteOnEndingSignal);
+  SetIdleWork(QuietMs, SnapshotWanted, WriteSnapshot);
+}
+
+void RecoveryAfterCommand() {
+  if (!State->Edited) return;
+  if (State->Edited->file != keeping.file) {
+    if (keeping.store) keeping.store->Remove();
+    OpenStoreFor(State->Edited->file);
+  }
+  if (keeping.store && !DrawingChanged() && keeping.store->Exists()) {
+    keeping.store->Remove();
+    keeping.written = false;
+  }
+  Publish();
+}
+
+void KeepDrawingForRecovery() {
+  if (SnapshotWanted()) WriteSnapshot();
+}
+
+void EndRecovery() {
+  SetIdleWork(0, nullptr, nullptr);
+  RemoveEndingHook(WriteOnEndingSignal);
+  published = 0;
+  if (keeping.store) keeping.store->Remove();
+  keeping = Keeping{};
+}

@@ -1,0 +1,40 @@
+// A drawing's snapshot for its recovery: what it belongs to (the working directory and the file
+// name), the cursor, and every cell, with a checksum, as bytes. A snapshot is read back only
+// whole: one that is cut short, of another version, not one of ours or damaged is refused.
+//
+// The bytes: "VELMOR-SNAPSHOT\n", the version (4 bytes), the directory and the file name (each
+// its length in 4 bytes, then its bytes), the cursor's column and row and the drawing's rows (4
+// bytes each), the cells (character and attribute, row by row), and an FNV-1a checksum of all
+// before it (8 bytes). Numbers are little-endian.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/cell.h"
+
+struct DrawingSnapshot {
+  std::string directory;  // the working directory it was taken in
+  std::string file;       // the drawing's file ("" for none)
+  int cursorX = 1, cursorY = 1;
+  int rows = 0;
+  std::vector<Cell> cells;  // rows x DrawingCols
+};
+
+constexpr std::string_view SnapshotMagic = "VELMOR-SNAPSHOT\n";
+constexpr std::uint32_t SnapshotVersion = 1;
+
+// The snapshot's bytes up to its cells: magic, version, directory, file, cursor and rows.
+std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows);
+// The checksum that ends a snapshot, over the bytes before it; the pieces are summed in order.
+// Async-signal-safe (no allocation).
+std::uint64_t SnapshotChecksum(std::span<const std::string_view> pieces);
+// The bytes of the checksum, as they end the snapshot. Async-signal-safe.
+void ChecksumBytes(std::uint64_t sum, char out[8]);
+
+// A whole snapshot's bytes.
+std::string EncodeSnapshot(const DrawingSnapshot& snapshot);
+// Reads a snapshot's bytes; false, with why, for bytes that are not a whole snapshot of ours.
+bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& snapshot, std::string& why);
