@@ -153,6 +153,8 @@ std::string RecoveryDirectory() {
 }
 
 void StartRecovery() {
+  published = 0;
+  keeping = Keeping{};  // an earlier run's store, if one never ended, is given up first
   keeping.directory = CurrentDirectory();
   const std::string file = State->Edited->file;
   keeping.file = file;

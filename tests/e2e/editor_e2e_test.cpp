@@ -184,7 +184,7 @@ TEST_F(EditorOnTerminal, AltXEndsWithCodeZeroAndTheTerminalAsItWas) {
 TEST_F(EditorOnTerminal, AltJRunsTheShellAndTheEditorComesBackUnchanged) {
   PtyOptions o = Options();
   o.before = "earlier output\r\nuser@host:~$ velmor\r\n";
-  o.env = {{"SHELL", WriteScript(dir_ + "/shell.sh", "echo ran > shell-ran")}};
+  o.env.push_back({"SHELL", WriteScript(dir_ + "/shell.sh", "echo ran > shell-ran")});
   o.unset = {"COMSPEC"};
   PtySession s(o);
   WaitForEditor(s);
@@ -341,7 +341,7 @@ TEST_F(EditorOnTerminal, StartedSmallWaitsForTheTerminalToGrow) {
 
 TEST_F(EditorOnTerminal, WithoutColourTheStatusLineIsBold) {
   PtyOptions o = Options();
-  o.env = {{"NO_COLOR", "1"}};
+  o.env.push_back({"NO_COLOR", "1"});
   PtySession s(o);
   WaitForEditor(s);
   VirtualTerminal::CellView c = s.screen().Cell(3, 1);

@@ -5,7 +5,9 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -150,7 +152,7 @@ TEST_F(FaultsOnTerminal, AShellKilledWhileItHeldTheTerminalGivesTheEditorBackWho
   for (Start start : {Start::Direct, Start::AsJob}) {
     SCOPED_TRACE(start == Start::Direct ? "direct" : "as a job");
     PtyOptions o = Options(start);
-    o.env = {{"SHELL", taker}};
+    o.env.push_back({"SHELL", taker});
     o.unset = {"COMSPEC"};
     PtySession s(o);
     TypeHello(s);
@@ -225,6 +227,72 @@ TEST_F(FaultsOnTerminal, ASavePastTheFileSizeLimitKeepsTheOldFileAndTheEditorRun
   s.Send("!");
   EXPECT_TRUE(s.WaitFor([x, y](const VirtualTerminal& vt) { return vt.Text(x, y + 2, 1) == "!"; })) << s.Dump();
   QuitWithCodeZero(s);
+}
+
+TEST_F(FaultsOnTerminal, ADrawingEndedByASignalIsOfferedBackAtTheNextStart) {
+  // The editor is killed right after drawing, before two quiet seconds could pass: what comes back
+  // was written from the signal path. A crash (SIGSEGV) keeps the drawing as well as a hangup.
+  for (int sig : {SIGHUP, SIGTERM, SIGSEGV}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyOptions o = Options();  // a state directory of this signal's own, for both runs
+    {
+      PtySession s(o);
+      TypeHello(s);
+      s.Send("\rworld");
+      ASSERT_TRUE(WaitForPosition(s, 6, 2)) << s.Dump();
+      s.Kill(sig);
+      ASSERT_TRUE(s.WaitExit().has_value()) << s.Dump();
+    }
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText("[ Recover Drawing ]")) << s.Dump();
+    s.Send("\r");  // Yes is preselected
+    ASSERT_TRUE(WaitForPosition(s, 6, 2)) << s.Dump();
+    EXPECT_EQ(s.screen().Text(1, 3, 5), "hello");
+    EXPECT_EQ(s.screen().Text(1, 4, 5), "world");
+    EXPECT_EQ(s.screen().Text(17, 1, 8), "NEW.ANS*") << "recovered, and not saved";
+    QuitWithCodeZero(s);
+    // A clean exit takes the snapshot away: the next start offers nothing.
+    PtySession again(o);
+    WaitForEditor(again);
+    EXPECT_FALSE(again.screen().Contains("Recover")) << again.Dump();
+    QuitWithCodeZero(again);
+  }
+}
+
+TEST_F(FaultsOnTerminal, ASignalWhileTheShellRunsEndsTheShellAndKeepsTheDrawing) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyOptions o = Options();
+    const std::string pidFile = dir_ + "/child.pid";
+    std::filesystem::remove(pidFile);
+    o.env.push_back({"SHELL", WriteScript(dir_ + "/shell.sh", "echo $$ > child.pid; exec sleep 60")});
+    o.unset = {"COMSPEC"};
+    {
+      PtySession s(o);
+      TypeHello(s);
+      s.Send("\x1bj");
+      ASSERT_TRUE(s.WaitFor([&](const VirtualTerminal&) { return std::filesystem::exists(pidFile); })) << s.Dump();
+      int child = 0;
+      ASSERT_TRUE(s.WaitFor([&](const VirtualTerminal&) {
+        std::ifstream in(pidFile);
+        return static_cast<bool>(in >> child) && child > 0;
+      }));
+      ASSERT_TRUE(std::filesystem::exists(dir_ + "/Velmor.$$$")) << "the editor's memory is set aside";
+      s.Kill(sig);
+      auto status = s.WaitExit();
+      ASSERT_TRUE(status.has_value()) << s.Dump();
+      EXPECT_EQ(status->signal, sig);
+      EXPECT_TRUE(kill(child, 0) != 0 && errno == ESRCH) << "the shell did not outlive the editor";
+      EXPECT_FALSE(std::filesystem::exists(dir_ + "/Velmor.$$$")) << "no memory image is left behind";
+      ExpectModesGivenBack(s);
+    }
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitForText("[ Recover Drawing ]")) << s.Dump();
+    s.Send("\r");
+    ASSERT_TRUE(WaitForPosition(s, 6, 1)) << s.Dump();
+    EXPECT_EQ(s.screen().Text(1, 3, 5), "hello");
+    QuitWithCodeZero(s);
+  }
 }
 
 }  // namespace

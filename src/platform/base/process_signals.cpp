@@ -11,7 +11,7 @@ constexpr int StandardEndingSignals[] = {
     SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
 };
 
-constexpr int HookSlots = 4;
+constexpr int HookSlots = 8;
 std::atomic<EndingHook> hooks[HookSlots];
 static_assert(std::atomic<EndingHook>::is_always_lock_free, "hooks are read inside signal handlers");
 

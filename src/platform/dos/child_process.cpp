@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/dos/dos_files.h"
 #include "platform/base/fd_write.h"
@@ -14,6 +15,26 @@
 namespace {
 
 std::function<void()> childStarted;
+
+// The child program running now (0 for none), for the ending path.
+volatile pid_t runningChild = 0;
+
+// When a signal ends the program while a child runs: the child is hung up, as a terminal that
+// goes away hangs up its programs (a shell passes it on to its jobs), given a moment to end, and
+// killed if it has not. Only async-signal-safe calls.
+void HangUpChild(int) {
+  const pid_t child = runningChild;
+  if (child <= 0) return;
+  kill(child, SIGHUP);
+  kill(child, SIGCONT);  // a stopped child could not act on the hangup
+  const timespec pause{0, 20 * 1000 * 1000};
+  for (int i = 0; i < 25; ++i) {  // half a second
+    if (waitpid(child, nullptr, WNOHANG) != 0) return;
+    nanosleep(&pause, nullptr);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
 
 // While the program ignores the interrupt keys: whether each was ignored already before, so
 // that the child gets them as the program itself got them.
@@ -95,10 +116,13 @@ int RunChildProgram(const std::string& path, const std::vector<std::string>& arg
     _exit(127);
   }
   close(report[1]);
+  AddEndingHook(HangUpChild);
+  runningChild = pid;
   int err = ReadStartReport(report[0]);
   close(report[0]);
   if (err == 0 && childStarted) childStarted();
   WaitForChild(pid);
+  runningChild = 0;
   return err == 0 ? 0 : StartError(err);
 }
 

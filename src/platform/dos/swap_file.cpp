@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 
+#include "platform/base/process_signals.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_names.h"
 
@@ -57,6 +60,24 @@ std::size_t Transfer(Byte* data, std::size_t count, Call call) {
   return done;
 }
 
+// The swap file's host path while one exists, for the ending path: the memory image it holds is
+// no use to anybody once the program has ended.
+char livePath[4096] = {};
+volatile std::sig_atomic_t pathSet = 0;
+
+// Deletes the swap file when a signal ends the program. Async-signal-safe.
+void RemoveOnEnding(int) {
+  if (pathSet) unlink(livePath);
+}
+
+void NoteLivePath(const std::string& path) {
+  pathSet = 0;
+  if (path.size() >= sizeof livePath) return;
+  std::memcpy(livePath, path.c_str(), path.size() + 1);
+  pathSet = 1;
+  AddEndingHook(RemoveOnEnding);
+}
+
 }  // namespace
 
 std::unique_ptr<SwapFile> SwapFile::Create(std::string_view name, int& error) {
@@ -80,10 +101,12 @@ std::unique_ptr<SwapFile> SwapFile::Create(std::string_view name, int& error) {
     close(fd);
     return nullptr;
   }
+  NoteLivePath(path);
   return std::unique_ptr<SwapFile>(new SwapFile(fd, std::move(path)));
 }
 
 SwapFile::~SwapFile() {
+  pathSet = 0;
   if (NameIsFile(hostPath_, fd_)) unlink(hostPath_.c_str());
   close(fd_);
 }

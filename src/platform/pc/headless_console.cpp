@@ -43,13 +43,19 @@ HeadlessConsole& HeadlessConsole::Idle(unsigned ms) {
 bool HeadlessConsole::WaitForEvent(unsigned ms) {
   ++frames_;
   std::uint64_t left = ms;
-  while (!script_.empty() && script_.front().idleMs > 0) {
-    Step& idle = script_.front();
-    const std::uint64_t take = std::min<std::uint64_t>(idle.idleMs, left);
+  while (!script_.empty() && !IsEvent(script_.front())) {
+    Step& step = script_.front();
+    if (step.action) {  // what happens while the program waits
+      auto action = std::move(step.action);
+      script_.pop_front();
+      action();
+      continue;
+    }
+    const std::uint64_t take = std::min<std::uint64_t>(step.idleMs, left);
     now_ += take;
     left -= take;
-    idle.idleMs -= take;
-    if (idle.idleMs == 0) script_.pop_front();
+    step.idleMs -= take;
+    if (step.idleMs == 0) script_.pop_front();
     if (left == 0) return false;
   }
   return true;

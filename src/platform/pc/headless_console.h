@@ -76,6 +76,7 @@ class HeadlessConsole : public Console {
     std::function<void()> action;
     std::uint64_t idleMs = 0;  // a stretch of no input, in place of an event
   };
+  static bool IsEvent(const Step& s) { return !s.action && s.idleMs == 0; }
   std::deque<Step> script_;
   std::function<void()> onPresent_;
   bool color_, mouse_;

@@ -1,0 +1,259 @@
+// Keeping the drawing for its recovery: the snapshot's bytes and what a reader refuses, the store
+// in its directory with its slots, and on the editor loop the snapshot after a quiet spell, the
+// offer at the next start, and the snapshot gone after a save or a clean exit.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/recovery.h"
+#include "editor/drawing_snapshot.h"
+#include "editor/edited_drawing.h"
+#include "editor/state.h"
+#include "platform/base/text.h"
+#include "platform/dos/recovery_store.h"
+#include "platform/pc/keys.h"
+#include "support/editor_fixture.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DrawingSnapshot SmallSnapshot() {
+  DrawingSnapshot s;
+  s.directory = "/home/ann/art";
+  s.file = "/HOME/ANN/ART/PIC.ANS";
+  s.cursorX = 7;
+  s.cursorY = 30;
+  s.rows = 30;
+  s.cells.assign(static_cast<std::size_t>(s.rows) * DrawingCols, Cell{' ', 0x03});
+  s.cells[5] = Cell{'A', 0x1E};
+  s.cells.back() = Cell{0xDB, 0x4F};
+  return s;
+}
+
+TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
+  const DrawingSnapshot s = SmallSnapshot();
+  DrawingSnapshot back;
+  std::string why;
+  ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(s), back, why)) << why;
+  EXPECT_EQ(back.directory, s.directory);
+  EXPECT_EQ(back.file, s.file);
+  EXPECT_EQ(back.cursorX, 7);
+  EXPECT_EQ(back.cursorY, 30);
+  EXPECT_EQ(back.rows, 30);
+  EXPECT_EQ(back.cells, s.cells);
+}
+
+TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
+  const std::string good = EncodeSnapshot(SmallSnapshot());
+  std::string otherVersion = good;
+  otherVersion[SnapshotMagic.size()] = 2;
+  std::string damaged = good;
+  damaged[good.size() / 2] ^= 0x40;
+  std::string rowsTooFew = EncodeSnapshot([] {
+    DrawingSnapshot s = SmallSnapshot();
+    s.rows = 5;
+    s.cursorY = 1;
+    s.cells.resize(5 * DrawingCols);
+    return s;
+  }());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"empty", "", "not a drawing saved by Velmor"},
+      {"another program's file", "P3\n80 23\n" + std::string(100, 'x'), "not a drawing saved by Velmor"},
+      {"cut short in the head", good.substr(0, SnapshotMagic.size() + 10), "cut short"},
+      {"cut short in the cells", good.substr(0, good.size() - 100), "cut short"},
+      {"without its checksum", good.substr(0, good.size() - 8), "cut short"},
+      {"another version", otherVersion, "written by another version of Velmor"},
+      {"a changed byte", damaged, "damaged"},
+      {"bytes after the end", good + "x", "damaged"},
+      {"fewer rows than a drawing has", rowsTooFew, "damaged"},
+  };
+  for (const Case& c : cases) {
+    DrawingSnapshot s;
+    std::string why;
+    EXPECT_FALSE(DecodeSnapshot(c.bytes, s, why)) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
+}
+
+class RecoveryStoreTest : public ::testing::Test {
+ protected:
+  std::string Dir() const { return tmp.path() + "/state/velmor"; }
+  TempDir tmp;
+};
+
+TEST_F(RecoveryStoreTest, TheDirectoryIsMadeOwnerOnlyAndTwoEditorsGetSlotsOfTheirOwn) {
+  std::string why;
+  auto first = RecoveryStore::Open(Dir(), "key", 0, why);
+  ASSERT_TRUE(first) << why;
+  struct stat st {};
+  ASSERT_EQ(stat(Dir().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  auto second = RecoveryStore::Open(Dir(), "key", 0, why);
+  ASSERT_TRUE(second) << why;
+  EXPECT_EQ(first->Slot(), 0);
+  EXPECT_EQ(second->Slot(), 1) << "the first editor's slot is locked";
+  EXPECT_NE(first->Path(), second->Path());
+  ASSERT_TRUE(first->Write("one"));
+  ASSERT_TRUE(second->Write("two"));
+  std::string bytes;
+  ASSERT_TRUE(first->Read(bytes));
+  EXPECT_EQ(bytes, "one");
+  first.reset();
+  auto third = RecoveryStore::Open(Dir(), "key", 0, why);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->Slot(), 0) << "a slot is free again once its editor has gone";
+  EXPECT_TRUE(third->Exists()) << "and the snapshot it left is there";
+  third->Remove();
+  EXPECT_FALSE(third->Exists());
+}
+
+TEST_F(RecoveryStoreTest, ADirectoryThatIsALinkNotOursOrOpenToOthersIsNotUsed) {
+  fs::create_directories(tmp.path() + "/real");
+  fs::create_directories(tmp.path() + "/state");
+  fs::create_directory_symlink(tmp.path() + "/real", tmp.path() + "/state/velmor");
+  std::string why;
+  EXPECT_FALSE(RecoveryStore::Open(Dir(), "key", 0, why));
+  EXPECT_EQ(why, Dir() + " is a link");
+  EXPECT_TRUE(fs::is_empty(tmp.path() + "/real")) << "nothing was written through the link";
+
+  const std::string open = tmp.path() + "/open";
+  fs::create_directories(open);
+  chmod(open.c_str(), 0777);
+  EXPECT_FALSE(RecoveryStore::Open(open, "key", 0, why));
+  EXPECT_EQ(why, open + " is open to others");
+
+  const std::string plain = tmp.path() + "/plain";
+  std::ofstream(plain) << "x";
+  EXPECT_FALSE(RecoveryStore::Open(plain, "key", 0, why));
+
+  if (geteuid() == 0) {  // only root can give a directory to somebody else
+    const std::string others = tmp.path() + "/others";
+    fs::create_directories(others);
+    chmod(others.c_str(), 0700);
+    ASSERT_EQ(chown(others.c_str(), 4321, 4321), 0);
+    EXPECT_FALSE(RecoveryStore::Open(others, "key", 0, why));
+    EXPECT_EQ(why, others + " is not yours");
+  }
+}
+
+TEST_F(RecoveryStoreTest, TheSignalPathWritesThePiecesAsTheSnapshot) {
+  std::string why;
+  auto store = RecoveryStore::Open(Dir(), "key", 0, why);
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->Write("an older snapshot, longer than the new one"));
+  const std::string_view pieces[] = {"head|", "cells|", "sum"};
+  store->WriteFromSignal(pieces);
+  std::string bytes;
+  ASSERT_TRUE(store->Read(bytes));
+  EXPECT_EQ(bytes, "head|cells|sum");
+}
+
+class RecoveryTest : public EditorFixture {
+ protected:
+  // The snapshot files in the state directory.
+  std::vector<std::string> Snapshots() const {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(StateHome() + "/velmor", ec))
+      if (e.path().extension() == ".snap") found.push_back(e.path().string());
+    return found;
+  }
+  static std::string RowText(int y) {
+    std::string s;
+    for (const Cell& c : State->Drawing->Row(y)) s += static_cast<char>(c.ch);
+    return TrimTrailing(s, ' ');
+  }
+};
+
+TEST_F(RecoveryTest, AQuietSpellWritesTheDrawingAndTheNextStartOffersItBack) {
+  con().Type("kept").Key(Key::Enter).Type("drawing");
+  con().Idle(1500).Do([this] { EXPECT_TRUE(Snapshots().empty()) << "not yet: the input was quiet too short"; });
+  con().Idle(600).Do([this] { EXPECT_EQ(Snapshots().size(), 1u) << "two seconds without input"; });
+  Run();  // the run ends here as a lost terminal would end it: no clean exit
+  ASSERT_EQ(Snapshots().size(), 1u);
+
+  UseConsole(true, true);
+  std::string header;
+  con().Do([&] { header = ScreenText(9); }).Key(Key::Enter);  // Yes is preselected
+  Run();
+  EXPECT_NE(header.find("[ Recover Drawing ]"), std::string::npos) << header;
+  EXPECT_EQ(RowText(1), "kept");
+  EXPECT_EQ(RowText(2), "drawing");
+  EXPECT_EQ(State->View->CursorY(), 2);
+  EXPECT_EQ(State->View->CursorX(), 8);
+  EXPECT_TRUE(DrawingChanged()) << "the recovered drawing is not saved";
+  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NONE.ANS*");
+}
+
+TEST_F(RecoveryTest, NoDeletesTheSnapshotAndACleanExitLeavesNone) {
+  con().Type("x").Idle(2500);
+  Run();
+  ASSERT_EQ(Snapshots().size(), 1u);
+  UseConsole(true, true);
+  con().Type("n");  // No: the snapshot goes
+  Run();
+  EXPECT_TRUE(Snapshots().empty());
+  EXPECT_EQ(RowText(1), "");
+
+  UseConsole(true, true);
+  con().Type("y").Idle(2500).Do([this] { EXPECT_EQ(Snapshots().size(), 1u); });
+  con().Key(Key::Alt('x')).Type("y");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Snapshots().empty()) << "a clean exit takes it away";
+}
+
+TEST_F(RecoveryTest, ASaveTakesTheSnapshotAway) {
+  TempDir dir;
+  con().Type("x").Idle(2500).Do([this] { EXPECT_EQ(Snapshots().size(), 1u); });
+  con().Key(Key::Alt('w'));
+  con().Do([this] { EXPECT_TRUE(Snapshots().empty()); });
+  Run({dir.path() + "/pic.ans"});
+  EXPECT_FALSE(DrawingChanged());
+}
+
+TEST_F(RecoveryTest, ASnapshotThatCannotBeReadIsLeftAndTheEditorGoesOn) {
+  con().Type("x").Idle(2500);
+  Run();
+  ASSERT_EQ(Snapshots().size(), 1u);
+  const std::string path = Snapshots().front();
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  UseConsole(true, true);
+  std::string notice;
+  con().Do([&] { notice = ScreenText(11) + ScreenText(12) + ScreenText(13); }).Key(Key::Esc);
+  con().Type("new").Idle(2500);
+  Run();
+  EXPECT_NE(notice.find("cut short"), std::string::npos) << notice;
+  EXPECT_EQ(RowText(1), "new") << "never loaded half";
+  std::vector<std::string> now = Snapshots();
+  ASSERT_EQ(now.size(), 2u) << "the refused one stays; the new drawing has a slot of its own";
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes.substr(0, bytes.size() / 2));
+}
+
+TEST_F(RecoveryTest, AStateDirectoryThatCannotBeUsedNeverStopsTheEditor) {
+  // The state directory is a file: no snapshot can be kept.
+  std::ofstream(StateHome() + "/velmor") << "not a directory";
+  con().Type("x").Idle(2500).Type("y");
+  Run();
+  EXPECT_EQ(RowText(1), "xy");
+}
+
+}  // namespace
