@@ -1,11 +1,12 @@
 // The undo history's costs: the memory a step takes and a thousand steps take, and the time of
-// an undo (and its redo) on a drawing of a thousand rows.
+// an undo (and its redo) on a drawing of a thousand rows; and the bytes of a recovery snapshot.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <memory>
 
+#include "editor/drawing_snapshot.h"
 #include "editor/undo.h"
 
 namespace {
@@ -57,6 +58,24 @@ void BM_UndoAndRedoOnAThousandRows(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UndoAndRedoOnAThousandRows)->Unit(benchmark::kMicrosecond);
+
+// The bytes one recovery snapshot writes to the disk, for the window's 23 rows and for a thousand.
+void BM_RecoverySnapshotBytes(benchmark::State& state) {
+  const Document doc = state.range(0) == Rows ? TallDrawing() : Document(ViewRows);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    DrawingSnapshot s;
+    s.directory = "/home/user/bbs/screens";
+    s.file = "/HOME/USER/BBS/SCREENS/WELCOME.ANS";
+    s.rows = doc.Rows();
+    s.cells = doc.Read(doc.Bounds());
+    const std::string encoded = EncodeSnapshot(s);
+    bytes = encoded.size();
+    benchmark::DoNotOptimize(encoded.data());
+  }
+  state.counters["bytes_per_snapshot"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RecoverySnapshotBytes)->Arg(ViewRows)->Arg(Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
