@@ -8,11 +8,12 @@ DataSegment* State = nullptr;
 
 namespace {
 
-// The drawing and its view live on the program's heap, not in conventional memory, so that they
+// The drawing, its view and what it carries besides its cells live on the program's heap, not in conventional memory, so that they
 // outlast an arena that a failed shell could not bring back.
 struct DrawingHeap {
   Document drawing;
   DocumentView view{drawing};
+  ScreenInfo info;
 };
 std::unique_ptr<DrawingHeap> heap;
 
@@ -25,6 +26,7 @@ bool NewDataSegment() {
   heap = std::make_unique<DrawingHeap>();
   State->Drawing = &heap->drawing;
   State->View = &heap->view;
+  State->Info = &heap->info;
   return true;
 }
 

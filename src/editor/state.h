@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/hooks.h"
+#include "editor/screen_info.h"
 #include "platform/base/bounded_string.h"
 #include "platform/base/document.h"
 #include "platform/base/rect.h"
@@ -38,6 +39,7 @@ struct DataSegment {
   KeyWord LastKey = 0;
   Document* Drawing = nullptr;   // the drawing: everything the user draws (on the program's heap)
   DocumentView* View = nullptr;  // the editing window's view of it
+  ScreenInfo* Info = nullptr;     // the drawing's SAUCE record and colour mode (beside the drawing)
   Window* EditWindow = nullptr;
   Window* StatusWindow = nullptr;
   Window* MessageWindow = nullptr;  // the message window while one is shown

@@ -9,13 +9,6 @@
 
 namespace {
 
-// The VGA palette, in attribute order (bit 0 blue, bit 1 green, bit 2 red, bit 3 intensity).
-constexpr std::uint32_t VgaPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// The ANSI colour number (red 1, green 2, blue 4) of a VGA colour's low three bits.
-
 // Monochrome renditions, held in the same int as colour attributes.
 enum : int { MonoBold = 1, MonoUnderline = 2, MonoReverse = 4, MonoBlink = 8 };
 
