@@ -7,12 +7,20 @@
 
 #include "screenfile/writers.h"
 
-// How a file of a format is read into a drawing, for the load to pick its reader by. Every
-// format is read through the one ANSI/Avatar interpreter today; a format whose files need other
-// rules gets a value of its own (a dialect of the interpreter, or a reader of the format's own
-// colour codes).
+// How a file of a format is read into a drawing, for the load to pick its reader by: the
+// dialect of the one ANSI/Avatar interpreter (a format whose files need other rules, such as the
+// BBS packages' colour codes, gets a value of its own).
 enum class ScreenReader : std::uint8_t {
   CombinedInterpreter,  // the interpreter obeying the ANSI sequences and the Avatar commands both
+  AnsiInterpreter,      // as a caller's ANSI terminal reads: bytes 22 and 25 are characters
+  AvatarInterpreter,    // as an Avatar/0+ terminal reads
+};
+
+// How a format's files say that attribute bit 7 is a bright background.
+enum class IceMarking : std::uint8_t {
+  None,          // only through a SAUCE record
+  AnsiSequence,  // ESC[?33h before the screen
+  PascalLine,    // ESC[?33h sent by the procedure's first line
 };
 
 struct ScreenFormat {
@@ -20,6 +28,9 @@ struct ScreenFormat {
   std::span<const std::string_view> extensions;  // dot included, capitals; the first is its own
   ScreenWriter writer;
   ScreenReader reader;
+  bool carriesSauce;             // a saved file ends with the drawing's SAUCE record
+  std::uint8_t sauceFileType;    // its FileType for the character data type: 0 ASCII, 1 ANSi, 5 Avatar
+  IceMarking ice;
 };
 
 // Every format, each once.
@@ -31,3 +42,7 @@ const ScreenFormat& FormatForExtension(std::string_view ext);
 const ScreenFormat* FormatNamed(std::string_view name);
 // The format a file gets whose extension no format lists.
 const ScreenFormat& PlainTextFormat();
+// How a file of this name (its extension, in any case) is read: the formats' own extensions and
+// the other names screens go by (.TXT, .NFO, .DIZ read as ANSI, .BBS as Avatar); the combined
+// reading for any other name.
+ScreenReader ReaderForName(std::string_view name);

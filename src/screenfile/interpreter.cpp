@@ -642,8 +642,6 @@ const FastPathBytes FastPaths[] = {FindFastPathBytes(Compiled[0]), FindFastPathB
 
 }  // namespace
 
-// The attribute a file starts in: a caller's ANSI terminal starts light grey, an Avatar one (and the
-// original program) in cyan, Avatar's reset colour.
 std::uint8_t StartAttrOf(TermDialect dialect) { return dialect == TermDialect::Ansi ? 0x07 : 0x03; }
 
 TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor saved, TermOptions options)

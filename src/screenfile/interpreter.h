@@ -28,6 +28,10 @@ struct TermOptions {
   bool iceColors = false;        // iCE colours on from the start (the file's SAUCE record says so)
 };
 
+// The attribute a file starts in: a caller's ANSI terminal starts light grey, an Avatar one (and the
+// original program's reading) in cyan, Avatar's reset colour.
+std::uint8_t StartAttrOf(TermDialect dialect);
+
 class TermInterpreter {
  public:
   // An interpreter as at the start of a file: the ground state, the cursor at the screen's

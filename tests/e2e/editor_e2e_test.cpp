@@ -279,7 +279,7 @@ TEST_F(EditorOnTerminal, AScreenFileNamedOnTheCommandLineShowsInItsColours) {
   EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
   EXPECT_EQ(vt.Cell(2, 4).fg.Rgb(), 0xAA0000u);
   EXPECT_EQ(vt.Cell(2, 4).bg.Rgb(), 0x000000u);
-  EXPECT_EQ(vt.Cell(3, 3).fg.Rgb(), 0x00AAAAu) << "the rest of the drawing is blank in attribute 3";
+  EXPECT_EQ(vt.Cell(3, 3).fg.Rgb(), 0xAAAAAAu) << "the rest of the drawing is blank in light grey, where an ANSI file starts";
   EXPECT_EQ(vt.Cell(14, 2).fg.Rgb(), 0xAA0000u) << "the colour sample shows the file's last colour";
   s.Send("t");
   ASSERT_TRUE(WaitForPosition(s, 4, 2)) << s.Dump();
