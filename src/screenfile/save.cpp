@@ -9,6 +9,7 @@
 #include "platform/pc/mouse.h"
 #include "screenfile/file_output.h"
 #include "screenfile/formats.h"
+#include "screenfile/screen_file.h"
 
 namespace {
 
@@ -49,8 +50,10 @@ void SaveScreen() {
   if (choice == 0) return;
   const auto action = static_cast<SaveAction>(choice);
   HidePointer();
-  // Each file on its own: one that fails does not stop the others.
+  // Each file on its own: one that fails does not stop the others. The drawing's record, if it
+  // has one, goes with it.
+  const std::string today = TodaysSauceDate();
   for (const SaveTarget& target : targets)
-    SaveFileBytes(target.file, target.format->writer(*State->Drawing, area, action));
+    SaveFileBytes(target.file, WriteScreen(*target.format, *State->Drawing, area, action, *State->Info, today));
   ShowPointerIfMouse();
 }

@@ -41,13 +41,16 @@ std::string AnsiAttrFull(std::uint8_t fore, std::uint8_t back) {
 
 std::string WriteAnsi(const Document& doc, const Rect& area, SaveAction action) {
   std::string out = AnsiStartSequence(action);
-  std::uint8_t assumed = AnsiStartAttr;
-  for (std::span<const Cell> row : TrimmedRows(doc, area)) {
+  std::uint8_t assumed = AnsiStartAttr(action);
+  for (std::span<const Cell> row : TrimmedRows(doc, area, Trailing::UncolouredBlanks)) {
     for (Cell cell : row) {
       AppendAnsiColor(out, assumed, cell);
       out += static_cast<char>(cell.ch);
     }
-    out += "\r\n";
+    out += RowEnd(row);
   }
+  // A file without ESC has its back quotes before "[" read as ESC (hand-typed screens): a reset,
+  // which changes nothing at the start, keeps the drawing's back quotes what they are.
+  if (out.find('\x1b') == std::string::npos && out.find("`[") != std::string::npos) out.insert(0, "\x1b[0m");
   return out;
 }

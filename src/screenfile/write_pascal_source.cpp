@@ -36,8 +36,8 @@ std::string WritePascalSource(const Document& doc, const Rect& area, SaveAction 
   AppendLine(out, "Procedure DoBanner;");
   AppendLine(out, "  Begin");
   if (std::string start = AnsiStartSequence(action); !start.empty()) AppendLine(out, "  AvStr('" + start + "');");
-  std::uint8_t assumed = AnsiStartAttr;
-  for (std::span<const Cell> row : TrimmedRows(doc, area)) {
+  std::uint8_t assumed = AnsiStartAttr(action);
+  for (std::span<const Cell> row : TrimmedRows(doc, area, Trailing::UncolouredBlanks)) {
     std::string pending;
     for (Cell cell : row) {
       AppendAnsiColor(pending, assumed, cell);
@@ -47,7 +47,12 @@ std::string WritePascalSource(const Document& doc, const Rect& area, SaveAction 
         pending.clear();
       }
     }
-    AppendLine(out, "  AvStrLn('" + pending + "');");
+    // A row that reaches the last column has wrapped the cursor already: no line end after it.
+    if (RowEnd(row).empty()) {
+      if (!pending.empty()) AppendLine(out, "  AvStr('" + pending + "');");
+    } else {
+      AppendLine(out, "  AvStrLn('" + pending + "');");
+    }
   }
   AppendLine(out, "  End;");
   return out;

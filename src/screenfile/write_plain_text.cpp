@@ -5,9 +5,9 @@
 std::string WritePlainText(const Document& doc, const Rect& area, SaveAction action) {
   std::string out;
   if (action == SaveAction::Home || action == SaveAction::ClearScreen) out += '\f';
-  for (std::span<const Cell> row : TrimmedRows(doc, area)) {
+  for (std::span<const Cell> row : TrimmedRows(doc, area, Trailing::Blanks)) {
     for (Cell cell : row) out += static_cast<char>(cell.ch);
-    out += "\r\n";
+    out += RowEnd(row);
   }
   return out;
 }
