@@ -15,6 +15,7 @@
 #include "platform/pc/mouse.h"
 #include "popup/bbs_codes.h"
 #include "popup/prompts.h"
+#include "popup/screen_info_dialog.h"
 #include "screenfile/load.h"
 #include "screenfile/save.h"
 #include "shell/shell.h"
@@ -127,6 +128,9 @@ constexpr CommandRow Table[] = {
     {Cmd::LastRow, 1, {Key::CtrlEnd}, false, Move, 0, {}, {6, 2, "Ctl End", "Last row of drawing"}},
     {Cmd::WheelUp, 1, {Key::WheelUp}, true, Move, 0, {}, {7, 2, "Mouse wheel", "Scroll three rows"}},
     {Cmd::WheelDown, 1, {Key::WheelDown}, true, Move},
+    // The drawing's SAUCE record and its colour mode.
+    {Cmd::ScreenRecord, 1, {Key::Alt('t')}, false, [](const CommandCall&) { ScreenInfoCommand(); }, 0, {},
+     {8, 2, "Alt-T", "Title, author, iCE"}},
     // Commands without a key of their own: typed characters and the left mouse button (bound
     // with the right one before the table).
     {Cmd::TypeChar, 1, {NoKey}, false, Type, 0, {}, {}, true},
