@@ -47,18 +47,23 @@ struct Transition {
 
 bool InMusic(TermStates s) { return s == MusicStart || s == Music; }
 
-// An attribute after one SGR parameter.
-std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p) {
+// An attribute after one SGR parameter. bold and blink are what SGR 1 and 5 (and the attributes
+// set by Avatar) have switched on: the colour parameters keep them, while a bright colour that
+// PabloDraw's 24-bit colours chose goes with its colour.
+std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p, bool& bold, bool& blink) {
   using namespace Attr;
   const auto with = [](int a) { return static_cast<std::uint8_t>(a); };
   switch (p) {
     case 0:  // reset: light grey on black
+      bold = blink = false;
       return 0x07;
     case 1:  // bright
+      bold = true;
       return with(attr | Bright);
     case 4:  // underline, which a colour screen shows as a blue foreground
       return with((attr & ~Foreground) | 1);
     case 5:  // blink
+      blink = true;
       return with(attr | Blink);
     case 7:  // reverse: foreground and background colours change places; bright and blink stay
       return with((attr & (Bright | Blink)) | (attr & Foreground) << 4 | (attr & Background) >> 4);
@@ -67,8 +72,10 @@ std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p) {
     default:
       break;
   }
-  if (p >= 30 && p <= 37) return with((attr & ~Foreground) | PcColorOf(p - 30));       // foreground colour
-  if (p >= 40 && p <= 47) return with((attr & ~Background) | PcColorOf(p - 40) << 4);  // background colour
+  if (p >= 30 && p <= 37)  // foreground colour
+    return with((attr & ~(Foreground | Bright)) | PcColorOf(p - 30) | (bold ? Bright : 0));
+  if (p >= 40 && p <= 47)  // background colour
+    return with((attr & ~(Background | Blink)) | PcColorOf(p - 40) << 4 | (blink ? Blink : 0));
   return attr;
 }
 
@@ -95,6 +102,7 @@ struct TermInterpreter::Grammar {
   static void FormFeed(TermInterpreter& term, std::uint8_t) {
     term.t_.TermState = Ground;
     term.t_.TermAttr = term.startAttr_;
+    term.t_.Bold = term.t_.Blink = false;
     term.writer_.SetAttr(term.startAttr_);
     term.writer_.ClearDocument();
     term.t_.AvatarInsert = false;
@@ -164,13 +172,19 @@ struct TermInterpreter::Grammar {
   }
 
   // PabloDraw's colours, ESC[0;R;G;Bt for the background and ESC[1;R;G;Bt for the foreground:
-  // the nearest of the sixteen VGA colours; a bright background is attribute bit 7.
+  // the nearest of the sixteen VGA colours. A bright background is attribute bit 7, which shows
+  // as one only in iCE colours: such a colour switches them on.
   static void CsiTrueColor(TermInterpreter& term, std::uint8_t) {
     TermEmulatorState& t = term.t_;
     const int color = NearestVgaColor(Arg(term, 2), Arg(term, 3), Arg(term, 4));
-    if (Arg(term, 1) == 0) t.TermAttr = static_cast<std::uint8_t>((t.TermAttr & 0x0F) | (color & 7) << 4 | (color & 8) << 4);
-    else if (Arg(term, 1) == 1) t.TermAttr = static_cast<std::uint8_t>((t.TermAttr & 0xF0) | color);
-    else return;
+    if (Arg(term, 1) == 0) {
+      t.TermAttr = static_cast<std::uint8_t>((t.TermAttr & 0x0F) | (color & 7) << 4 | (color & 8) << 4);
+      if (color & 8) t.IceColors = true;
+    } else if (Arg(term, 1) == 1) {
+      t.TermAttr = static_cast<std::uint8_t>((t.TermAttr & 0xF0) | color);
+    } else {
+      return;
+    }
     term.writer_.SetAttr(t.TermAttr);
   }
   // ESC[?33h and ESC[?33l: iCE colours on and off; other private modes do nothing.
@@ -184,7 +198,7 @@ struct TermInterpreter::Grammar {
   // SGR: every parameter in turn on TermAttr, which then becomes the attribute in force.
   static void CsiSelectGraphicRendition(TermInterpreter& term, std::uint8_t) {
     TermEmulatorState& t = term.t_;
-    for (int i = 1; i <= t.ParamIndex; ++i) t.TermAttr = ApplySgr(t.TermAttr, t.TermParams[i]);
+    for (int i = 1; i <= t.ParamIndex; ++i) t.TermAttr = ApplySgr(t.TermAttr, t.TermParams[i], t.Bold, t.Blink);
     term.writer_.SetAttr(t.TermAttr);
   }
 
@@ -199,6 +213,7 @@ struct TermInterpreter::Grammar {
 
   static void AvatarBlink(TermInterpreter& term, std::uint8_t) {
     term.t_.TermAttr |= Attr::Blink;
+    term.t_.Blink = true;
     term.writer_.SetAttr(term.t_.TermAttr);
     AvatarInsertOff(term);
   }
@@ -218,6 +233,8 @@ struct TermInterpreter::Grammar {
   }
   static void AvatarSetAttr(TermInterpreter& term, std::uint8_t b) {
     term.t_.TermAttr = b;
+    term.t_.Bold = (b & Attr::Bright) != 0;
+    term.t_.Blink = (b & Attr::Blink) != 0;
     term.writer_.SetAttr(b);
     AvatarInsertOff(term);
   }

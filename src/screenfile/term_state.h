@@ -67,6 +67,9 @@ struct TermEmulatorState {
   TermStates TermState = TermStates::Ground;
   // The attribute that SGR parameters and Avatar blink modify.
   std::uint8_t TermAttr = 3;
+  // Bright and blink as SGR 1 and 5 or an Avatar attribute switched them on (a bright 24-bit
+  // colour sets the attribute's bit without them).
+  bool Bold = false, Blink = false;
   // Slots 1 to 200 (slot 0 unused): CSI parameters in 1-10, the ^Y character, the ^V ^H row,
   // the arguments of the multi-byte Avatar commands.
   std::uint8_t TermParams[TermParamSlots + 1] = {};
