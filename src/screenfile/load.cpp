@@ -39,7 +39,7 @@ class LoadSpeaker : public MusicSpeaker {
  public:
   explicit LoadSpeaker(std::function<void()> show) : show_(std::move(show)) {}
   void Sound(unsigned hz) override {
-    if (stopped_) return;
+    if (KeyWaiting()) return;
     show_();
     ::Sound(hz);
   }

@@ -476,3 +476,51 @@ TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tones as "hz:ms ...".
+std::string ShowTones(const std::vector<HeadlessConsole::Tone>& tones) {
+  std::string s;
+  for (const HeadlessConsole::Tone& t : tones) s += (s.empty() ? "" : " ") + std::to_string(t.hz) + ":" + std::to_string(t.ms);
+  return s;
+}
+
+// A key pressed while a file's music plays stops the music: the rest of the file loads at once
+// and silently (its later music and bells too), and the key then reaches the editor. Seven whole
+// notes at tempo 60 would take 28 seconds; the key comes at 5 seconds on the virtual clock.
+TEST_F(LoadTest, AKeyStopsTheMusicAndTheRestLoadsAtOnce) {
+  dir.Write("long.ans", "Hi" + Esc + "[MT60L1CDEFGAB\x0e!\a" + Esc + "[MC\x0e?");
+  LoadTyped(dir.path() + "/long.ans");
+  con().KeyAt(5000, 'x');
+  Run();
+  const std::vector<HeadlessConsole::Tone> tones = con().Tones();
+  ASSERT_EQ(tones.size(), 2u) << "C sounded whole, D until the key";
+  EXPECT_EQ(tones[0], (HeadlessConsole::Tone{262, 3500}));
+  EXPECT_EQ(tones[1], (HeadlessConsole::Tone{294, 1000}));
+  EXPECT_LT(con().now(), 5100u) << "nothing waited after the key";
+  EXPECT_EQ(con().bells(), 0) << "the bell after the music stays silent";
+  EXPECT_EQ(EditCell(3, 1).ch, '!');
+  EXPECT_EQ(EditCell(4, 1).ch, '?') << "the rest of the file was drawn";
+  EXPECT_EQ(EditCell(5, 1).ch, 'x') << "the key was not lost: it typed";
+}
+
+// Without a key the music plays to its end; a key typed before the load (still waiting) stops it
+// at once.
+TEST_F(LoadTest, MusicPlaysWholeUnlessAKeyWaits) {
+  dir.Write("short.ans", "Hi" + Esc + "[MT120L4CDE\x0e!");
+  LoadTyped(dir.path() + "/short.ans");
+  Run();
+  EXPECT_EQ(ShowTones(con().Tones()), "262:438 294:438 330:438");
+  EXPECT_EQ(con().now(), 1500u);
+
+  UseConsole(true, true);
+  LoadTyped(dir.path() + "/short.ans");
+  LoadTyped(dir.path() + "/short.ans");  // its keys wait while the first load would play
+  Run();
+  EXPECT_EQ(ShowTones(con().Tones()), "262:438 294:438 330:438") << "only the second load's music sounded";
+  EXPECT_EQ(con().now(), 1500u);
+  EXPECT_EQ(EditCell(3, 1).ch, '!');
+}
+
+}  // namespace

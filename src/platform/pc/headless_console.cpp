@@ -1,5 +1,7 @@
 #include "platform/pc/headless_console.h"
 
+#include <algorithm>
+
 HeadlessConsole& HeadlessConsole::Keys(std::initializer_list<KeyWord> keys) {
   for (KeyWord k : keys) Key(k);
   return *this;
@@ -7,6 +9,11 @@ HeadlessConsole& HeadlessConsole::Keys(std::initializer_list<KeyWord> keys) {
 
 HeadlessConsole& HeadlessConsole::Key(KeyWord k) {
   script_.push_back({{ConsoleEvent::KeyPress, k, 0, 0}, {}});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::KeyAt(std::uint64_t ms, KeyWord k) {
+  script_.push_back({{ConsoleEvent::KeyPress, k, 0, 0}, {}, ms});
   return *this;
 }
 
@@ -46,6 +53,7 @@ ConsoleEvent HeadlessConsole::ReadEvent() {
     action();
   }
   if (script_.empty()) throw ScriptExhausted{};
+  now_ = std::max(now_, script_.front().at);
   ConsoleEvent e = script_.front().event;
   script_.pop_front();
   return e;
@@ -76,6 +84,6 @@ std::vector<HeadlessConsole::Tone> HeadlessConsole::Tones() const {
 
 bool HeadlessConsole::EventPending() {
   for (const Step& s : script_)
-    if (!s.action) return true;
+    if (!s.action) return s.at <= now_;
   return false;
 }

@@ -29,6 +29,9 @@ class HeadlessConsole : public Console {
   HeadlessConsole& Type(const std::string& text);
   // Each byte of the text as a key typed by a paste; a line feed as Enter.
   HeadlessConsole& Paste(const std::string& text);
+  // A key that arrives only when the virtual clock reaches ms: until then no event is pending, and
+  // a program that waits for it waits until then.
+  HeadlessConsole& KeyAt(std::uint64_t ms, KeyWord k);
   HeadlessConsole& Click(KeyWord button, int screenX, int screenY);
   HeadlessConsole& MoveMouse(int screenX, int screenY);
   // Runs an action when the program comes to read this point of the script (to prepare or
@@ -70,6 +73,7 @@ class HeadlessConsole : public Console {
   struct Step {
     ConsoleEvent event;
     std::function<void()> action;
+    std::uint64_t at = 0;  // the virtual time from which the event is there
   };
   std::deque<Step> script_;
   std::function<void()> onPresent_;
