@@ -12,7 +12,10 @@ std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& 
     const auto leftOut = [rule](Cell c) {
       return c.ch == ' ' && (rule == Trailing::Blanks || (c.attr & BlankShows) == 0);
     };
-    while (n > 0 && leftOut(cells[n - 1])) --n;
+    const bool afterColouredWrap = rule == Trailing::UncolouredBlanks && !rows.empty() && EndScrolls(rows.size() - 1) &&
+                                   rows.back().size() == DrawingCols && (rows.back().back().attr & BlankShows) != 0;
+    if (!afterColouredWrap)
+      while (n > 0 && leftOut(cells[n - 1])) --n;
     rows.push_back(cells.first(n));
   }
   return rows;

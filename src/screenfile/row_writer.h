@@ -20,8 +20,15 @@ enum class Trailing : std::uint8_t {
 
 // The rows of the area, top to bottom, each as the cells of the area's columns without the
 // trailing blanks the rule leaves out. The area is cut at the drawing's edges; nothing of a row
-// after the cells given is written by any writer.
+// after the cells given is written by any writer. A reader's screen blanks the row it scrolls in
+// with the background in force: after a full row that scrolls the screen (from the screen's last
+// row on) and ends on a coloured background, the next row is given whole, so that none of its
+// blanks is left to that colour.
 std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& area, Trailing rule);
+
+// True when the line end after the row of this index (0 the first) scrolls a reader's screen:
+// the file starts at the top of a screen of ViewRows rows.
+constexpr bool EndScrolls(std::size_t row) { return row + 1 >= ViewRows; }
 
 // What ends a row in the file: CR LF, or nothing when the row reaches the last column (the
 // reader's cursor has already wrapped to the next row).

@@ -42,12 +42,19 @@ std::string AnsiAttrFull(std::uint8_t fore, std::uint8_t back) {
 std::string WriteAnsi(const Document& doc, const Rect& area, SaveAction action) {
   std::string out = AnsiStartSequence(action);
   std::uint8_t assumed = AnsiStartAttr(action);
-  for (std::span<const Cell> row : TrimmedRows(doc, area, Trailing::UncolouredBlanks)) {
-    for (Cell cell : row) {
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (Cell cell : rows[i]) {
       AppendAnsiColor(out, assumed, cell);
       out += static_cast<char>(cell.ch);
     }
-    out += RowEnd(row);
+    // A line end that scrolls the reader's screen blanks the new row in the background in force:
+    // black, as the trimmed blanks are.
+    if (!RowEnd(rows[i]).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
+      out += AnsiAttrChange(assumed, assumed & 0x0F);
+      assumed &= 0x0F;
+    }
+    out += RowEnd(rows[i]);
   }
   // A file without ESC has its back quotes before "[" read as ESC (hand-typed screens): a reset,
   // which changes nothing at the start, keeps the drawing's back quotes what they are.

@@ -81,9 +81,16 @@ std::string WriteAvatar(const Document& doc, const Rect& area, SaveAction action
   if (action == SaveAction::Home) AppendBytes(out, {Avatar::Command, Avatar::Goto, 1, 1});
   else if (action == SaveAction::ClearScreen) AppendBytes(out, {Avatar::ClearScreen});
   std::uint8_t assumed = AvatarStartAttr;
-  for (std::span<const Cell> row : TrimmedRows(doc, area, Trailing::UncolouredBlanks)) {
-    AppendAvatarRow(out, assumed, row);
-    out += RowEnd(row);
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    AppendAvatarRow(out, assumed, rows[i]);
+    // A line end that scrolls the reader's screen blanks the new row in the attribute in force:
+    // black, as the trimmed blanks are.
+    if (!RowEnd(rows[i]).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
+      assumed &= 0x0F;
+      AppendColor(out, assumed);
+    }
+    out += RowEnd(rows[i]);
   }
   return out;
 }
