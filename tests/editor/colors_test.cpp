@@ -393,10 +393,12 @@ TEST_F(ColorsTest, InIceColoursTheGridHasSixteenBackgrounds) {
     checked = true;
     EXPECT_EQ(Video.At(7, 5).ch, 0xD5);
     EXPECT_EQ(Video.At(73, 24).ch, 0xBE);
-    for (int bg = 0; bg < 16; ++bg)
-      for (int fg = 0; fg < 16; ++fg)
-        if (bg != 9 || (fg != 13 && fg != 15))  // the selection box's frame covers those two
-          ASSERT_EQ(Video.At(8 + 4 * bg + 2, 7 + fg), (Cell{'*', static_cast<std::uint8_t>(fg + 16 * bg)})) << bg << "," << fg;
+    for (int bg = 0; bg < 16; ++bg) {
+      for (int fg = 0; fg < 16; ++fg) {
+        if (bg == 9 && (fg == 13 || fg == 15)) continue;  // the selection box's frame covers those two
+        ASSERT_EQ(Video.At(8 + 4 * bg + 2, 7 + fg), (Cell{'*', static_cast<std::uint8_t>(fg + 16 * bg)})) << bg << "," << fg;
+      }
+    }
     EXPECT_EQ(Video.At(8 + 4 * 9 + 2, 7 + 14 - 1).ch, 0xC4) << "the box over background 9, foreground 14";
     EXPECT_TRUE(Video.iceColors);
   });
