@@ -626,8 +626,10 @@ constexpr bool LookupMatchesTables(const Machine& machine, const CompiledMachine
   }
   return true;
 }
-static_assert(LookupMatchesTables(CombinedMachine, Compiled[0]) && LookupMatchesTables(AnsiMachine, Compiled[1]) &&
-              LookupMatchesTables(AvatarMachine, Compiled[2]));
+// One assertion a machine: compilers bound the steps of one constant evaluation.
+static_assert(LookupMatchesTables(CombinedMachine, Compiled[0]));
+static_assert(LookupMatchesTables(AnsiMachine, Compiled[1]));
+static_assert(LookupMatchesTables(AvatarMachine, Compiled[2]));
 
 // The bytes that Write takes in runs, running their rows' actions directly: those the ground state
 // shows as plain characters (rows that emit them and stay, and the writer draws them as
