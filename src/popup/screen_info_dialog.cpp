@@ -148,7 +148,7 @@ class ScreenInfoForm {
       if (line < static_cast<int>(s_.comments.size())) PutField(Field(FirstCommentField + line));
       else Put(CommentRow + i, CommentCol, std::string(SauceRecord::CommentLength, ' '), PopupColors.text);
     }
-    Put(FormY2 - FormY1 + 1, 2, "Enter keeps   Esc leaves   Tab, Up, Down: the next field   Space: iCE",
+    Put(FormY2 - FormY1 + 1, 2, "Enter keeps   Esc leaves   Tab, Up, Down: fields   Space: iCE",
         PopupColors.text);
     ShowPointerIfMouse();
   }
