@@ -1,6 +1,9 @@
 // The interpreter's load rate: every screen file of the shared corpus, one after the other, drawn
 // by the interpreter with the music off, in MB/s, beside libvterm's rate on the same bytes in the
-// same run (skipped when the corpus is absent); and the cost of ESC[255@, row shifts by a count.
+// same run (skipped when the corpus is absent); the load as it was before its rules for real
+// files (back quotes as ESC, the combined reading) against the load with them (the end of the
+// screen data and its record, the dialect by name, bare line feeds, typed escapes), on the
+// concatenated corpus and file by file; and the cost of ESC[255@, row shifts by a count.
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
@@ -8,33 +11,54 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/base/document.h"
 #include "screenfile/interpreter.h"
+#include "screenfile/screen_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Every file of the corpus in the order of their paths, concatenated; empty without a corpus.
-const std::string& CorpusBytes() {
-  static const std::string bytes = [] {
+struct CorpusFile {
+  std::string name;
+  std::string bytes;
+};
+
+// Every file of the corpus in the order of their paths; none without a corpus.
+const std::vector<CorpusFile>& CorpusFiles() {
+  static const std::vector<CorpusFile> files = [] {
     const fs::path corpus = fs::path(VELMOR_SHARED_DIR) / "corpus";
-    std::string all;
+    std::vector<CorpusFile> all;
     if (!fs::is_directory(corpus)) return all;
-    std::vector<fs::path> files;
+    std::vector<fs::path> paths;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(corpus))
-      if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) {
+      if (e.is_regular_file()) paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& f : paths) {
       std::ifstream in(f, std::ios::binary);
-      all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      all.push_back({f.filename().string(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
     }
     return all;
   }();
+  return files;
+}
+
+// The corpus's files concatenated; empty without a corpus.
+const std::string& CorpusBytes() {
+  static const std::string bytes = [] {
+    std::string all;
+    for (const CorpusFile& f : CorpusFiles()) all += f.bytes;
+    return all;
+  }();
   return bytes;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 // Skips the benchmark when there is no corpus; true when it may run.
@@ -65,6 +89,49 @@ void BM_VelmorLoad(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_VelmorLoad)->Unit(benchmark::kMillisecond);
+
+// The load as it was: every back quote read as ESC, the original combined reading, in cyan.
+void BM_LoadBeforeTheRules(benchmark::State& state) {
+  if (!HaveCorpus(state)) return;
+  for (auto _ : state) {
+    std::string bytes = CorpusBytes();
+    std::replace(bytes.begin(), bytes.end(), '`', '\x1b');
+    Document doc;
+    TermInterpreter term(doc);
+    term.Write(bytes);
+    term.Finish();
+    benchmark::DoNotOptimize(doc.At(1, 1));
+  }
+  ReportRate(state);
+}
+BENCHMARK(BM_LoadBeforeTheRules)->Unit(benchmark::kMillisecond);
+
+// The load with its rules on the same bytes as one ANSI file: the end of the screen data, the
+// search for a CR and an ESC, the ANSI dialect.
+void BM_LoadWithTheRules(benchmark::State& state) {
+  if (!HaveCorpus(state)) return;
+  for (auto _ : state) {
+    Document doc;
+    const ScreenRead read = ReadScreen(AsBytes(CorpusBytes()), "corpus.ans", doc);
+    benchmark::DoNotOptimize(read.attr);
+  }
+  ReportRate(state);
+}
+BENCHMARK(BM_LoadWithTheRules)->Unit(benchmark::kMillisecond);
+
+// The load with its rules file by file, each under its own name, each on a fresh document.
+void BM_LoadWithTheRulesFileByFile(benchmark::State& state) {
+  if (!HaveCorpus(state)) return;
+  for (auto _ : state) {
+    for (const CorpusFile& f : CorpusFiles()) {
+      Document doc;
+      const ScreenRead read = ReadScreen(AsBytes(f.bytes), f.name, doc);
+      benchmark::DoNotOptimize(read.attr);
+    }
+  }
+  ReportRate(state);
+}
+BENCHMARK(BM_LoadWithTheRulesFileByFile)->Unit(benchmark::kMillisecond);
 
 // The same bytes through libvterm's parser, state and screen on an 80 x 25 terminal.
 void BM_LibvtermLoad(benchmark::State& state) {

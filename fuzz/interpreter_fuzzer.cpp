@@ -1,8 +1,10 @@
 // Fuzz target for the ANSI/Avatar interpreter: any bytes, through two independent interpreters on
 // two documents, one fed the bytes whole and one fed them in two writes cut anywhere (the first
-// byte by byte or whole, as the input's second byte says), give the same cells, rows, cursor,
-// attributes, bells and tones, before and after the end of input; the cursor always stands on the
-// document's screen and the document stays within its limits.
+// byte by byte or whole, as the input's second byte says; the dialect and the line feed rule as
+// its second byte's other bits say), give the same cells, rows, cursor, attributes, colour mode,
+// bells and tones, before and after the end of input; the cursor always stands on the document's
+// screen and the document stays within its limits. The same bytes are also read as a whole screen
+// file (with its end-of-file byte and SAUCE record), which must stay within the document too.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "platform/base/document.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/music.h"
+#include "screenfile/screen_file.h"
 
 namespace {
 
@@ -25,12 +28,13 @@ class RecordingSpeaker : public MusicSpeaker {
 
 // One interpreter on its own document, with its own speaker and music settings.
 struct Run {
+  explicit Run(TermOptions options) : term{doc, TermHooks{[this] { ++bells; }, &player}, SavedCursor{}, options} {}
   Document doc;
   RecordingSpeaker speaker;
   MusicSettings settings;
   MusicPlayer player{speaker, settings};
   int bells = 0;
-  TermInterpreter term{doc, TermHooks{[this] { ++bells; }, &player}};
+  TermInterpreter term;
 };
 
 // Stops the fuzzer when the cursor leaves the screen or the document its limits.
@@ -44,7 +48,8 @@ void CheckInvariants(const Run& r) {
 bool Same(const Run& a, const Run& b) {
   return a.doc == b.doc && a.term.CursorX() == b.term.CursorX() && a.term.CursorY() == b.term.CursorY() &&
          a.term.Attr() == b.term.Attr() && a.term.TermAttr() == b.term.TermAttr() &&
-         a.term.AvatarInsert() == b.term.AvatarInsert() && a.term.Saved() == b.term.Saved() && a.bells == b.bells &&
+         a.term.AvatarInsert() == b.term.AvatarInsert() && a.term.Saved() == b.term.Saved() &&
+         a.term.IceColors() == b.term.IceColors() && a.bells == b.bells &&
          a.speaker.events == b.speaker.events;
 }
 
@@ -56,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = data[0] % (bytes.size() + 1);
   const bool firstByteByByte = (data[1] & 1) != 0;
 
-  Run whole, parts;
+  TermOptions options;
+  options.dialect = static_cast<TermDialect>((data[1] >> 1) % 3);
+  options.lineFeedReturns = (data[1] & 8) != 0;
+  Run whole(options), parts(options);
   whole.term.Write(bytes);
   if (firstByteByByte) {
     for (unsigned char b : bytes.substr(0, split)) parts.term.Write(static_cast<std::uint8_t>(b));
@@ -72,5 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   parts.term.Finish();
   CheckInvariants(whole);
   if (!Same(whole, parts)) std::abort();
+
+  Document file;
+  const ScreenRead read = ReadScreen(std::span(data, size), (data[1] & 16) ? "fuzz.avt" : "fuzz.ans", file);
+  if (read.dataLength > size || file.Rows() < Document::MinRows || file.Rows() > Document::MaxRows) std::abort();
+  if (read.cursorX < 1 || read.cursorX > DrawingCols || read.cursorY < 1 || read.cursorY > file.Rows()) std::abort();
   return 0;
 }

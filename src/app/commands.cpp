@@ -17,6 +17,7 @@
 #include "platform/pc/mouse.h"
 #include "popup/bbs_codes.h"
 #include "popup/prompts.h"
+#include "popup/screen_info_dialog.h"
 #include "screenfile/load.h"
 #include "screenfile/save.h"
 #include "shell/shell.h"
@@ -133,6 +134,9 @@ constexpr CommandRow Table[] = {
     {Cmd::LastRow, 1, {Key::CtrlEnd}, false, Move, 0, {}, {6, 2, "Ctl End", "Last row of drawing"}},
     {Cmd::WheelUp, 1, {Key::WheelUp}, true, Move, 0, {}, {7, 2, "Mouse wheel", "Scroll three rows"}},
     {Cmd::WheelDown, 1, {Key::WheelDown}, true, Move},
+    // The drawing's SAUCE record and its colour mode.
+    {Cmd::ScreenRecord, 1, {Key::Alt('t')}, false, [](const CommandCall&) { ScreenInfoCommand(); }, 0, {},
+     {8, 2, "Alt-T", "Title, author, iCE"}},
     // The undo history and the quick save.
     {Cmd::Undo, 1, {Key::AltBackspace}, false, [](const CommandCall&) { UndoCommand(); }, 0, {},
      {17, 2, "Alt-Bksp", "Undo"}, true},

@@ -12,9 +12,15 @@
 
 namespace {
 
-constexpr int BackgroundCount = 8, ForegroundCount = 16;
-// The grid's interior beyond its corner (x0, y0): 33 by 18 cells.
-constexpr int GridWidth = 33, GridHeight = 18;
+constexpr int ForegroundCount = 16;
+// The grid's interior beyond its corner (x0, y0): four columns for each background and one, by
+// 18 rows.
+constexpr int GridHeight = 18;
+
+// The backgrounds the grid offers: eight, or sixteen while the drawing is in iCE colours, where
+// bit 7 makes a background bright.
+int BackgroundCount() { return State->Info->iceColors ? 16 : 8; }
+int GridWidth() { return 4 * BackgroundCount() + 1; }
 
 constexpr FrameChars GridFrame{0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};  // ╒ ╕ ╘ ╛ ═ │
 constexpr WindowColors GridColors{{0x07, 0x07}, {0x0F, 0x0F}, {0x0F, 0x0F}, {0x08, 0x0F}};
@@ -34,7 +40,7 @@ struct GridCell {
   friend bool operator==(const GridCell&, const GridCell&) = default;
 };
 
-GridCell CellOf(std::uint8_t attr) { return {(attr >> 4) & 7, attr & 15}; }
+GridCell CellOf(std::uint8_t attr) { return {(attr >> 4) & (BackgroundCount() - 1), attr & 15}; }
 std::uint8_t AttrOf(GridCell c) { return static_cast<std::uint8_t>(c.fg + 16 * c.bg); }
 
 // Screen column and row of the first interior cell of the selection box over a grid cell.
@@ -43,7 +49,7 @@ int BoxY(int y0, GridCell c) { return y0 + c.fg + 1; }
 
 // Writes the 128 stars, each in its own attribute, into the current (grid) window.
 void DrawGrid() {
-  for (int bg = 0; bg < BackgroundCount; ++bg)
+  for (int bg = 0; bg < BackgroundCount(); ++bg)
     for (int fg = 0; fg < ForegroundCount; ++fg) {
       SetOutputAttr(AttrOf({bg, fg}));
       GotoXY(4 * bg + 2, fg + 2);
@@ -56,7 +62,7 @@ void DrawGrid() {
 bool CellAtPointer(int x0, int y0, GridCell& cell) {
   int dx = PointerX() - x0;
   int row = PointerY() - y0 - 1;
-  if (dx < 0 || dx / 4 >= BackgroundCount || row < 0 || row >= ForegroundCount) return false;
+  if (dx < 0 || dx / 4 >= BackgroundCount() || row < 0 || row >= ForegroundCount) return false;
   cell = {dx / 4, row};
   return true;
 }
@@ -89,9 +95,9 @@ bool RunGridLoop(Window& box, int x0, int y0, GridCell& sel) {
         }
         break;
       case GridCmd::First: sel = {0, 0}; break;
-      case GridCmd::Last: sel = {BackgroundCount - 1, ForegroundCount - 1}; break;
-      case GridCmd::Left: sel.bg = (sel.bg - 1) & 7; break;
-      case GridCmd::Right: sel.bg = (sel.bg + 1) & 7; break;
+      case GridCmd::Last: sel = {BackgroundCount() - 1, ForegroundCount - 1}; break;
+      case GridCmd::Left: sel.bg = (sel.bg - 1) & (BackgroundCount() - 1); break;
+      case GridCmd::Right: sel.bg = (sel.bg + 1) & (BackgroundCount() - 1); break;
       case GridCmd::Up: sel.fg = (sel.fg - 1) & 15; break;
       case GridCmd::Down: sel.fg = (sel.fg + 1) & 15; break;
       default: Bell(); break;
@@ -111,8 +117,10 @@ void SetCurrentAttr(std::uint8_t a) {
 }
 
 std::uint8_t PickColor(int x0, int y0, std::uint8_t initial, std::string_view header) {
+  // The wider grid of iCE colours is centred when it would not fit from x0.
+  if (x0 + GridWidth() > ScreenCols) x0 = (ScreenCols - GridWidth()) / 2 + 1;
   GridCell sel = CellOf(initial);
-  Owned<Window> grid(Window::Create(x0, y0, x0 + GridWidth - 1, y0 + GridHeight - 1, GridColors,
+  Owned<Window> grid(Window::Create(x0, y0, x0 + GridWidth() - 1, y0 + GridHeight - 1, GridColors,
                                     WinFramed | WinClear | WinExplode | WinHideCursor, GridFrame, header));
   if (!grid) return initial;
   Owned<Window> box(Window::Create(BoxX(x0, sel), BoxY(y0, sel), BoxX(x0, sel) + 2, BoxY(y0, sel), BoxColors,

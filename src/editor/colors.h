@@ -5,7 +5,8 @@
 
 // Makes a the drawing colour and shows it in the colour sample.
 void SetCurrentAttr(std::uint8_t a);
-// The colour grid with its interior corner at (x0, y0); Esc gives back initial.
+// The colour grid with its interior corner at (x0, y0); Esc gives back initial. In iCE colours it
+// offers sixteen backgrounds (bit 7 a bright one), centred on the screen when it is too wide for x0.
 std::uint8_t PickColor(int x0, int y0, std::uint8_t initial, std::string_view header);
 void ChooseColorCommand();      // Alt-A
 void TakeAttrUnderCursor();     // Alt-U

@@ -12,6 +12,8 @@ constexpr CommandCode None = 0, TypeChar = 1, Enter = 3, Menu = 4, Click = 6, Ho
                       SetChar1 = 211, SetChar10 = 220, SelectSet1 = 221, SelectSet15 = 235,
                       BbsCode = 240, Intensity = 241, CharSetMenu = 242, InsertLine = 243,
                       DeleteLine = 244, DrawMode = 245, FrameArea = 246;
+// The drawing's SAUCE record and colour mode (Alt-T).
+constexpr CommandCode ScreenRecord = 247;
 // Moving the view over a drawing taller than the window: the mouse wheel, Ctrl-PgUp and Ctrl-PgDn,
 // Ctrl-Home and Ctrl-End.
 constexpr CommandCode WheelUp = 60, WheelDown = 61, WindowUp = 62, WindowDown = 63, FirstRow = 64,

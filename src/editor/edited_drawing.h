@@ -1,12 +1,13 @@
 // The drawing the user edits, with what belongs to it: its view in the editing window, its undo
-// history, and the file it was loaded from or last saved to, with whether it changed since. It
-// lives on the program's heap, not in conventional memory.
+// history, its SAUCE record and colour mode, and the file it was loaded from or last saved to,
+// with whether it changed since. It lives on the program's heap, not in conventional memory.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "editor/screen_info.h"
 #include "editor/undo.h"
 #include "platform/base/document.h"
 #include "platform/toolkit/document_view.h"
@@ -15,6 +16,7 @@ struct EditedDrawing {
   Document doc;
   DocumentView view{doc};
   UndoHistory history{doc};
+  ScreenInfo info;  // the drawing's SAUCE record and colour mode
   // The current file: the one loaded or last saved; empty for none.
   std::string file;
   // The history's mark when the drawing was loaded or saved.

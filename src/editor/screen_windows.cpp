@@ -4,6 +4,7 @@
 #include "platform/base/text.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
+#include "platform/pc/video.h"
 
 namespace {
 
@@ -34,9 +35,12 @@ void WriteField(int col, int row, std::string_view text) {
   ShowPointerIfMouse();
 }
 
-// Brings the editing window up to date with the drawing before a frame is shown.
+// Brings the editing window up to date with the drawing before a frame is shown, and the
+// screen's colour mode with the drawing's: bit 7 a bright background in iCE colours.
 void RefreshView() {
-  if (State) State->View->Refresh();
+  if (!State) return;
+  State->View->Refresh();
+  Video.iceColors = State->Info->iceColors;
 }
 
 }  // namespace
@@ -96,7 +100,7 @@ void ShowColorSample() {
   std::uint8_t sample = OutputAttr();
   State->StatusWindow->Select();
   SetOutputAttr(sample);
-  WriteField(14, 2, "Color");
+  WriteField(14, 2, State->Info->iceColors ? " iCE " : "Color");
 }
 
 void ShowInsertMode() {

@@ -25,6 +25,8 @@ void CreateStatusWindow();
 void EraseWindow(Window*& w);
 
 void ShowPosition();
+// The colour sample: "Color" in the drawing colour, or " iCE " while the drawing is in iCE
+// colours (bit 7 a bright background).
 void ShowColorSample();
 void ShowInsertMode();
 void ShowDrawMode();

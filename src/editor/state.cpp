@@ -24,6 +24,7 @@ bool NewDataSegment() {
   State->Edited = heap.get();
   State->Drawing = &heap->doc;
   State->View = &heap->view;
+  State->Info = &heap->info;
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "editor/edited_drawing.h"
 #include "editor/hooks.h"
+#include "editor/screen_info.h"
 #include "platform/base/bounded_string.h"
 #include "platform/base/document.h"
 #include "platform/base/rect.h"
@@ -40,6 +41,7 @@ struct DataSegment {
   EditedDrawing* Edited = nullptr;  // the drawing with its view, history and file (on the heap)
   Document* Drawing = nullptr;      // the drawing itself: everything the user draws
   DocumentView* View = nullptr;     // the editing window's view of it
+  ScreenInfo* Info = nullptr;       // the drawing's SAUCE record and colour mode (beside the drawing)
   Window* EditWindow = nullptr;
   Window* StatusWindow = nullptr;
   Window* MessageWindow = nullptr;  // the message window while one is shown

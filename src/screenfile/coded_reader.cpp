@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/base/geometry.h"
 #include "screenfile/avatar_codes.h"
@@ -132,7 +134,76 @@ bool HasColorCodes(const CodeFormat& format, std::span<const std::uint8_t> bytes
   return false;
 }
 
+// The format's shortest code that sets the start colour.
+std::string StartColourCode(const CodeFormat& format) {
+  std::string best;
+  for (int from = 0; from < 256; ++from) {
+    if (from == CodedStartAttr) continue;
+    const std::optional<std::string> code = format.change(static_cast<std::uint8_t>(from), CodedStartAttr);
+    if (code && (best.empty() || code->size() < best.size())) best = *code;
+  }
+  return best;
+}
+
+// True when a colour change of some other kind than the wanted reader's begins at the first of the
+// bytes: an ANSI sequence, an Avatar command, or another package's colour code.
+bool ForeignColourAt(std::span<const std::uint8_t> bytes, ScreenReader wanted) {
+  if (bytes.size() >= 2 && HasAnsiOrAvatar(bytes.first(2))) return true;
+  for (const CodedReader& coded : CodedReaders) {
+    if (coded.reader == wanted) continue;
+    switch (coded.format().match(bytes).kind) {
+      case Code::Kind::Attr:
+      case Code::Kind::SaveAttr:
+      case Code::Kind::RestoreAttr: return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// The first cell of the area whose text, read on as the file goes on (a row that reaches the last
+// column runs into the next, any other ends with a line end), begins a foreign colour change; the
+// area's first cell when no one cell does.
+UnwritableCell FirstForeignColour(const Document& doc, const Rect& area, ScreenReader wanted) {
+  const Rect r = area.Within(doc.Bounds());
+  std::vector<std::uint8_t> text;
+  struct Place {
+    int x = 0, y = 0;
+  };
+  std::vector<Place> cells;  // the cell of each byte of the text; none for a line end's bytes
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x) {
+      text.push_back(doc.At(x, y).ch);
+      cells.push_back({x, y});
+    }
+    if (r.x2 < DrawingCols || doc.At(r.x2, y).ch == ' ') {
+      text.insert(text.end(), {CodedControl::CarriageReturn, CodedControl::LineFeed});
+      cells.insert(cells.end(), 2, Place{});
+    }
+  }
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (cells[i].x != 0 && ForeignColourAt(std::span<const std::uint8_t>(text).subspan(i), wanted))
+      return {cells[i].x, cells[i].y, UnwritableCell::Why::ReadsAsCode};
+  return {r.x1, r.y1, UnwritableCell::Why::ReadsAsCode};
+}
+
+std::span<const std::uint8_t> AsBytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
 }  // namespace
+
+void KeepReadableAs(ScreenReader wanted, ScreenReader usual, const Document& doc, const Rect& area, WriteResult& written) {
+  if (!written.Ok() || DetectScreenReader(AsBytes(written.bytes), usual) == wanted) return;
+  if (const CodeFormat* format = CodeFormatOf(wanted)) {
+    std::string marked = StartColourCode(*format) + written.bytes;
+    if (DetectScreenReader(AsBytes(marked), usual) == wanted) {
+      written.bytes = std::move(marked);
+      return;
+    }
+  }
+  written = WriteResult{{}, FirstForeignColour(doc, area, wanted)};
+}
 
 const CodeFormat* CodeFormatOf(ScreenReader reader) {
   for (const CodedReader& coded : CodedReaders)

@@ -44,3 +44,12 @@ bool ReadCodedScreen(ScreenReader reader, std::span<const std::uint8_t> bytes, D
 // Avatar reading) for a file with ANSI sequences or Avatar commands, with the colour codes of two
 // or more formats, or with none.
 ScreenReader DetectScreenReader(std::span<const std::uint8_t> bytes, ScreenReader usual);
+
+// Makes the bytes a writer made of the area of a drawing read back by the reader they were
+// written for, `wanted`, when the file's name leaves the reading to its content and the usual
+// reading of that name is `usual`. A file in a package's codes that shows none of them (a drawing
+// all in the start colour) gets the code for the start colour first, which changes nothing and
+// makes it that package's. A file that would still be read otherwise (its text holds an ANSI
+// sequence, an Avatar command or the colour codes of another package) is refused at the first
+// cell of that text, as one whose text reads as a code.
+void KeepReadableAs(ScreenReader wanted, ScreenReader usual, const Document& doc, const Rect& area, WriteResult& written);

@@ -1,6 +1,9 @@
 #include "screenfile/formats.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/base/text.h"
 
 namespace {
 
@@ -21,15 +24,30 @@ constexpr std::span<const std::string_view> NoExtensions;
 constexpr std::string_view DetectedExtensions[] = {".BBS", ".MSG", ".ASC"};
 
 constexpr ScreenFormat Formats[] = {
-    {"ans", AnsiExtensions, WriteAnsi, ScreenReader::CombinedInterpreter},
-    {"avt", AvatarExtensions, WriteAvatar, ScreenReader::CombinedInterpreter},
-    {"asc", PlainTextExtensions, WritePlainText, ScreenReader::CombinedInterpreter},
-    {"pas", PascalSourceExtensions, WritePascalSource, ScreenReader::CombinedInterpreter},
-    {"pcboard", PcBoardExtensions, WritePcBoard, ScreenReader::PcBoardCodes},
-    {"wildcat", WildcatExtensions, WriteWildcat, ScreenReader::WildcatCodes},
-    {"ctrla", CtrlAExtensions, WriteCtrlA, ScreenReader::CtrlACodes},
-    {"pipe", NoExtensions, WritePipe, ScreenReader::PipeCodes},
-    {"wwiv", NoExtensions, WriteWwiv, ScreenReader::WwivHeartCodes},
+    {"ans", AnsiExtensions, WriteAnsi, ScreenReader::AnsiInterpreter, true, 1, IceMarking::AnsiSequence},
+    {"avt", AvatarExtensions, WriteAvatar, ScreenReader::AvatarInterpreter, true, 5, IceMarking::None},
+    {"asc", PlainTextExtensions, WritePlainText, ScreenReader::AnsiInterpreter, true, 0, IceMarking::None},
+    {"pas", PascalSourceExtensions, WritePascalSource, ScreenReader::CombinedInterpreter, false, 0, IceMarking::PascalLine},
+    // The packages show their display files as they are, so a SAUCE record would reach the caller.
+    {"pcboard", PcBoardExtensions, WritePcBoard, ScreenReader::PcBoardCodes, false, 0, IceMarking::None},
+    {"wildcat", WildcatExtensions, WriteWildcat, ScreenReader::WildcatCodes, false, 0, IceMarking::None},
+    {"ctrla", CtrlAExtensions, WriteCtrlA, ScreenReader::CtrlACodes, false, 0, IceMarking::None},
+    {"pipe", NoExtensions, WritePipe, ScreenReader::PipeCodes, false, 0, IceMarking::None},
+    {"wwiv", NoExtensions, WriteWwiv, ScreenReader::WwivHeartCodes, false, 0, IceMarking::None},
+};
+
+// Names screens go by that no format writes, or that several packages share, and how their files
+// are usually read.
+struct ReadingExtension {
+  std::string_view extension;
+  ScreenReader reader;
+};
+constexpr ReadingExtension OtherScreenExtensions[] = {
+    {".TXT", ScreenReader::AnsiInterpreter},
+    {".NFO", ScreenReader::AnsiInterpreter},
+    {".DIZ", ScreenReader::AnsiInterpreter},
+    {".BBS", ScreenReader::AvatarInterpreter},
+    {".MSG", ScreenReader::AnsiInterpreter},
 };
 constexpr std::size_t PlainTextRow = 2;
 static_assert(Formats[PlainTextRow].name == "asc");
@@ -47,11 +65,25 @@ const ScreenFormat& FormatForExtension(std::string_view ext) {
 }
 
 bool ExtensionNeedsDetection(std::string_view ext) {
-  return std::ranges::find(DetectedExtensions, ext) != std::end(DetectedExtensions);
+  std::string upper(ext);
+  for (char& c : upper) c = UpperCaseChar(c);
+  return std::ranges::find(DetectedExtensions, upper) != std::end(DetectedExtensions);
 }
 
 const ScreenFormat* FormatNamed(std::string_view name) {
   for (const ScreenFormat& format : Formats)
     if (format.name == name) return &format;
   return nullptr;
+}
+
+ScreenReader ReaderForName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return ScreenReader::CombinedInterpreter;
+  std::string ext(name.substr(dot));
+  for (char& c : ext) c = UpperCaseChar(c);
+  for (const ReadingExtension& other : OtherScreenExtensions)
+    if (other.extension == ext) return other.reader;
+  for (const ScreenFormat& format : Formats)
+    if (std::ranges::find(format.extensions, ext) != format.extensions.end()) return format.reader;
+  return ScreenReader::CombinedInterpreter;
 }

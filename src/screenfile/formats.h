@@ -7,15 +7,24 @@
 
 #include "screenfile/writers.h"
 
-// How a file of a format is read into a drawing, for the load to pick its reader by: the one
-// ANSI/Avatar interpreter, or a reader of a BBS package's own colour codes (coded_reader.h).
+// How a file of a format is read into a drawing, for the load to pick its reader by: a dialect of
+// the one ANSI/Avatar interpreter, or a reader of a BBS package's own colour codes (coded_reader.h).
 enum class ScreenReader : std::uint8_t {
   CombinedInterpreter,  // the interpreter obeying the ANSI sequences and the Avatar commands both
+  AnsiInterpreter,      // as a caller's ANSI terminal reads: bytes 22 and 25 are characters
+  AvatarInterpreter,    // as an Avatar/0+ terminal reads
   PcBoardCodes,         // PCBoard's @X codes
   WildcatCodes,         // Wildcat!'s @XY@ codes
   CtrlACodes,           // Synchronet's Ctrl-A codes
   PipeCodes,            // the pipe codes of Renegade, Mystic and others
   WwivHeartCodes,       // WWIV's heart codes
+};
+
+// How a format's files say that attribute bit 7 is a bright background.
+enum class IceMarking : std::uint8_t {
+  None,          // only through a SAUCE record
+  AnsiSequence,  // ESC[?33h before the screen
+  PascalLine,    // ESC[?33h sent by the procedure's first line
 };
 
 struct ScreenFormat {
@@ -25,6 +34,9 @@ struct ScreenFormat {
   std::span<const std::string_view> extensions;
   ScreenWriter writer;
   ScreenReader reader;
+  bool carriesSauce;             // a saved file ends with the drawing's SAUCE record
+  std::uint8_t sauceFileType;    // its FileType for the character data type: 0 ASCII, 1 ANSi, 5 Avatar
+  IceMarking ice;
 };
 
 // Every format, each once.
@@ -37,6 +49,11 @@ const ScreenFormat* FormatNamed(std::string_view name);
 // The format a file gets whose extension no format lists.
 const ScreenFormat& PlainTextFormat();
 // True for the extensions that several packages use for files in their own codes (.BBS, .MSG,
-// .ASC; compared exactly as written): the format row they choose is the one a save writes, but
-// a load lets the content decide (DetectScreenReader in coded_reader.h).
+// .ASC; in any case): the format row they choose is the one a save writes, but a load lets the
+// content decide (DetectScreenReader in coded_reader.h).
 bool ExtensionNeedsDetection(std::string_view ext);
+// How a file of this name (its extension, in any case) is usually read: the other names screens
+// go by first (.TXT, .NFO, .DIZ and .MSG read as ANSI, .BBS as Avatar), then the formats' own
+// extensions; the combined reading for any other name. For the extensions that need detection
+// this is the reading a file gets whose content shows no one package's codes.
+ScreenReader ReaderForName(std::string_view name);

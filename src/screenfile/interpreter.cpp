@@ -16,7 +16,7 @@ namespace {
 
 using enum TermStates;
 
-constexpr std::uint8_t HT = 9, LF = 10, FF = 12, CR = 13, SO = 14, ESC = 27;
+constexpr std::uint8_t HT = 9, LF = 10, FF = 12, CR = 13, SO = 14, DLE = 16, ESC = 27;
 
 // The characters music text may hold, after conversion to upper case.
 constexpr std::string_view MusicChars = " #+-.0123456789<>ABCDEFGLNOPST";
@@ -47,18 +47,23 @@ struct Transition {
 
 bool InMusic(TermStates s) { return s == MusicStart || s == Music; }
 
-// An attribute after one SGR parameter.
-std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p) {
+// An attribute after one SGR parameter. bold and blink are what SGR 1 and 5 (and the attributes
+// set by Avatar) have switched on: the colour parameters keep them, while a bright colour that
+// PabloDraw's 24-bit colours chose goes with its colour.
+std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p, bool& bold, bool& blink) {
   using namespace Attr;
   const auto with = [](int a) { return static_cast<std::uint8_t>(a); };
   switch (p) {
     case 0:  // reset: light grey on black
+      bold = blink = false;
       return 0x07;
     case 1:  // bright
+      bold = true;
       return with(attr | Bright);
     case 4:  // underline, which a colour screen shows as a blue foreground
       return with((attr & ~Foreground) | 1);
     case 5:  // blink
+      blink = true;
       return with(attr | Blink);
     case 7:  // reverse: foreground and background colours change places; bright and blink stay
       return with((attr & (Bright | Blink)) | (attr & Foreground) << 4 | (attr & Background) >> 4);
@@ -67,8 +72,10 @@ std::uint8_t ApplySgr(std::uint8_t attr, std::uint8_t p) {
     default:
       break;
   }
-  if (p >= 30 && p <= 37) return with((attr & ~Foreground) | PcColorOf(p - 30));       // foreground colour
-  if (p >= 40 && p <= 47) return with((attr & ~Background) | PcColorOf(p - 40) << 4);  // background colour
+  if (p >= 30 && p <= 37)  // foreground colour
+    return with((attr & ~(Foreground | Bright)) | PcColorOf(p - 30) | (bold ? Bright : 0));
+  if (p >= 40 && p <= 47)  // background colour
+    return with((attr & ~(Background | Blink)) | PcColorOf(p - 40) << 4 | (blink ? Blink : 0));
   return attr;
 }
 
@@ -90,11 +97,13 @@ struct TermInterpreter::Grammar {
 
   static void EmitByte(TermInterpreter& term, std::uint8_t b) { term.Emit(b); }
   static void TabStop(TermInterpreter& term, std::uint8_t) { term.writer_.Tab(); }
-  // Form feed: the ground state, TermAttr and the attribute 3, the document cleared, insert off.
+  // Form feed: the ground state, TermAttr and the attribute back to the dialect's start, the
+  // document cleared, insert off.
   static void FormFeed(TermInterpreter& term, std::uint8_t) {
     term.t_.TermState = Ground;
-    term.t_.TermAttr = 3;
-    term.writer_.SetAttr(3);
+    term.t_.TermAttr = term.startAttr_;
+    term.t_.Bold = term.t_.Blink = false;
+    term.writer_.SetAttr(term.startAttr_);
     term.writer_.ClearDocument();
     term.t_.AvatarInsert = false;
   }
@@ -111,10 +120,11 @@ struct TermInterpreter::Grammar {
 
   // ---- CSI ----
 
-  // An ESC inside CSI: the unfinished sequence is shown as text; its parameters are lost.
-  static void ShowUnfinishedCsi(TermInterpreter& term, std::uint8_t) {
-    term.Emit(ESC);
-    term.Emit('[');
+  // A private marker (< = > ?) opening the parameters: "?" starts a private mode, the others a
+  // sequence that does nothing. Anywhere later a marker makes the sequence one that does nothing.
+  static void PrivateMarker(TermInterpreter& term, std::uint8_t b) {
+    const bool opening = term.t_.ParamIndex == 1 && Arg(term, 1) == 0;
+    term.t_.TermState = opening && b == '?' ? CsiPrivate : CsiIgnore;
   }
   // A digit onto the parameter being read, which keeps its value modulo 256.
   static void CollectDigit(TermInterpreter& term, std::uint8_t b) {
@@ -161,10 +171,34 @@ struct TermInterpreter::Grammar {
     }
   }
 
+  // PabloDraw's colours, ESC[0;R;G;Bt for the background and ESC[1;R;G;Bt for the foreground:
+  // the nearest of the sixteen VGA colours. A bright background is attribute bit 7, which shows
+  // as one only in iCE colours: such a colour switches them on.
+  static void CsiTrueColor(TermInterpreter& term, std::uint8_t) {
+    TermEmulatorState& t = term.t_;
+    const int color = NearestVgaColor(Arg(term, 2), Arg(term, 3), Arg(term, 4));
+    if (Arg(term, 1) == 0) {
+      t.TermAttr = static_cast<std::uint8_t>((t.TermAttr & 0x0F) | (color & 7) << 4 | (color & 8) << 4);
+      if (color & 8) t.IceColors = true;
+    } else if (Arg(term, 1) == 1) {
+      t.TermAttr = static_cast<std::uint8_t>((t.TermAttr & 0xF0) | color);
+    } else {
+      return;
+    }
+    term.writer_.SetAttr(t.TermAttr);
+  }
+  // ESC[?33h and ESC[?33l: iCE colours on and off; other private modes do nothing.
+  static void PrivateModeSet(TermInterpreter& term, std::uint8_t) {
+    if (Arg(term, 1) == 33) term.t_.IceColors = true;
+  }
+  static void PrivateModeReset(TermInterpreter& term, std::uint8_t) {
+    if (Arg(term, 1) == 33) term.t_.IceColors = false;
+  }
+
   // SGR: every parameter in turn on TermAttr, which then becomes the attribute in force.
   static void CsiSelectGraphicRendition(TermInterpreter& term, std::uint8_t) {
     TermEmulatorState& t = term.t_;
-    for (int i = 1; i <= t.ParamIndex; ++i) t.TermAttr = ApplySgr(t.TermAttr, t.TermParams[i]);
+    for (int i = 1; i <= t.ParamIndex; ++i) t.TermAttr = ApplySgr(t.TermAttr, t.TermParams[i], t.Bold, t.Blink);
     term.writer_.SetAttr(t.TermAttr);
   }
 
@@ -179,6 +213,7 @@ struct TermInterpreter::Grammar {
 
   static void AvatarBlink(TermInterpreter& term, std::uint8_t) {
     term.t_.TermAttr |= Attr::Blink;
+    term.t_.Blink = true;
     term.writer_.SetAttr(term.t_.TermAttr);
     AvatarInsertOff(term);
   }
@@ -198,9 +233,17 @@ struct TermInterpreter::Grammar {
   }
   static void AvatarSetAttr(TermInterpreter& term, std::uint8_t b) {
     term.t_.TermAttr = b;
+    term.t_.Bold = (b & Attr::Bright) != 0;
+    term.t_.Blink = (b & Attr::Blink) != 0;
     term.writer_.SetAttr(b);
     AvatarInsertOff(term);
   }
+  // ^V^A DLE x, as Maximus writes every attribute: x with bit 7 flipped.
+  static void AvatarSetFlippedAttr(TermInterpreter& term, std::uint8_t b) {
+    AvatarSetAttr(term, static_cast<std::uint8_t>(b ^ 0x80));
+  }
+  // A byte after ^V that is no command: the command ends and the byte is read as in Ground.
+  static void ReadAsGround(TermInterpreter& term, std::uint8_t b) { term.Step(Ground, b); }
   static void KeepAvatarRow(TermInterpreter& term, std::uint8_t b) { term.t_.TermParams[1] = b; }
   static void AvatarGoto(TermInterpreter& term, std::uint8_t col) {
     term.writer_.MoveTo(col, Arg(term, 1));
@@ -269,6 +312,20 @@ struct TermInterpreter::Grammar {
     FinishAvatarCommand(term, b);
   }
 
+  // ---- Avatar/0+ patterns: ^V^Y n, n bytes, count: the n bytes run count times ----
+
+  static void KeepPatternLength(TermInterpreter& term, std::uint8_t n) {
+    term.t_.PatternLength = n;
+    term.t_.PatternFill = 0;
+    if (n == 0) term.t_.TermState = AvatarPatternCount;
+  }
+  static void CollectPatternByte(TermInterpreter& term, std::uint8_t b) {
+    TermEmulatorState& t = term.t_;
+    t.Pattern[t.PatternFill++] = b;
+    if (t.PatternFill == t.PatternLength) t.TermState = AvatarPatternCount;
+  }
+  static void RunPattern(TermInterpreter& term, std::uint8_t count) { term.RunPattern(count); }
+
   // ---- Music ----
 
   static void PlayCollectedMusicAtCr(TermInterpreter& term, std::uint8_t) {
@@ -294,6 +351,14 @@ struct TermInterpreter::Grammar {
       {AnyByte, EmitByte, Ground},        // a character
   };
 
+  // Ground for a caller's ANSI terminal: bytes 22 and 25 are characters.
+  static constexpr Transition AnsiGroundTable[] = {
+      {Is(HT), TabStop, Ground},          // HT: to the next tab stop
+      {Is(FF), FormFeed, Ground},         // FF: back to the start, the document cleared
+      {Is(ESC), Nothing, Escape},         // ESC: a sequence
+      {AnyByte, EmitByte, Ground},        // a character
+  };
+
   static constexpr Transition EscapeTable[] = {
       {Is(ESC), EmitEsc, Escape},         // ESC ESC: the first is shown as a character
       {Is('['), StartCsi, Csi},           // CSI: control sequence introducer
@@ -302,11 +367,21 @@ struct TermInterpreter::Grammar {
       {Is(Avatar::Command), EmitEsc, AvatarCommand},  // ^V: the ESC shown, then an Avatar command
       {AnyByte, EmitEscAndByte, Ground},  // anything else: both shown as characters
   };
+  static constexpr Transition AnsiEscapeTable[] = {
+      {Is(ESC), EmitEsc, Escape},         // ESC ESC: the first is shown as a character
+      {Is('['), StartCsi, Csi},           // CSI: control sequence introducer
+      {Is(FF), FormFeed, Ground},         // FF: back to the start, the document cleared
+      {AnyByte, EmitEscAndByte, Ground},  // anything else: both shown as characters
+  };
 
+  // A control sequence has the shape parameter bytes (30-3F), intermediate bytes (20-2F), final
+  // byte (40-7E); it is read whole, and one this interpreter does not know does nothing.
   static constexpr Transition CsiTable[] = {
-      {Is(ESC), ShowUnfinishedCsi, Escape},          // ESC: the unfinished sequence shown as text
+      {Is(ESC), Nothing, Escape},                    // ESC: the unfinished sequence dropped, a new one begins
       {Range('0', '9'), CollectDigit, Csi},          // a parameter digit
       {Is(';'), NextParam, Csi},                     // the next parameter
+      {Range(':', '?'), PrivateMarker, Csi},         // a private marker, or a sub-parameter
+      {Range(0x20, 0x2F), Nothing, CsiIgnore},       // an intermediate byte: no sequence of ours
       {Is('@'), CsiInsertBlanks, Ground},            // ICH: insert blank cells
       {Is('A'), CsiCursorUp, Ground},                // CUU: cursor up
       {Is('B'), CsiCursorDown, Ground},              // CUD: cursor down
@@ -322,7 +397,25 @@ struct TermInterpreter::Grammar {
       {Is('m'), CsiSelectGraphicRendition, Ground},  // SGR: select graphic rendition
       {Is('s'), CsiSaveCursor, Ground},              // SCP: save cursor position
       {Is('u'), CsiRestoreCursor, Ground},           // RCP: restore cursor position
-      {AnyByte, Nothing, Ground},                    // not a final: the sequence and this byte are dropped
+      {Is('t'), CsiTrueColor, Ground},               // PabloDraw's 24-bit colour
+      {Range(0x40, 0x7E), Nothing, Ground},          // another final: the sequence does nothing
+      {AnyByte, Nothing, Ground},                    // not of the shape: the sequence and this byte are dropped
+  };
+  static constexpr Transition CsiPrivateTable[] = {
+      {Is(ESC), Nothing, Escape},              // ESC: the unfinished sequence dropped, a new one begins
+      {Range('0', '9'), CollectDigit, CsiPrivate},  // a parameter digit
+      {Is(';'), NextParam, CsiPrivate},             // the next parameter
+      {Range(0x20, 0x3F), Nothing, CsiIgnore},      // anything more: no mode of ours
+      {Is('h'), PrivateModeSet, Ground},            // DECSET: set a private mode
+      {Is('l'), PrivateModeReset, Ground},          // DECRST: reset a private mode
+      {Range(0x40, 0x7E), Nothing, Ground},         // another final: the sequence does nothing
+      {AnyByte, Nothing, Ground},                   // not of the shape: the sequence and this byte are dropped
+  };
+  static constexpr Transition CsiIgnoreTable[] = {
+      {Is(ESC), Nothing, Escape},              // ESC: the unfinished sequence dropped, a new one begins
+      {Range(0x20, 0x3F), Nothing, CsiIgnore},  // parameter and intermediate bytes
+      {Range(0x40, 0x7E), Nothing, Ground},     // the final: the sequence does nothing
+      {AnyByte, Nothing, Ground},               // not of the shape: the sequence and this byte are dropped
   };
 
   static constexpr Transition RepeatCharTable[] = {
@@ -350,9 +443,45 @@ struct TermInterpreter::Grammar {
       {Is(Avatar::RepeatPattern), StartAvatarArgs<AvatarPending::PatternHead, 1>, AvatarArgs},  // ^V^Y: repeat a pattern
       {AnyByte, Nothing, AvatarCommand},                                     // not a command: wait for one
   };
+  // The Avatar/0+ commands: ^V^Y takes a pattern of n bytes that runs through the interpreter, and
+  // a byte that is no command is read as in Ground.
+  static constexpr Transition AvatarPlusCommandTable[] = {
+      {Is(Avatar::SetAttr), Nothing, AvatarAttr},                         // ^V^A attr: set the attribute
+      {Is(Avatar::BlinkOn), AvatarBlink, Ground},                         // ^V^B: blink on
+      {Is(Avatar::CursorUp), AvatarMove<0, -1>, Ground},                  // ^V^C: cursor up
+      {Is(Avatar::CursorDown), AvatarMove<0, 1>, Ground},                 // ^V^D: cursor down
+      {Is(Avatar::CursorLeft), AvatarMove<-1, 0>, Ground},                // ^V^E: cursor left
+      {Is(Avatar::CursorRight), AvatarMove<1, 0>, Ground},                // ^V^F: cursor right
+      {Is(Avatar::ClearToRowEnd), AvatarClearToRowEnd, Ground},           // ^V^G: clear to the row end
+      {Is(Avatar::Goto), Nothing, AvatarRow},                             // ^V^H row col: cursor position
+      {Is(Avatar::InsertOn), AvatarInsertOn, Ground},                     // ^V^I: insert mode on
+      {Is(Avatar::ScrollAreaUp), StartAvatarArgs<AvatarPending::ScrollUp, 5>, AvatarArgs},    // ^V^J: scroll an area up
+      {Is(Avatar::ScrollAreaDown), StartAvatarArgs<AvatarPending::ScrollDown, 5>, AvatarArgs},  // ^V^K: scroll an area down
+      {Is(Avatar::ClearArea), StartAvatarArgs<AvatarPending::ClearArea, 3>, AvatarArgs},   // ^V^L: clear an area
+      {Is(Avatar::FillArea), StartAvatarArgs<AvatarPending::FillArea, 4>, AvatarArgs},    // ^V^M: fill an area
+      {Is(Avatar::DeleteChar), AvatarDeleteCell, Ground},                 // ^V^N: delete a character
+      {Is(Avatar::RepeatPattern), Nothing, AvatarPatternLength},          // ^V^Y n: repeat a pattern
+      {AnyByte, ReadAsGround, Ground},                                    // not a command: read as in Ground
+  };
 
   static constexpr Transition AvatarAttrTable[] = {
       {AnyByte, AvatarSetAttr, Ground},  // ^V^A attr
+  };
+  static constexpr Transition AvatarPlusAttrTable[] = {
+      {Is(DLE), Nothing, AvatarAttrFlipped},  // ^V^A DLE: the attribute follows with bit 7 flipped
+      {AnyByte, AvatarSetAttr, Ground},       // ^V^A attr
+  };
+  static constexpr Transition AvatarAttrFlippedTable[] = {
+      {AnyByte, AvatarSetFlippedAttr, Ground},  // ^V^A DLE attr
+  };
+  static constexpr Transition AvatarPatternLengthTable[] = {
+      {AnyByte, KeepPatternLength, AvatarPatternBytes},  // ^V^Y n
+  };
+  static constexpr Transition AvatarPatternBytesTable[] = {
+      {AnyByte, CollectPatternByte, AvatarPatternBytes},  // one of the n pattern bytes
+  };
+  static constexpr Transition AvatarPatternCountTable[] = {
+      {AnyByte, RunPattern, Ground},  // the count: the pattern runs that many times
   };
   static constexpr Transition AvatarRowTable[] = {
       {AnyByte, KeepAvatarRow, AvatarCol},  // ^V^H row
@@ -391,7 +520,10 @@ struct StateTable {
   bool upperCase;  // bytes are converted to upper case (a-z only) before the rows are read
 };
 
-constexpr StateTable Machine[] = {
+// One machine per dialect; every state has its table at its own index.
+using Machine = std::array<StateTable, static_cast<std::size_t>(Music) + 1>;
+
+constexpr Machine CombinedMachine = {{
     {Ground, Grammar::GroundTable, false},
     {Escape, Grammar::EscapeTable, false},
     {Csi, Grammar::CsiTable, false},
@@ -402,45 +534,73 @@ constexpr StateTable Machine[] = {
     {AvatarRow, Grammar::AvatarRowTable, false},
     {AvatarCol, Grammar::AvatarColTable, false},
     {AvatarArgs, Grammar::AvatarArgsTable, false},
+    {CsiPrivate, Grammar::CsiPrivateTable, false},
+    {CsiIgnore, Grammar::CsiIgnoreTable, false},
+    {AvatarAttrFlipped, Grammar::AvatarAttrFlippedTable, false},
+    {AvatarPatternLength, Grammar::AvatarPatternLengthTable, false},
+    {AvatarPatternBytes, Grammar::AvatarPatternBytesTable, false},
+    {AvatarPatternCount, Grammar::AvatarPatternCountTable, false},
     {MusicStart, Grammar::MusicStartTable, false},
     {Music, Grammar::MusicTable, true},
-};
-constexpr std::size_t StateCount = std::size(Machine);
+}};
+
+// A caller's ANSI terminal: the combined machine with the Avatar bytes taken as characters (its
+// Avatar states are never entered).
+constexpr Machine MakeAnsiMachine() {
+  Machine m = CombinedMachine;
+  m[static_cast<std::size_t>(Ground)].rows = Grammar::AnsiGroundTable;
+  m[static_cast<std::size_t>(Escape)].rows = Grammar::AnsiEscapeTable;
+  return m;
+}
+constexpr Machine AnsiMachine = MakeAnsiMachine();
+
+// An Avatar/0+ terminal: the Maximus attribute escape, patterns that run, unknown commands read
+// as in Ground.
+constexpr Machine MakeAvatarMachine() {
+  Machine m = CombinedMachine;
+  m[static_cast<std::size_t>(AvatarCommand)].rows = Grammar::AvatarPlusCommandTable;
+  m[static_cast<std::size_t>(AvatarAttr)].rows = Grammar::AvatarPlusAttrTable;
+  return m;
+}
+constexpr Machine AvatarMachine = MakeAvatarMachine();
+
+constexpr std::size_t StateCount = std::tuple_size_v<Machine>;
 
 // Every state has its table at its own index, and every table ends with a row for any byte.
-constexpr bool MachineIsComplete() {
+constexpr bool MachineIsComplete(const Machine& machine) {
   for (std::size_t i = 0; i < StateCount; ++i) {
-    const StateTable& s = Machine[i];
+    const StateTable& s = machine[i];
     if (static_cast<std::size_t>(s.state) != i || s.rows.empty()) return false;
     const ByteClass& last = s.rows.back().bytes;
     if (!last.set.empty() || last.lo != 0 || last.hi != 255) return false;
   }
-  return StateCount == static_cast<std::size_t>(Music) + 1;
+  return true;
 }
-static_assert(MachineIsComplete());
+static_assert(MachineIsComplete(CombinedMachine) && MachineIsComplete(AnsiMachine) && MachineIsComplete(AvatarMachine));
 
-constexpr std::size_t RowCount() {
+constexpr std::size_t RowCount(const Machine& machine) {
   std::size_t n = 0;
-  for (const StateTable& s : Machine) n += s.rows.size();
+  for (const StateTable& s : machine) n += s.rows.size();
   return n;
 }
+constexpr std::size_t MaxRowCount = std::max({RowCount(CombinedMachine), RowCount(AnsiMachine), RowCount(AvatarMachine)});
 
 // The tables compiled: every state's rows one after the other, and for each state and byte the
 // first of its rows that fits.
 struct CompiledMachine {
-  std::array<Transition, RowCount()> rows{};
+  std::array<Transition, MaxRowCount> rows{};
   std::array<std::array<std::uint8_t, 256>, StateCount> firstRow{};
   std::array<bool, StateCount> upperCase{};
 };
 
-constexpr CompiledMachine Compile() {
-  static_assert(RowCount() <= 256, "row numbers are bytes");
+constexpr CompiledMachine Compile(const Machine& machine) {
+  static_assert(MaxRowCount <= 256, "row numbers are bytes");
   CompiledMachine m;
   std::size_t next = 0;
   for (std::size_t s = 0; s < StateCount; ++s) {
     const std::size_t first = next;
-    for (const Transition& row : Machine[s].rows) m.rows[next++] = row;
-    m.upperCase[s] = Machine[s].upperCase;
+    for (const Transition& row : machine[s].rows) m.rows[next++] = row;
+    m.upperCase[s] = machine[s].upperCase;
     for (int b = 0; b < 256; ++b) {
       std::size_t i = first;
       while (!m.rows[i].bytes.Has(static_cast<std::uint8_t>(b))) ++i;
@@ -450,22 +610,26 @@ constexpr CompiledMachine Compile() {
   return m;
 }
 
-constexpr CompiledMachine Compiled = Compile();
+// By dialect, in the order of TermDialect.
+constexpr CompiledMachine Compiled[] = {Compile(CombinedMachine), Compile(AnsiMachine), Compile(AvatarMachine)};
 
 // The lookup gives the first fitting row, as reading the tables would.
-constexpr bool LookupMatchesTables() {
+constexpr bool LookupMatchesTables(const Machine& machine, const CompiledMachine& compiled) {
   std::size_t first = 0;
   for (std::size_t s = 0; s < StateCount; ++s) {
     for (int b = 0; b < 256; ++b) {
       std::size_t want = 0;
-      while (!Machine[s].rows[want].bytes.Has(static_cast<std::uint8_t>(b))) ++want;
-      if (Compiled.firstRow[s][b] != first + want) return false;
+      while (!machine[s].rows[want].bytes.Has(static_cast<std::uint8_t>(b))) ++want;
+      if (compiled.firstRow[s][b] != first + want) return false;
     }
-    first += Machine[s].rows.size();
+    first += machine[s].rows.size();
   }
   return true;
 }
-static_assert(LookupMatchesTables());
+// One assertion a machine: compilers bound the steps of one constant evaluation.
+static_assert(LookupMatchesTables(CombinedMachine, Compiled[0]));
+static_assert(LookupMatchesTables(AnsiMachine, Compiled[1]));
+static_assert(LookupMatchesTables(AvatarMachine, Compiled[2]));
 
 // The bytes that Write takes in runs, running their rows' actions directly: those the ground state
 // shows as plain characters (rows that emit them and stay, and the writer draws them as
@@ -476,10 +640,10 @@ struct FastPathBytes {
   std::array<bool, 256> plainInGround{}, csiDigit{}, csiSeparator{};
 };
 
-FastPathBytes FindFastPathBytes() {
+FastPathBytes FindFastPathBytes(const CompiledMachine& compiled) {
   FastPathBytes f;
-  const auto rowOf = [](TermStates s, int b) -> const Transition& {
-    return Compiled.rows[Compiled.firstRow[static_cast<std::size_t>(s)][b]];
+  const auto rowOf = [&compiled](TermStates s, int b) -> const Transition& {
+    return compiled.rows[compiled.firstRow[static_cast<std::size_t>(s)][b]];
   };
   for (int b = 0; b < 256; ++b) {
     const Transition& ground = rowOf(Ground, b);
@@ -491,17 +655,30 @@ FastPathBytes FindFastPathBytes() {
   return f;
 }
 
-const FastPathBytes FastPath = FindFastPathBytes();
+// By dialect, in the order of TermDialect.
+const FastPathBytes FastPaths[] = {FindFastPathBytes(Compiled[0]), FindFastPathBytes(Compiled[1]),
+                                   FindFastPathBytes(Compiled[2])};
 
 }  // namespace
 
-TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor saved)
-    : writer_(doc, std::move(hooks.bell)), music_(hooks.music), saved_(saved) {}
+std::uint8_t StartAttrOf(TermDialect dialect) { return dialect == TermDialect::Ansi ? 0x07 : 0x03; }
+
+TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor saved, TermOptions options)
+    : writer_(doc, std::move(hooks.bell), StartAttrOf(options.dialect)),
+      music_(hooks.music),
+      saved_(saved),
+      dialect_(options.dialect),
+      startAttr_(StartAttrOf(options.dialect)) {
+  t_.TermAttr = startAttr_;
+  t_.IceColors = options.iceColors;
+  writer_.SetLineFeedReturns(options.lineFeedReturns);
+}
 
 inline void TermInterpreter::Step(TermStates state, std::uint8_t b) {
+  const CompiledMachine& machine = Compiled[static_cast<std::size_t>(dialect_)];
   const std::size_t s = static_cast<std::size_t>(state);
-  if (Compiled.upperCase[s]) b = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(b)));
-  const Transition& row = Compiled.rows[Compiled.firstRow[s][b]];
+  if (machine.upperCase[s]) b = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(b)));
+  const Transition& row = machine.rows[machine.firstRow[s][b]];
   t_.TermState = row.next;
   row.action(*this, b);
 }
@@ -523,19 +700,34 @@ void TermInterpreter::Write(std::uint8_t b) {
   if (!t_.MusicBuffer.empty() && !InMusic(t_.TermState)) PlayCollectedMusic();
 }
 
+// Runs the pattern just read count times through the interpreter, from the ground state. A
+// pattern inside a running one runs once, so that nested patterns cannot multiply.
+void TermInterpreter::RunPattern(std::uint8_t count) {
+  std::uint8_t pattern[AvatarPatternRoom];
+  const std::size_t length = t_.PatternLength;
+  std::copy(t_.Pattern, t_.Pattern + length, pattern);
+  const bool nested = runningPattern_;
+  const int times = nested ? std::min<int>(count, 1) : count;
+  runningPattern_ = true;
+  for (int i = 0; i < times; ++i)
+    for (std::size_t k = 0; k < length; ++k) Write(pattern[k]);
+  runningPattern_ = nested;
+}
+
 void TermInterpreter::Write(std::span<const std::uint8_t> bytes) {
+  const FastPathBytes& fast = FastPaths[static_cast<std::size_t>(dialect_)];
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
   while (p != end) {
     // The two commonest runs take their rows' actions without looking each byte up: plain
     // characters in the ground state, and parameters in CSI.
-    if (t_.TermState == Ground && !t_.AvatarInsert && FastPath.plainInGround[*p]) {
-      p = writer_.WriteChars(p, end, FastPath.plainInGround);
+    if (t_.TermState == Ground && !t_.AvatarInsert && fast.plainInGround[*p]) {
+      p = writer_.WriteChars(p, end, fast.plainInGround);
       if (p == end) break;
     } else if (t_.TermState == Csi) {
       for (; p != end; ++p) {
-        if (FastPath.csiDigit[*p]) Grammar::CollectDigit(*this, *p);
-        else if (FastPath.csiSeparator[*p]) Grammar::NextParam(*this, *p);
+        if (fast.csiDigit[*p]) Grammar::CollectDigit(*this, *p);
+        else if (fast.csiSeparator[*p]) Grammar::NextParam(*this, *p);
         else break;
       }
       if (p == end) break;

@@ -21,11 +21,23 @@ struct TermHooks {
   MusicPlayer* music = nullptr;  // plays ANSI music; without one the music is read and dropped
 };
 
+// How a file is to be read.
+struct TermOptions {
+  TermDialect dialect = TermDialect::Combined;
+  bool lineFeedReturns = false;  // every LF acts as CR LF (a file without any CR)
+  bool iceColors = false;        // iCE colours on from the start (the file's SAUCE record says so)
+};
+
+// The attribute a file starts in: a caller's ANSI terminal starts light grey, an Avatar one (and the
+// original program's reading) in cyan, Avatar's reset colour.
+std::uint8_t StartAttrOf(TermDialect dialect);
+
 class TermInterpreter {
  public:
   // An interpreter as at the start of a file: the ground state, the cursor at the screen's
-  // upper-left corner, attribute 3; saved is the position an earlier file saved with ESC[s.
-  explicit TermInterpreter(Document& doc, TermHooks hooks = {}, SavedCursor saved = {});
+  // upper-left corner, attribute 7 for the ANSI dialect and 3 for the others; saved is the
+  // position an earlier file saved with ESC[s.
+  explicit TermInterpreter(Document& doc, TermHooks hooks = {}, SavedCursor saved = {}, TermOptions options = {});
   TermInterpreter(const TermInterpreter&) = delete;
   TermInterpreter& operator=(const TermInterpreter&) = delete;
 
@@ -51,6 +63,8 @@ class TermInterpreter {
   // The attribute SGR parameters and Avatar blink modify.
   std::uint8_t TermAttr() const { return t_.TermAttr; }
   bool AvatarInsert() const { return t_.AvatarInsert; }
+  // Whether attribute bit 7 is a bright background: set by ESC[?33h, cleared by ESC[?33l.
+  bool IceColors() const { return t_.IceColors; }
   // The position ESC[s saved, for the next file.
   SavedCursor Saved() const { return saved_; }
 
@@ -63,9 +77,14 @@ class TermInterpreter {
   // A byte shown as a character; with Avatar insert on it is pushed in first.
   void Emit(std::uint8_t b);
   void PlayCollectedMusic();
+  // Runs the Avatar/0+ pattern just read count times.
+  void RunPattern(std::uint8_t count);
 
   TermWriter writer_;
   MusicPlayer* music_;
   TermEmulatorState t_;
   SavedCursor saved_;
+  TermDialect dialect_;
+  std::uint8_t startAttr_;      // the attribute the file starts in, and a form feed resets to
+  bool runningPattern_ = false;  // an Avatar/0+ pattern is running
 };

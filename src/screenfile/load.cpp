@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/screen_windows.h"
 #include "editor/state.h"
@@ -14,62 +15,74 @@
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
 #include "platform/toolkit/window.h"
-#include "screenfile/interpreter.h"
+#include "platform/pc/keyboard.h"
+#include "screenfile/screen_file.h"
 
 namespace {
 
 constexpr std::size_t BlockSize = 512;
-constexpr std::uint8_t BackQuote = 96, Escape = 27;
+// A wait of the music is cut into slices this long, so that a key stops it at once.
+constexpr unsigned WaitSlice = 20;
 
 // Shows the drawing as far as the file has drawn it: the first rows while it fits in the window,
 // else the rows that end at the cursor's row, with the cursor where the file left it.
-void ShowWhereTheFileIs(const TermInterpreter& term) {
+void ShowWhereTheFileIs(int cursorX, int cursorY) {
   DocumentView& view = *State->View;
-  const int top = view.Doc().Rows() == ViewRows ? 1 : term.CursorY() - ViewRows + 1;
-  view.ShowFrom(top, term.CursorX(), term.CursorY());
+  const int top = view.Doc().Rows() == ViewRows ? 1 : cursorY - ViewRows + 1;
+  view.ShowFrom(top, cursorX, cursorY);
 }
 
 // The PC's speaker for the music of a file being loaded. Before it sounds or waits, the drawing so
-// far goes on the screen, so the picture stands there while its music plays.
+// far goes on the screen, so the picture stands there while its music plays. A key pressed while
+// the music plays stops it for the rest of the file (the key stays for the editor).
 class LoadSpeaker : public MusicSpeaker {
  public:
   explicit LoadSpeaker(std::function<void()> show) : show_(std::move(show)) {}
   void Sound(unsigned hz) override {
+    if (KeyWaiting()) return;
     show_();
     ::Sound(hz);
   }
   void NoSound() override { ::NoSound(); }
   void Delay(unsigned ms) override {
+    if (stopped_) return;
     show_();
-    ::Delay(ms);
+    while (ms > 0 && !KeyWaiting()) {
+      const unsigned slice = std::min(ms, WaitSlice);
+      ::Delay(slice);
+      ms -= slice;
+    }
   }
+  bool Stopped() const override { return stopped_; }
 
  private:
+  // True once a key has come (and from then on); the speaker is silenced then.
+  bool KeyWaiting() {
+    if (!stopped_ && KeyPressed()) {
+      stopped_ = true;
+      ::NoSound();
+    }
+    return stopped_;
+  }
   std::function<void()> show_;
+  bool stopped_ = false;
 };
 
-// Writes a line of text into the drawing at the cursor, in the attribute in force.
-void WriteLine(TermInterpreter& term, std::string_view text) {
-  term.WriteText(text);
-  term.WriteText("\r\n");
-}
+// What reading a file brought: its bytes, and the error lines to write after them.
+struct FileBytes {
+  std::vector<std::uint8_t> bytes;
+  std::string errors;
+};
 
-// Passes a block's bytes to the interpreter; a back quote stands for ESC.
-void RenderBlock(TermInterpreter& term, std::uint8_t* bytes, std::size_t count) {
-  std::replace(bytes, bytes + count, BackQuote, Escape);
-  term.Write(std::span<const std::uint8_t>(bytes, count));
-}
-
-// Reads the open file block by block into the interpreter. A failed read is reported in the
-// drawing; one that brings no bytes ends the reading, since reading on would fail at the same place.
-void RenderFile(TermInterpreter& term, DosFile& file) {
+// Reads the open file block by block. A failed read is reported after the bytes read so far;
+// one that brings no bytes ends the reading, since reading on would fail at the same place.
+void ReadWholeFile(DosFile& file, FileBytes& read) {
   std::uint8_t block[BlockSize];
   while (true) {
     std::size_t got = 0;
     file.BlockRead(block, BlockSize, got);
-    bool failed = file.IoResult() != 0;
-    if (failed) WriteLine(term, "Error reading File");
-    RenderBlock(term, block, got);
+    if (file.IoResult() != 0) read.errors += "Error reading File\r\n";
+    read.bytes.insert(read.bytes.end(), block, block + got);
     if (got < BlockSize) return;
   }
 }
@@ -111,34 +124,39 @@ void LoadScreen(std::string_view name) {
   SelectEditWindow();
   SetOutputAttr(BlankAttr);
   CursorShape(CursorFullBlock);
+  FileBytes file;
+  DosFile dosFile;
+  Assign(dosFile, name);
+  if (!OpenWithRetry(dosFile, 1)) {
+    file.errors = "Cannot Open TxtFile " + std::string(name) + "\r\n";
+  } else {
+    ReadWholeFile(dosFile, file);
+    dosFile.Close();
+    if (dosFile.IoResult() != 0) file.errors += "Error closing TxtFile\r\n";
+  }
   // The file is drawn on the drawing as a terminal with scrollback would draw it; the position
   // saved by ESC[s and the music settings carry over from the file before.
-  Document& doc = *State->Drawing;
-  doc.Clear(ViewRows, Cell{' ', BlankAttr});
-  TermInterpreter* drawing = nullptr;  // the interpreter below, which needs the player first
+  const TermInterpreter* drawing = nullptr;  // the interpreter, once the reading has made it
   LoadSpeaker speaker([&drawing] {
-    ShowWhereTheFileIs(*drawing);
+    ShowWhereTheFileIs(drawing->CursorX(), drawing->CursorY());
     ShowFrame();
   });
   LoadMemory fresh;
   LoadMemory& carried = State->Loads ? *State->Loads : fresh;
   MusicPlayer player(speaker, carried.music);
-  TermInterpreter term(doc, TermHooks{[] { Bell(); }, &player}, carried.saved);
-  drawing = &term;
-  DosFile file;
-  Assign(file, name);
-  if (!OpenWithRetry(file, 1)) {
-    WriteLine(term, "Cannot Open TxtFile " + std::string(name));
-  } else {
-    RenderFile(term, file);
-    file.Close();
-    if (file.IoResult() != 0) WriteLine(term, "Error closing TxtFile");
-  }
-  term.Finish();
-  carried.saved = term.Saved();
-  ShowWhereTheFileIs(term);
-  std::uint8_t attr = term.Attr();
-  State->EditWindow->SetTextAttr(attr, attr);
+  ScreenReadOptions options;
+  options.bell = [&speaker] {
+    if (!speaker.Stopped()) Bell();
+  };
+  options.music = &player;
+  options.saved = carried.saved;
+  options.trailer = file.errors;
+  options.started = [&drawing](const TermInterpreter& term) { drawing = &term; };
+  const ScreenRead read = ReadScreen(file.bytes, name, *State->Drawing, options);
+  carried.saved = read.saved;
+  *State->Info = read.info;
+  ShowWhereTheFileIs(read.cursorX, read.cursorY);
+  State->EditWindow->SetTextAttr(read.attr, read.attr);
   ShowColorSample();
   ShowPosition();
   SelectEditWindow();

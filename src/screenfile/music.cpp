@@ -139,6 +139,6 @@ void MusicPlayer::PlayCommand(Reader& r) {
 
 void MusicPlayer::Play(std::string_view music) {
   Reader r(music);
-  while (!r.AtEnd()) PlayCommand(r);
+  while (!r.AtEnd() && !speaker_.Stopped()) PlayCommand(r);
   speaker_.NoSound();
 }

@@ -24,6 +24,8 @@ class MusicSpeaker {
   virtual void NoSound() = 0;
   // Waits ms milliseconds (at most 65535); the tone that sounds goes on meanwhile.
   virtual void Delay(unsigned ms) = 0;
+  // True once the music is to stop (a key was pressed while it played): no further note sounds.
+  virtual bool Stopped() const { return false; }
 };
 
 // Plays music texts on a speaker with settings that outlive it.
@@ -32,7 +34,7 @@ class MusicPlayer {
   MusicPlayer(MusicSpeaker& speaker, MusicSettings& settings) : speaker_(speaker), settings_(settings) {}
 
   // Plays a music text (upper case, music characters only) note after note and returns when the
-  // last note has ended, with the speaker off.
+  // last note has ended, or the speaker says the music stops, with the speaker off.
   void Play(std::string_view music);
 
  private:

@@ -1,6 +1,6 @@
 #include "screenfile/row_writer.h"
 
-std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& area) {
+std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& area, Trailing rule) {
   const Rect r = area.Within(doc.Bounds());
   std::vector<std::span<const Cell>> rows;
   if (r.Empty()) return rows;
@@ -9,14 +9,22 @@ std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& 
     std::span<const Cell> cells = doc.Row(y).subspan(static_cast<std::size_t>(r.x1 - 1),
                                                       static_cast<std::size_t>(r.Width()));
     std::size_t n = cells.size();
-    while (n > 0 && cells[n - 1].ch == ' ') --n;
+    const auto leftOut = [rule](Cell c) {
+      return c.ch == ' ' && (rule == Trailing::Blanks || (c.attr & BlankShows) == 0);
+    };
+    const bool afterColouredWrap = rule == Trailing::UncolouredBlanks && !rows.empty() && EndScrolls(rows.size() - 1) &&
+                                   rows.back().size() == DrawingCols && (rows.back().back().attr & BlankShows) != 0;
+    if (!afterColouredWrap)
+      while (n > 0 && leftOut(cells[n - 1])) --n;
     rows.push_back(cells.first(n));
   }
   return rows;
 }
 
+std::string_view RowEnd(std::span<const Cell> row) { return row.size() == DrawingCols ? std::string_view{} : "\r\n"; }
+
 bool NeedsColorChange(std::uint8_t assumed, Cell cell) {
-  return cell.attr != assumed && (cell.ch != ' ' || (cell.attr & Attr::Background) != (assumed & Attr::Background));
+  return cell.attr != assumed && (cell.ch != ' ' || (cell.attr & BlankShows) != (assumed & BlankShows));
 }
 
 void AppendAnsiColor(std::string& out, std::uint8_t& assumed, Cell cell) {
@@ -32,3 +40,5 @@ std::string AnsiStartSequence(SaveAction action) {
     default: return {};
   }
 }
+
+std::uint8_t AnsiStartAttr(SaveAction action) { return action == SaveAction::ClearScreen ? 0x03 : 0x07; }

@@ -12,6 +12,7 @@
 #include "platform/pc/mouse.h"
 #include "screenfile/file_output.h"
 #include "screenfile/formats.h"
+#include "screenfile/screen_file.h"
 
 namespace {
 
@@ -47,13 +48,15 @@ bool AskSaveName(std::string& name) {
   return State->Hooks.askFileName("FileName: ", true, true, FileNameLength, name);
 }
 
-// Writes every target from the area of the drawing; true when every file was written. Each file
-// on its own: one that fails does not stop the others. A format that cannot say the drawing
-// writes no file at all (an existing one stays as it was) and says which cell it is.
+// Writes every target from the area of the drawing, with the drawing's record if it has one; true
+// when every file was written. Each file on its own: one that fails does not stop the others. A
+// format that cannot say the drawing writes no file at all (an existing one stays as it was) and
+// says which cell it is.
 bool WriteTargets(const std::vector<SaveTarget>& targets, const Rect& area, SaveAction action) {
+  const std::string today = TodaysSauceDate();
   std::string problems;  // one line for each file not written, said once every file was tried
   for (const SaveTarget& target : targets) {
-    const WriteResult written = target.format->writer(*State->Drawing, area, action);
+    const WriteResult written = WriteScreen(*target.format, *State->Drawing, area, action, *State->Info, today, target.file);
     if (!written.Ok()) {
       problems += RefusalText(*target.format, *written.refused) + "\n";
       continue;

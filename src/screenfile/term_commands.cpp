@@ -4,7 +4,8 @@
 
 #include "screenfile/screen_primitives.h"
 
-TermWriter::TermWriter(Document& doc, std::function<void()> bell) : doc_(doc), bell_(std::move(bell)), y_(ScreenTop()) {}
+TermWriter::TermWriter(Document& doc, std::function<void()> bell, std::uint8_t attr)
+    : doc_(doc), bell_(std::move(bell)), y_(ScreenTop()), attr_(attr) {}
 
 void TermWriter::NewLine() {
   if (y_ < doc_.Rows()) {
@@ -27,6 +28,7 @@ void TermWriter::Write(std::uint8_t b) {
       if (x_ > 1) --x_;
       break;
     case 10:  // LF: one row down
+      if (lineFeedReturns_) x_ = 1;
       NewLine();
       break;
     case 13:  // CR: the first column
@@ -83,9 +85,8 @@ void TermWriter::Tab() {
 void TermWriter::MoveBy(int cols, int rows) { MoveTo(x_ + cols, ScreenY() + rows); }
 
 void TermWriter::MoveTo(int col, int row) {
-  if (col < 1 || col > DrawingCols || row < 1 || row > ViewRows) return;
-  x_ = col;
-  y_ = row + ScreenTop() - 1;
+  x_ = std::clamp(col, 1, DrawingCols);
+  y_ = std::clamp(row, 1, ViewRows) + ScreenTop() - 1;
 }
 
 void TermWriter::ClearToRowEnd() { doc_.Fill(Rect{x_, y_, DrawingCols, y_}, Blank()); }

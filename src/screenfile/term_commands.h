@@ -19,9 +19,9 @@ constexpr bool IsCharacter(std::uint8_t b) { return b != 7 && b != 8 && b != 10 
 
 class TermWriter {
  public:
-  // Draws on doc with the cursor at the screen's upper-left corner and attribute 3; bell rings
-  // for BEL (nothing rings when it is empty).
-  TermWriter(Document& doc, std::function<void()> bell);
+  // Draws on doc with the cursor at the screen's upper-left corner in the given attribute; bell
+  // rings for BEL (nothing rings when it is empty).
+  TermWriter(Document& doc, std::function<void()> bell, std::uint8_t attr = 3);
 
   Document& document() const { return doc_; }
   // The cursor: its column, its document row, and its row on the screen.
@@ -36,8 +36,9 @@ class TermWriter {
   void SetAttr(std::uint8_t attr) { attr_ = attr; }
 
   // One byte as a terminal's output takes it: BEL rings, BS moves one column left unless in
-  // column 1, LF moves one row down, CR to column 1; any other byte is a character written at
-  // the cursor, which moves on, wrapping after the last column to the next row.
+  // column 1, LF moves one row down (and to column 1 when line feeds return), CR to column 1; any
+  // other byte is a character written at the cursor, which moves on, wrapping after the last
+  // column to the next row.
   void Write(std::uint8_t b);
   void WriteText(std::string_view text);
   // Writes the bytes from p on as characters, straight into the document's rows, for as long as
@@ -48,9 +49,12 @@ class TermWriter {
   // A tab: to column (column div 8 + 1) x 8, or a new line from column 72 on.
   void Tab();
 
-  // Moves the cursor by (cols, rows); a move that would leave the screen is ignored.
+  // Files whose lines end with a bare LF: each LF also returns to column 1.
+  void SetLineFeedReturns(bool on) { lineFeedReturns_ = on; }
+
+  // Moves the cursor by (cols, rows); a move that would leave the screen stops at its edge.
   void MoveBy(int cols, int rows);
-  // Moves the cursor to screen position (col, row); a position off the screen is ignored.
+  // Moves the cursor to screen position (col, row); a position off the screen stops at its edge.
   void MoveTo(int col, int row);
 
   void ClearToRowEnd();
@@ -87,6 +91,7 @@ class TermWriter {
   std::function<void()> bell_;
   int x_ = 1, y_ = 1;
   std::uint8_t attr_ = 3;
+  bool lineFeedReturns_ = false;
   // Set when the document grew for the last row, with its version then.
   bool grew_ = false;
   std::uint64_t grownVersion_ = 0;

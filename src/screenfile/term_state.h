@@ -16,9 +16,20 @@ enum class TermStates : std::uint8_t {
   AvatarRow,      // after ^V ^H: the row
   AvatarCol,      // after ^V ^H row: the column
   AvatarArgs,     // collecting the arguments of a multi-byte Avatar command
+  CsiPrivate,     // after ESC [ ?, collecting the parameters of a private mode
+  CsiIgnore,      // inside a control sequence that does nothing, up to its final byte
+  AvatarAttrFlipped,    // after ^V ^A DLE: the attribute with bit 7 flipped
+  AvatarPatternLength,  // after ^V ^Y (Avatar/0+): the pattern's length
+  AvatarPatternBytes,   // collecting the pattern's bytes
+  AvatarPatternCount,   // the pattern's bytes read: how many times it runs
   MusicStart,     // after the music introducer ESC [ M
   Music,          // music text
 };
+
+// How a file's bytes are read: as a caller's ANSI terminal reads them (bytes 22 and 25 are
+// characters), as an Avatar/0+ terminal reads them, or as the original program read every file:
+// ANSI sequences and its own reading of the Avatar commands both.
+enum class TermDialect : std::uint8_t { Combined, Ansi, Avatar };
 
 // The multi-byte Avatar command whose arguments are being collected.
 enum class AvatarPending : std::uint8_t {
@@ -34,6 +45,7 @@ enum class AvatarPending : std::uint8_t {
 constexpr int TermParamSlots = 200;
 constexpr int CsiParamSlots = 10;
 constexpr std::size_t MusicBufferSize = 121;
+constexpr std::size_t AvatarPatternRoom = 255;
 
 // Music collected since the last play: at most 121 characters.
 struct MusicText {
@@ -55,6 +67,9 @@ struct TermEmulatorState {
   TermStates TermState = TermStates::Ground;
   // The attribute that SGR parameters and Avatar blink modify.
   std::uint8_t TermAttr = 3;
+  // Bright and blink as SGR 1 and 5 or an Avatar attribute switched them on (a bright 24-bit
+  // colour sets the attribute's bit without them).
+  bool Bold = false, Blink = false;
   // Slots 1 to 200 (slot 0 unused): CSI parameters in 1-10, the ^Y character, the ^V ^H row,
   // the arguments of the multi-byte Avatar commands.
   std::uint8_t TermParams[TermParamSlots + 1] = {};
@@ -64,4 +79,9 @@ struct TermEmulatorState {
   // Argument bytes the pending command still needs (a pattern needs up to 257).
   std::uint16_t ArgsLeft = 0;
   MusicText MusicBuffer;
+  // An Avatar/0+ pattern being read: its length and the bytes so far.
+  std::uint8_t PatternLength = 0, PatternFill = 0;
+  std::uint8_t Pattern[AvatarPatternRoom] = {};
+  // ESC[?33h and ESC[?33l: attribute bit 7 shows a bright background instead of blinking.
+  bool IceColors = false;
 };

@@ -43,13 +43,23 @@ std::string AnsiAttrFull(std::uint8_t fore, std::uint8_t back) {
 
 WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action) {
   std::string out = AnsiStartSequence(action);
-  std::uint8_t assumed = AnsiStartAttr;
-  for (std::span<const Cell> row : TrimmedRows(doc, area)) {
-    for (Cell cell : row) {
+  std::uint8_t assumed = AnsiStartAttr(action);
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (Cell cell : rows[i]) {
       AppendAnsiColor(out, assumed, cell);
       out += static_cast<char>(cell.ch);
     }
-    out += "\r\n";
+    // A line end that scrolls the reader's screen blanks the new row in the background in force:
+    // black, as the trimmed blanks are.
+    if (!RowEnd(rows[i]).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
+      out += AnsiAttrChange(assumed, assumed & 0x0F);
+      assumed &= 0x0F;
+    }
+    out += RowEnd(rows[i]);
   }
+  // A file without ESC has its back quotes before "[" read as ESC (hand-typed screens): a reset,
+  // which changes nothing at the start, keeps the drawing's back quotes what they are.
+  if (out.find('\x1b') == std::string::npos && out.find("`[") != std::string::npos) out.insert(0, "\x1b[0m");
   return {std::move(out), {}};
 }

@@ -38,8 +38,10 @@ WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction 
   AppendLine(out, "Procedure DoBanner;");
   AppendLine(out, "  Begin");
   if (std::string start = AnsiStartSequence(action); !start.empty()) AppendLine(out, "  AvStr('" + start + "');");
-  std::uint8_t assumed = AnsiStartAttr;
-  for (std::span<const Cell> row : TrimmedRows(doc, area)) {
+  std::uint8_t assumed = AnsiStartAttr(action);
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::span<const Cell> row = rows[i];
     std::string pending;
     for (Cell cell : row) {
       AppendAnsiColor(pending, assumed, cell);
@@ -49,7 +51,18 @@ WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction 
         pending.clear();
       }
     }
-    AppendLine(out, "  AvStrLn('" + pending + "');");
+    // A line end that scrolls the terminal's screen blanks the new row in the background in force:
+    // black, as the trimmed blanks are.
+    if (!RowEnd(row).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
+      pending += AnsiAttrChange(assumed, assumed & 0x0F);
+      assumed &= 0x0F;
+    }
+    // A row that reaches the last column has wrapped the cursor already: no line end after it.
+    if (RowEnd(row).empty()) {
+      if (!pending.empty()) AppendLine(out, "  AvStr('" + pending + "');");
+    } else {
+      AppendLine(out, "  AvStrLn('" + pending + "');");
+    }
   }
   AppendLine(out, "  End;");
   return {std::move(out), {}};

@@ -7,9 +7,9 @@
 WriteResult WritePlainText(const Document& doc, const Rect& area, SaveAction action) {
   std::string out;
   if (action == SaveAction::Home || action == SaveAction::ClearScreen) out += '\f';
-  for (std::span<const Cell> row : TrimmedRows(doc, area)) {
+  for (std::span<const Cell> row : TrimmedRows(doc, area, Trailing::Blanks)) {
     for (Cell cell : row) out += static_cast<char>(cell.ch);
-    out += "\r\n";
+    out += RowEnd(row);
   }
   return {std::move(out), {}};
 }

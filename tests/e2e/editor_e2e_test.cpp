@@ -240,7 +240,7 @@ TEST_F(EditorOnTerminal, AScreenFileNamedOnTheCommandLineShowsInItsColours) {
   EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
   EXPECT_EQ(vt.Cell(2, 4).fg.Rgb(), 0xAA0000u);
   EXPECT_EQ(vt.Cell(2, 4).bg.Rgb(), 0x000000u);
-  EXPECT_EQ(vt.Cell(3, 3).fg.Rgb(), 0x00AAAAu) << "the rest of the drawing is blank in attribute 3";
+  EXPECT_EQ(vt.Cell(3, 3).fg.Rgb(), 0xAAAAAAu) << "the rest of the drawing is blank in light grey, where an ANSI file starts";
   EXPECT_EQ(vt.Cell(14, 2).fg.Rgb(), 0xAA0000u) << "the colour sample shows the file's last colour";
   s.Send("t");
   ASSERT_TRUE(WaitForPosition(s, 4, 2)) << s.Dump();
@@ -295,6 +295,31 @@ TEST_F(EditorOnTerminal, TheBellsOfAFileGoToTheTerminalTogether) {
     ASSERT_TRUE(Quit(s).has_value());
   }
   EXPECT_LT(calls[1] - calls[0], 20) << calls[0] << " writes without the bells, " << calls[1] << " with them";
+}
+
+// A screen in iCE colours shows attribute bit 7 as a bright background, not blinking, and the
+// colour sample says iCE.
+TEST_F(EditorOnTerminal, AnIceScreenShowsBrightBackgrounds) {
+  {
+    std::FILE* f = std::fopen((dir_ + "/ice.ans").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("\x1b[?33h\x1b[5;31;44mX\x1b[0;5mY", f);
+    std::fclose(f);
+  }
+  PtyOptions o = Options();
+  o.args = {"ICE.ANS"};
+  PtySession s(o);
+  WaitForEditor(s, 3, 1);
+  VirtualTerminal& vt = s.screen();
+  EXPECT_EQ(vt.Text(1, 3, 2), "XY");
+  EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x5555FFu) << "blue and bit 7: bright blue";
+  EXPECT_EQ(vt.Cell(1, 3).fg.Rgb(), 0xAA0000u);
+  EXPECT_FALSE(vt.Cell(1, 3).blink);
+  EXPECT_EQ(vt.Cell(2, 3).bg.Rgb(), 0x555555u) << "black and bit 7: dark grey";
+  EXPECT_EQ(vt.Text(14, 2, 5), " iCE ");
+  auto status = Quit(s);
+  ASSERT_TRUE(status.has_value()) << s.Dump();
+  EXPECT_EQ(status->code, 0);
 }
 
 TEST_F(EditorOnTerminal, SigtermGivesTheTerminalBack) {

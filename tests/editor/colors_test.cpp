@@ -380,3 +380,42 @@ TEST_F(ColorsTest, AltUOnTheEmptyDrawingTakesTheBlankAttribute) {
 }
 
 }  // namespace
+
+namespace {
+
+// In iCE colours the grid offers sixteen backgrounds (bit 7 a bright one), centred on the screen:
+// interior corner (8, 6), frame from (7, 5) to (73, 24); the colour sample reads iCE.
+TEST_F(ColorsTest, InIceColoursTheGridHasSixteenBackgrounds) {
+  bool checked = false;
+  con().Do([] { State->Info->iceColors = true; });
+  StartWith(0x9E);  // yellow on the bright blue 9
+  con().Key(Key::Alt('a')).Do([&] {
+    checked = true;
+    EXPECT_EQ(Video.At(7, 5).ch, 0xD5);
+    EXPECT_EQ(Video.At(73, 24).ch, 0xBE);
+    for (int bg = 0; bg < 16; ++bg) {
+      for (int fg = 0; fg < 16; ++fg) {
+        if (bg == 9 && (fg == 13 || fg == 15)) continue;  // the selection box's frame covers those two
+        ASSERT_EQ(Video.At(8 + 4 * bg + 2, 7 + fg), (Cell{'*', static_cast<std::uint8_t>(fg + 16 * bg)})) << bg << "," << fg;
+      }
+    }
+    EXPECT_EQ(Video.At(8 + 4 * 9 + 2, 7 + 14 - 1).ch, 0xC4) << "the box over background 9, foreground 14";
+    EXPECT_TRUE(Video.iceColors);
+  });
+  con().Key(Key::Left).Key(Key::Enter);
+  con().Key(Key::Alt('a')).Key(Key::Home).Key(Key::Left).Key(Key::Enter);  // wraps from 0 to 15
+  Run();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(CurrentAttr(), 0xF0);
+  EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
+}
+
+TEST_F(ColorsTest, InIceColoursLeftAndRightChooseBrightBackgrounds) {
+  con().Do([] { State->Info->iceColors = true; });
+  StartWith(0x1E);
+  con().Key(Key::Alt('a')).Keys({Key::Left, Key::Left, Key::Enter});
+  Run();
+  EXPECT_EQ(CurrentAttr(), 0xFE) << "from background 1 two to the left: 15";
+}
+
+}  // namespace

@@ -20,7 +20,7 @@ const char* const KeyLines[20] = {
     " Alt-E   Enclose in frame               Ctl Home    First row of drawing",
     " Alt-F   Attribute Fill area            Ctl End     Last row of drawing",
     " Alt-G   Get extended character set     Mouse wheel Scroll three rows",
-    " Alt-H   Help",
+    " Alt-H   Help                           Alt-T       Title, author, iCE",
     " Alt-I   Intensity toggle               Home        Beginning of line",
     " Alt-J   Jump to Dos                    End         End of line",
     " Alt-L   Load screen                    PgUp        Top of screen",

@@ -45,14 +45,19 @@ class Renderer : public ::testing::Test {
         std::string text = got.text.empty() ? " " : got.text;
         bool invisible = mode == ColorMode::Mono && (want.attr & 0x77) == 0;
         ASSERT_EQ(text, invisible ? " " : Cp437ToUtf8(std::string(1, static_cast<char>(want.ch))));
+        // In iCE colours bit 7 is the background's intensity, and nothing blinks.
+        const int bg = frame.iceColors ? want.attr >> 4 : want.attr >> 4 & 7;
+        const bool blink = !frame.iceColors && (want.attr & 0x80) != 0;
         if (mode == ColorMode::TrueColor) {
           ASSERT_EQ(got.fg.Rgb(), Vga[want.attr & 0x0F]);
-          ASSERT_EQ(got.bg.Rgb(), Vga[want.attr >> 4 & 7]);
-          ASSERT_EQ(got.blink, (want.attr & 0x80) != 0);
+          ASSERT_EQ(got.bg.Rgb(), Vga[bg]);
+          ASSERT_EQ(got.blink, blink);
         } else if (mode == ColorMode::Ansi16) {
           ASSERT_EQ(got.fg.index, AnsiIndex(want.attr & 0x0F));
-          ASSERT_EQ(got.bg.index, AnsiIndex(want.attr >> 4 & 7));
-          ASSERT_EQ(got.blink, (want.attr & 0x80) != 0);
+          ASSERT_EQ(got.bg.index, AnsiIndex(bg));
+          ASSERT_EQ(got.blink, blink);
+        } else {
+          ASSERT_EQ(got.blink, blink && !invisible);
         }
       }
     }
@@ -88,6 +93,42 @@ TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
       ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
     }
   }
+}
+
+// iCE colours: random frames whose attributes have bit 7 show bright backgrounds and never blink,
+// in every colour mode, and switching between the modes repaints the screen.
+TEST_F(Renderer, IceColoursShowBitSevenAsABrightBackground) {
+  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::mt19937 rng(99);
+    shown = TermState{};
+    frame = BlankFrame();
+    Send(mode);
+    for (int round = 0; round < 30; ++round) {
+      if (round % 10 == 0) frame.iceColors = !frame.iceColors;
+      for (int i = 0; i < 300; ++i)
+        frame.cells[rng() % 25][rng() % 80] = Cell{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng() | 0x80)};
+      const std::string bytes = Send(mode);
+      if (round % 10 == 0) {
+        EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos) << "the mode changed: everything again";
+      }
+      ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
+    }
+  }
+}
+
+TEST(RendererColors, BrightBackgroundsInEachMode) {
+  TermFrame f = BlankFrame(0xC7);  // light grey on the bright background 12
+  f.iceColors = true;
+  TermState st;
+  EXPECT_NE(RenderFrame(st, f, ColorMode::TrueColor).find("48;2;255;85;85"), std::string::npos);
+  st = TermState{};
+  const std::string ansi = RenderFrame(st, f, ColorMode::Ansi16);
+  EXPECT_NE(ansi.find(";101"), std::string::npos) << "bright red background, aixterm's 101";
+  EXPECT_EQ(ansi.find(";5"), std::string::npos) << "no blink";
+  f.iceColors = false;
+  st = TermState{};
+  EXPECT_NE(RenderFrame(st, f, ColorMode::Ansi16).find(";41;5m"), std::string::npos) << "red and blinking";
 }
 
 TEST_F(Renderer, FirstFrameRepaintsEverythingAndStaysSmall) {

@@ -232,9 +232,10 @@ TEST_F(CorpusTest, PlainAnsiFilesLookAsInATerminal) {
                         << t.text << "'";
       }
     EXPECT_EQ(wrong, 0) << "cells that differ";
-    // Several of these files end with ESC[255D, which a terminal takes to column 1 and the
-    // interpreter ignores (it would leave the window); the row is the same.
+    // Several of these files end with ESC[255D, which takes the cursor to column 1, stopping
+    // there, in a terminal and in the interpreter alike.
     EXPECT_EQ(CursorY() - top + 1, terminal.cursorY());
+    EXPECT_EQ(CursorX(), terminal.cursorX());
   }
 }
 

@@ -84,7 +84,7 @@ TEST_F(FileOutputTest, AFileThatCannotBeCreatedRingsThreeTimes) {
 
 TEST_F(FileOutputTest, AnExistingFileIsReplacedWhole) {
   dir.Write("OLD.ANS", std::string(5000, 'o'));
-  EXPECT_EQ(BellsSaving(ProgramName("old.ans"), WriteAnsi(DrawingOf({{1, 1, "new", 0x03}}), Row1, None).bytes), 0);
+  EXPECT_EQ(BellsSaving(ProgramName("old.ans"), WriteAnsi(DrawingOf({{1, 1, "new", 0x07}}), Row1, None).bytes), 0);
   EXPECT_EQ(dir.Read("OLD.ANS"), "new\r\n");
   EXPECT_EQ(dir.Listing(), "OLD.ANS");
 }
@@ -103,9 +103,10 @@ TEST_F(FileOutputTest, AFullDiskRingsOnceWhateverTheLengthOfTheOutput) {
 }
 
 TEST_F(FileOutputTest, AWriteFailureBeforeASuccessfulCloseStillRings) {
-  // 82 + 46 bytes: the output ends exactly where the file's buffer is written out, so the
-  // failing write happens while writing and the close has nothing left to write.
-  const std::vector<Put> puts = {{1, 1, std::string(80, 'x'), 0x03}, {1, 2, std::string(44, 'y'), 0x03}};
+  // 80 + 48 bytes (a full row needs no line end): the output ends exactly where the file's
+  // buffer is written out, so the failing write happens while writing and the close has nothing
+  // left to write.
+  const std::vector<Put> puts = {{1, 1, std::string(80, 'x'), 0x03}, {1, 2, std::string(46, 'y'), 0x03}};
   const std::string bytes = WritePlainText(DrawingOf(puts), Rows12, None).bytes;
   ASSERT_EQ(bytes.size(), 128u);
   EXPECT_EQ(BellsSaving("/DEV/FULL", bytes), 1);

@@ -96,15 +96,16 @@ TEST(FormatsTest, EveryNameAndExtensionBelongsToOneFormat) {
 // The extensions several packages use: the content decides how a load reads them.
 TEST(FormatsTest, SharedExtensionsAreLeftToTheContent) {
   for (const char* ext : {".BBS", ".MSG", ".ASC"}) EXPECT_TRUE(ExtensionNeedsDetection(ext)) << ext;
-  for (const char* ext : {".ANS", ".AVT", ".PCB", ".PAS", ".TXT", "", ".bbs", ".MSG "})
+  for (const char* ext : {".bbs", ".Msg"}) EXPECT_TRUE(ExtensionNeedsDetection(ext)) << ext;
+  for (const char* ext : {".ANS", ".AVT", ".PCB", ".PAS", ".TXT", "", ".MSG "})
     EXPECT_FALSE(ExtensionNeedsDetection(ext)) << ext;
 }
 
-// Each format is read by the reader of its codes; the four of old by the interpreter.
+// Each format is read by the reader of its codes; the four of old by the interpreter's dialects.
 TEST(FormatsTest, EachCodedFormatIsReadByItsOwnReader) {
   const std::pair<const char*, ScreenReader> readers[] = {
-      {"ans", ScreenReader::CombinedInterpreter},   {"avt", ScreenReader::CombinedInterpreter},
-      {"asc", ScreenReader::CombinedInterpreter},   {"pas", ScreenReader::CombinedInterpreter},
+      {"ans", ScreenReader::AnsiInterpreter},       {"avt", ScreenReader::AvatarInterpreter},
+      {"asc", ScreenReader::AnsiInterpreter},       {"pas", ScreenReader::CombinedInterpreter},
       {"pcboard", ScreenReader::PcBoardCodes},      {"wildcat", ScreenReader::WildcatCodes},
       {"ctrla", ScreenReader::CtrlACodes},          {"pipe", ScreenReader::PipeCodes},
       {"wwiv", ScreenReader::WwivHeartCodes},

@@ -4,6 +4,8 @@
 //   !title                      a new case
 //   ROWS n                      a document of n rows instead, before anything else; the rows above
 //                               its screen (the last 23) hold a marker pattern
+//   DIALECT ansi|avatar|combined  a fresh interpreter reading as that dialect (combined unless said)
+//   LFRETURN                    a fresh interpreter whose line feeds return to column 1
 //   PUT x,y "text" AA           cells straight into the document (hex attribute)
 //   FILL x1,y1 x2,y2 "c" AA     a rectangle of one cell
 //   PUSH "bytes"                bytes to the interpreter
@@ -12,7 +14,7 @@
 //                               the next file: the saved position and the music settings carry over
 //   ?cursor x,y   ?row y "text"   ?cells x,y "text" [AA]   ?fill x1,y1 x2,y2 "c" AA   ?rows n
 //   ?marked y1 y2 (the rows still hold the marker pattern)
-//   ?attr AA   ?termattr AA   ?insert on|off   ?bells n   ?tones hz:ms ... | none   ?clock ms
+//   ?attr AA   ?termattr AA   ?insert on|off   ?ice on|off   ?bells n   ?tones hz:ms ... | none   ?clock ms
 // Texts are one or more quoted pieces, each with C escapes (\e \a \b \t \n \r \f \\ \" \xHH) and
 // an optional repeat count ("x"*80). Every case runs twice: each PUSH as one write, and each PUSH
 // a byte per write; both must give what the case expects. Every case ends by checking that the
@@ -49,7 +51,8 @@ void PrintTo(const GoldenCase& c, std::ostream* os) {
   *os << c.file << ":" << c.line << " " << c.title << (c.byteByByte ? " (byte by byte)" : "");
 }
 
-const char* const GoldenFiles[] = {"interpreter_ansi.test", "interpreter_avatar.test", "interpreter_music.test"};
+const char* const GoldenFiles[] = {"interpreter_ansi.test", "interpreter_avatar.test", "interpreter_dialects.test",
+                                    "interpreter_music.test"};
 
 // The cases of one script file; a file that cannot be read gives one case that fails.
 void LoadFile(const std::string& name, std::vector<GoldenCase>& cases) {
@@ -244,6 +247,18 @@ void GoldenScript::RunLine(const std::string& text) {
     const std::string bytes = r.Text();
     if (GetParam().byteByByte) FeedByteByByte(bytes);
     else Feed(bytes);
+  } else if (command == "DIALECT") {
+    const std::string name = r.Word();
+    TermOptions o = options;
+    if (name == "ansi") o.dialect = TermDialect::Ansi;
+    else if (name == "avatar") o.dialect = TermDialect::Avatar;
+    else if (name == "combined") o.dialect = TermDialect::Combined;
+    else ADD_FAILURE() << "unknown dialect " << name;
+    UseOptions(o);
+  } else if (command == "LFRETURN") {
+    TermOptions o = options;
+    o.lineFeedReturns = true;
+    UseOptions(o);
   } else if (command == "END") {
     term->Finish();
   } else if (command == "RESET") {
@@ -275,6 +290,8 @@ void GoldenScript::RunLine(const std::string& text) {
     EXPECT_EQ(Hex(term->TermAttr()), Hex(r.Attr())) << "TermAttr";
   } else if (command == "?insert") {
     EXPECT_EQ(term->AvatarInsert() ? "on" : "off", r.Word()) << "Avatar insert mode";
+  } else if (command == "?ice") {
+    EXPECT_EQ(term->IceColors() ? "on" : "off", r.Word()) << "iCE colours";
   } else if (command == "?bells") {
     EXPECT_EQ(bells, r.Number());
   } else if (command == "?tones") {

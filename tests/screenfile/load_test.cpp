@@ -22,6 +22,7 @@
 #include "platform/base/document.h"
 #include "screenfile/interpreter.h"
 #include "screenfile/load.h"
+#include "screenfile/screen_file.h"
 #include "support/editor_fixture.h"
 #include "support/other_process.h"
 #include "support/temp_dir.h"
@@ -43,14 +44,17 @@ std::vector<Cell> DrawingCells() {
   return cells;
 }
 
-// Expects the drawing to hold the text from (x, y) in the attribute and blanks in attribute 3
-// everywhere else.
-void ExpectOnlyText(int x, int y, const std::string& text, std::uint8_t attr) {
+// A file named .ANS starts in light grey, as a caller's ANSI terminal does, and so do its blanks.
+constexpr std::uint8_t AnsiStartAttr = 0x07;
+
+// Expects the drawing to hold the text from (x, y) in the attribute and blanks in the blank
+// attribute everywhere else.
+void ExpectOnlyText(int x, int y, const std::string& text, std::uint8_t attr, std::uint8_t blankAttr = BlankAttr) {
   for (int row = 1; row <= 23; ++row)
     for (int col = 1; col <= ScreenCols; ++col) {
       int i = col - x;
       bool inText = row == y && i >= 0 && i < static_cast<int>(text.size());
-      Cell want = inText ? Cell{static_cast<std::uint8_t>(text[i]), attr} : Cell{' ', BlankAttr};
+      Cell want = inText ? Cell{static_cast<std::uint8_t>(text[i]), attr} : Cell{' ', blankAttr};
       ASSERT_EQ(Video.At(col, row + 2), want) << col << "," << row;
     }
 }
@@ -95,10 +99,10 @@ TEST_F(LoadTest, AltLLoadsTheFileAtTheTopLeft) {
   Run();
   EXPECT_EQ(EditCell(1, 1), (Cell{'H', 0x1E}));
   EXPECT_EQ(EditCell(2, 1), (Cell{'i', 0x1E}));
-  EXPECT_EQ(EditCell(3, 1), (Cell{' ', BlankAttr})) << "the old drawing is cleared to attribute 3";
+  EXPECT_EQ(EditCell(3, 1), (Cell{' ', AnsiStartAttr})) << "the old drawing is cleared to the file's start colour";
   EXPECT_EQ(EditCell(1, 2), (Cell{'X', 0x04}));
-  EXPECT_EQ(EditCell(40, 12), (Cell{' ', BlankAttr}));
-  EXPECT_EQ(EditCell(80, 23), (Cell{' ', BlankAttr}));
+  EXPECT_EQ(EditCell(40, 12), (Cell{' ', AnsiStartAttr}));
+  EXPECT_EQ(EditCell(80, 23), (Cell{' ', AnsiStartAttr}));
   EXPECT_EQ(State->ScreenFileName.View(), Dos("SMALL.ANS"));
   EXPECT_EQ(CurrentAttr(), 0x04) << "the colour the file ended with is the drawing colour";
   EXPECT_EQ(ColorSampleAttr(), 0x04);
@@ -113,29 +117,60 @@ TEST_F(LoadTest, AltLLoadsTheFileAtTheTopLeft) {
 TEST_F(LoadTest, TheDrawingColourAfterwardsIsTheFilesLastColour) {
   struct Case {
     const char* name;
+    const char* file;
     std::string bytes;
     std::uint8_t attr;
   };
   const Case cases[] = {
-      {"no colour at all", "plain", BlankAttr},
-      {"ends with a reset", Esc + "[1;31mA" + Esc + "[0m", 0x07},
-      {"bright, blink, brown", Esc + "[1;5;33mA", 0x8E},
-      {"an Avatar attribute", "\x16\x01\x4Fz", 0x4F},
+      {"no colour at all, ANSI", "colour.ans", "plain", AnsiStartAttr},
+      {"no colour at all, Avatar", "colour.avt", "plain", BlankAttr},
+      {"ends with a reset", "colour.ans", Esc + "[1;31mA" + Esc + "[0m", 0x07},
+      {"bright, blink, brown", "colour.ans", Esc + "[1;5;33mA", 0x8E},
+      {"an Avatar attribute", "colour.avt", "\x16\x01\x4Fz", 0x4F},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
-    dir.Write("colour.ans", c.bytes);
-    LoadTyped(dir.path() + "/colour.ans");
+    dir.Write(c.file, c.bytes);
+    LoadTyped(dir.path() + "/" + c.file);
     Run();
     EXPECT_EQ(CurrentAttr(), c.attr);
     EXPECT_EQ(ColorSampleAttr(), c.attr);
     // The next typed character takes that colour.
     UseConsole(true, true);
-    LoadTyped(dir.path() + "/colour.ans");
+    LoadTyped(dir.path() + "/" + c.file);
     con().Key(Key::End).Type("t");
     Run();
     EXPECT_EQ(EditCell(80, 1), (Cell{'t', c.attr}));
+  }
+}
+
+// A BBS package's own colour codes load with their colours: by the extension where it is the
+// package's own, by the content where several packages share it, as text where nothing says so.
+TEST_F(LoadTest, TheBbsPackagesColourCodesLoadByExtensionOrContent) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    Cell first;    // the drawing's first cell
+    std::uint8_t colour;  // the drawing colour afterwards
+  };
+  const Case cases[] = {
+      {"pcb.pcb", "@X1FHi", {'H', 0x1F}, 0x1F},
+      {"wildcat.bbs", "@4E@Hi", {'H', 0x4E}, 0x4E},
+      {"avatar.bbs", "\x16\x01\x2FHi", {'H', 0x2F}, 0x2F},
+      {"sync.msg", "\x01h\x01rHi", {'H', 0x0C}, 0x0C},
+      {"pipe.asc", "|12|17Hi", {'H', 0x1C}, 0x1C},
+      {"two kinds.asc", "|12@X1FHi", {'|', 0x07}, 0x07},
+      {"pipe.ans", "|12Hi", {'|', 0x07}, 0x07},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    UseConsole(true, true);
+    dir.Write(c.file, c.bytes);
+    LoadTyped(dir.path() + "/" + c.file);
+    Run();
+    EXPECT_EQ(EditCell(1, 1), c.first);
+    EXPECT_EQ(CurrentAttr(), c.colour);
   }
 }
 
@@ -168,7 +203,7 @@ TEST_F(LoadTest, InADeepDirectoryThePatternAndThePickedNameStayWhole) {
   con().Key(Key::Enter);  // its first file
   Run();
   EXPECT_EQ(State->ScreenFileName.View(), Dos(UpperCase(deep) + "ONE.ANS"));
-  EXPECT_EQ(EditCell(1, 1), (Cell{'1', BlankAttr}));
+  EXPECT_EQ(EditCell(1, 1), (Cell{'1', 0x07})) << "an ANSI file starts in light grey";
 }
 
 TEST_F(LoadTest, WithoutADirectoryTheFieldHoldsJustThePattern) {
@@ -287,10 +322,10 @@ TEST_F(LoadTest, AFileLockedByAnotherProgramGivesTheOpenMessage) {
   ASSERT_TRUE(holder.holding());
   LoadTyped(dir.path() + "/locked.ans");
   Run();
-  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), BlankAttr);
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), AnsiStartAttr, AnsiStartAttr);
   EXPECT_EQ(CursorCol(), 1) << "the message is a line: CR LF after it";
   EXPECT_EQ(CursorRow(), 2);
-  EXPECT_EQ(CurrentAttr(), BlankAttr);
+  EXPECT_EQ(CurrentAttr(), AnsiStartAttr);
   EXPECT_EQ(State->ScreenFileName.View(), Dos("LOCKED.ANS"));
   EXPECT_EQ(con().bells(), 0);
 }
@@ -300,8 +335,8 @@ TEST_F(LoadTest, ALockedFileNamedOnTheCommandLineGivesTheOpenMessage) {
   LockHolder holder(dir.File("locked.ans"), LOCK_EX);
   ASSERT_TRUE(holder.holding());
   EXPECT_EQ(Run({dir.path() + "/locked.ans"}), -1);
-  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), BlankAttr);
-  EXPECT_EQ(ColorSampleAttr(), BlankAttr);
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), AnsiStartAttr, AnsiStartAttr);
+  EXPECT_EQ(ColorSampleAttr(), AnsiStartAttr);
 }
 
 TEST_F(LoadTest, AFileThatCannotBeReadGivesTheReadMessageAndTheLoadEnds) {
@@ -339,14 +374,19 @@ TEST_F(LoadTest, TheLoadsOwnRulesForLineFeedsAndBackQuotes) {
          EXPECT_EQ(CursorRow(), 23);
          EXPECT_EQ(CursorCol(), 4);
        }},
-      {"a back quote starts a sequence", "`[31mR`[0m`",
+      {"in a file without ESC a back quote before [ starts a sequence", "`[31mR`[0m` `x",
        [] {
          EXPECT_EQ(EditCell(1, 1), (Cell{'R', 0x04}));
-         EXPECT_EQ(EditCell(2, 1), (Cell{' ', BlankAttr})) << "the last back quote is a lone ESC, still pending";
+         EXPECT_EQ(EditCell(2, 1), (Cell{'`', 0x07})) << "a back quote before anything else stays";
+         EXPECT_EQ(EditCell(4, 1), (Cell{'`', 0x07}));
          EXPECT_EQ(CurrentAttr(), 0x07);
        }},
-      {"a back quote inside an Avatar attribute", "\x16\x01`Q",
-       [] { EXPECT_EQ(EditCell(1, 1), (Cell{'Q', 0x1B})) << "attribute 60h read as 1Bh"; }},
+      {"in a file with ESC every back quote stays", "`[31mR\x1b[0m",
+       [] {
+         EXPECT_EQ(EditCell(1, 1), (Cell{'`', 0x07}));
+         EXPECT_EQ(EditCell(2, 1), (Cell{'[', 0x07}));
+         EXPECT_EQ(EditCell(6, 1), (Cell{'R', 0x07}));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -432,11 +472,11 @@ TEST_F(LoadTest, AFileLeftInsideASequenceDoesNotSpoilTheNextLoad) {
   LoadTyped(dir.path() + "/next.ans");
   Run();
   EXPECT_EQ(State->ScreenFileName.View(), Dos("NEXT.ANS"));
-  ExpectOnlyText(1, 1, "B", BlankAttr);
+  ExpectOnlyText(1, 1, "B", AnsiStartAttr, AnsiStartAttr);
 }
 
-// Screens from real boards: loading a corpus file with Alt-L gives the cells that the interpreter
-// gives when it is fed the same bytes by hand.
+// Screens from real boards: loading a corpus file with Alt-L gives the cells that reading its
+// bytes under its name gives without the editor.
 TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
   const std::filesystem::path corpus = std::filesystem::path(VELMOR_SHARED_DIR) / "corpus";
   if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
@@ -452,31 +492,75 @@ TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
   ASSERT_FALSE(files.empty());
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
-    std::string bytes = ReadHostFile(file.string());
-    dir.Write("corpus.scr", bytes);
+    const std::string bytes = ReadHostFile(file.string());
+    const std::string name = file.filename().string();
+    dir.Write(name, bytes);
 
-    // The bytes through an interpreter on a document, a back quote read as ESC, and the window's
-    // rows taken as the load shows them: the first 23 rows of a document that has no more, else
-    // the 23 that end at the cursor's row.
-    for (char& c : bytes)
-      if (c == '`') c = 27;
+    // The bytes read onto a document, and the window's rows taken as the load shows them: the
+    // first 23 rows of a document that has no more, else the 23 that end at the cursor's row.
     Document doc;
-    TermInterpreter term(doc);
-    term.Write(bytes);
-    term.Finish();
-    const int top = doc.Rows() == 23 ? 1 : std::max(1, term.CursorY() - 22);
+    const ScreenRead read = ReadScreen(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), name, doc);
+    const int top = doc.Rows() == 23 ? 1 : std::max(1, read.cursorY - 22);
     const std::vector<Cell> rendered = doc.Read(Rect{1, top, 80, top + 22});
-    const std::uint8_t renderedAttr = term.Attr();
-    const int renderedX = term.CursorX(), renderedY = term.CursorY() - top + 1;
+    const std::uint8_t renderedAttr = read.attr;
+    const int renderedX = read.cursorX, renderedY = read.cursorY - top + 1;
 
     UseConsole(true, true);
-    LoadTyped(dir.path() + "/corpus.scr");
+    LoadTyped(dir.path() + "/" + name);
     Run();
     EXPECT_EQ(DrawingCells(), rendered);
     EXPECT_EQ(CurrentAttr(), renderedAttr);
     EXPECT_EQ(CursorCol(), renderedX);
     EXPECT_EQ(CursorRow(), renderedY);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Tones as "hz:ms ...".
+std::string ShowTones(const std::vector<HeadlessConsole::Tone>& tones) {
+  std::string s;
+  for (const HeadlessConsole::Tone& t : tones) s += (s.empty() ? "" : " ") + std::to_string(t.hz) + ":" + std::to_string(t.ms);
+  return s;
+}
+
+// A key pressed while a file's music plays stops the music: the rest of the file loads at once
+// and silently (its later music and bells too), and the key then reaches the editor. Seven whole
+// notes at tempo 60 would take 28 seconds; the key comes at 5 seconds on the virtual clock.
+TEST_F(LoadTest, AKeyStopsTheMusicAndTheRestLoadsAtOnce) {
+  dir.Write("long.ans", "Hi" + Esc + "[MT60L1CDEFGAB\x0e!\a" + Esc + "[MC\x0e?");
+  LoadTyped(dir.path() + "/long.ans");
+  con().KeyAt(5000, 'x');
+  Run();
+  const std::vector<HeadlessConsole::Tone> tones = con().Tones();
+  ASSERT_EQ(tones.size(), 2u) << "C sounded whole, D until the key";
+  EXPECT_EQ(tones[0], (HeadlessConsole::Tone{262, 3500}));
+  EXPECT_EQ(tones[1], (HeadlessConsole::Tone{294, 1000}));
+  EXPECT_LT(con().now(), 5100u) << "nothing waited after the key";
+  EXPECT_EQ(con().bells(), 0) << "the bell after the music stays silent";
+  EXPECT_EQ(EditCell(3, 1).ch, '!');
+  EXPECT_EQ(EditCell(4, 1).ch, '?') << "the rest of the file was drawn";
+  EXPECT_EQ(EditCell(5, 1).ch, 'x') << "the key was not lost: it typed";
+}
+
+// Without a key the music plays to its end; a key typed before the load (still waiting) stops it
+// at once.
+TEST_F(LoadTest, MusicPlaysWholeUnlessAKeyWaits) {
+  dir.Write("short.ans", "Hi" + Esc + "[MT120L4CDE\x0e!");
+  LoadTyped(dir.path() + "/short.ans");
+  Run();
+  EXPECT_EQ(ShowTones(con().Tones()), "262:438 294:438 330:438");
+  EXPECT_EQ(con().now(), 1500u);
+
+  UseConsole(true, true);
+  LoadTyped(dir.path() + "/short.ans");
+  LoadTyped(dir.path() + "/short.ans");  // its keys wait while the first load would play
+  Run();
+  EXPECT_EQ(ShowTones(con().Tones()), "262:438 294:438 330:438") << "only the second load's music sounded";
+  EXPECT_EQ(con().now(), 1500u);
+  EXPECT_EQ(EditCell(3, 1).ch, '!');
 }
 
 }  // namespace

@@ -111,3 +111,34 @@ TEST(NoteTableTest, HoldsTheWhiteKeysAndTheSemitonesAboveThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A speaker whose music stops after a number of waits, as a key stops it during a load.
+class StoppingSpeaker : public RecordingSpeaker {
+ public:
+  explicit StoppingSpeaker(int waits) : waitsLeft_(waits) {}
+  void Delay(unsigned ms) override {
+    if (stopped_) return;
+    RecordingSpeaker::Delay(ms);
+    if (--waitsLeft_ == 0) stopped_ = true;
+  }
+  bool Stopped() const override { return stopped_; }
+
+ private:
+  int waitsLeft_;
+  bool stopped_ = false;
+};
+
+TEST(MusicStopTest, NoNoteSoundsOnceTheSpeakerSaysTheMusicStops) {
+  StoppingSpeaker speaker(3);  // C's tone and rest, then D's tone
+  MusicSettings settings;
+  MusicPlayer player(speaker, settings);
+  player.Play("T120L4CDEFG");
+  EXPECT_EQ(ShowTones(speaker.Tones()), "262:438 294:438");
+  EXPECT_EQ(speaker.now(), 500u + 438u);
+  player.Play("C");
+  EXPECT_EQ(speaker.Tones().size(), 2u) << "a stopped speaker plays no further music";
+}
+
+}  // namespace

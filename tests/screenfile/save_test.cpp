@@ -18,6 +18,7 @@
 #include "screenfile/coded_reader.h"
 #include "screenfile/formats.h"
 #include "screenfile/save.h"
+#include "screenfile/screen_file.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"
 #include "support/editor_fixture.h"
@@ -536,6 +537,80 @@ TEST_F(SaveTest, BlanksAndNonAsciiLettersMakeValidNames) {
     EXPECT_EQ(con().bells(), 0);
     EXPECT_EQ(dir.Read(c.file), Expected(WriteAnsi, None));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing with a SAUCE record (read with a file or given with Alt-T) saves it after its data,
+// with the fields of this save, and loads back with it; the other files of a name without a dot
+// get it too, each with its own file type.
+TEST_F(SaveTest, ADrawingWithARecordSavesItAndLoadsBackWithIt) {
+  SauceRecord record;
+  record.title = "Welcome";
+  record.author = "Ann";
+  record.date = "19940101";
+  record.fileSize = 7;
+  record.tInfo1 = 160;
+  record.flags = 0x12;
+  record.fontName = "IBM VGA";
+  record.comments = {"a comment"};
+  con().Do([&] { State->Info->sauce = record; });
+  const std::string dayBefore = TodaysSauceDate();
+  SaveAs(Typed("rec"));
+  MarkAndAct(con(), None);
+  Run();
+  const std::string dayAfter = TodaysSauceDate();
+  EXPECT_EQ(dir.Listing(), "REC.ANS REC.ASC REC.AVT");
+  struct Case {
+    const char* file;
+    ScreenWriter writer;
+    int fileType;
+  };
+  for (const Case c : {Case{"REC.ANS", WriteAnsi, 1}, Case{"REC.AVT", WriteAvatar, 5}, Case{"REC.ASC", WritePlainText, 0}}) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes = dir.Read(c.file);
+    const std::string data = Expected(c.writer, None);
+    ASSERT_EQ(bytes.size(), data.size() + 1 + 5 + 64 + 128);
+    EXPECT_EQ(bytes.substr(0, data.size() + 1), data + "\x1a");
+    EXPECT_EQ(bytes.substr(data.size() + 1, 14), "COMNTa comment");
+    const std::string r = bytes.substr(bytes.size() - 128);
+    EXPECT_EQ(r.substr(0, 14), "SAUCE00Welcome");
+    const std::string date = r.substr(82, 8);
+    EXPECT_TRUE(date == dayBefore || date == dayAfter) << "today's date, not " << date;
+    const auto byte = [&r](int at) { return static_cast<unsigned char>(r[at]); };
+    EXPECT_EQ(byte(90) | byte(91) << 8 | byte(92) << 16 | byte(93) << 24, static_cast<int>(data.size())) << "FileSize";
+    EXPECT_EQ(byte(94), 1) << "DataType: character";
+    EXPECT_EQ(byte(95), c.fileType) << "FileType";
+    EXPECT_EQ(byte(96) | byte(97) << 8, 80) << "the width saved";
+    EXPECT_EQ(byte(98) | byte(99) << 8, 2) << "the rows saved";
+    EXPECT_EQ(byte(104), 1) << "one comment line";
+    EXPECT_EQ(byte(105), 0x12) << "the flags kept";
+    EXPECT_EQ(r.substr(106, 7), "IBM VGA");
+  }
+
+  // Loaded again, the drawing has the record as saved and the same cells.
+  UseConsole(true, true);
+  EXPECT_EQ(Run({dir.path() + "/REC.ANS"}), -1);
+  ASSERT_TRUE(State->Info->sauce);
+  EXPECT_EQ(State->Info->sauce->title, "Welcome");
+  EXPECT_EQ(State->Info->sauce->comments, std::vector<std::string>{"a comment"});
+  EXPECT_EQ(State->Info->sauce->tInfo2, 2);
+  EXPECT_EQ(EditCell(1, 1), (Cell{'H', 0x1F}));
+  EXPECT_EQ(EditCell(4, 1), (Cell{'X', 0x0C}));
+  EXPECT_EQ(EditCell(1, 2), (Cell{'a', 0x07}));
+  EXPECT_EQ(EditCell(1, 3).ch, ' ') << "nothing of the record is drawn";
+}
+
+// A loaded file without a record saves without one: no ^Z, nothing after the data.
+TEST_F(SaveTest, AFileWithoutARecordSavesWithoutOne) {
+  dir.Write("plain.ans", Esc + "[1;44mHi\r\n");
+  SaveAs(Typed("again.ans"));
+  MarkAndAct(con(), None);
+  Run({dir.path() + "/plain.ans"});
+  EXPECT_FALSE(State->Info->sauce);
+  EXPECT_EQ(dir.Read("AGAIN.ANS").find('\x1a'), std::string::npos);
 }
 
 }  // namespace

@@ -31,12 +31,17 @@ void ScreenFixture::UseDocument(int rows) {
   doc = Document(rows, Cell{' ', 0x03});
   for (int y = 1; y < rows - ViewRows + 1; ++y)
     for (int x = 1; x <= DrawingCols; ++x) doc.Put(x, y, Marker(x, y));
-  term = std::make_unique<TermInterpreter>(doc, TermHooks{[this] { ++bells; }, &player});
+  term = std::make_unique<TermInterpreter>(doc, TermHooks{[this] { ++bells; }, &player}, SavedCursor{}, options);
 }
 
 void ScreenFixture::NextFile() {
   const SavedCursor saved = term->Saved();
-  term = std::make_unique<TermInterpreter>(doc, TermHooks{[this] { ++bells; }, &player}, saved);
+  term = std::make_unique<TermInterpreter>(doc, TermHooks{[this] { ++bells; }, &player}, saved, options);
+}
+
+void ScreenFixture::UseOptions(TermOptions chosen) {
+  options = chosen;
+  NextFile();
 }
 
 void ScreenFixture::FeedByteByByte(std::string_view bytes) {

@@ -50,6 +50,9 @@ class ScreenFixture : public ::testing::Test {
   // A fresh interpreter on the same document, as a load makes one for the next file: the
   // position saved by ESC[s and the music settings carry over.
   void NextFile();
+  // A fresh interpreter on the same document that reads the way the options say (kept for the
+  // interpreters after it).
+  void UseOptions(TermOptions options);
   // Every byte to the interpreter in one write, or one byte per write.
   void Feed(std::string_view bytes) { term->Write(bytes); }
   void FeedByteByByte(std::string_view bytes);
@@ -72,6 +75,7 @@ class ScreenFixture : public ::testing::Test {
   MusicSettings music;
   MusicPlayer player{speaker, music};
   int bells = 0;
+  TermOptions options;
   std::unique_ptr<TermInterpreter> term;
 };
 

@@ -12,6 +12,11 @@ HeadlessConsole& HeadlessConsole::Key(KeyWord k) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::KeyAt(std::uint64_t ms, KeyWord k) {
+  script_.push_back({{ConsoleEvent::KeyPress, k, 0, 0}, {}, 0, ms});
+  return *this;
+}
+
 HeadlessConsole& HeadlessConsole::Type(const std::string& text) {
   for (unsigned char c : text) Key(static_cast<KeyWord>(c));
   return *this;
@@ -58,6 +63,13 @@ bool HeadlessConsole::WaitForEvent(unsigned ms) {
     if (step.idleMs == 0) script_.pop_front();
     if (left == 0) return false;
   }
+  if (script_.empty()) return true;
+  const std::uint64_t due = script_.front().at;
+  if (due > now_ + left) {  // the key comes later than the program waits
+    now_ += left;
+    return false;
+  }
+  now_ = std::max(now_, due);
   return true;
 }
 
@@ -79,6 +91,7 @@ ConsoleEvent HeadlessConsole::ReadEvent() {
     action();
   }
   if (script_.empty()) throw ScriptExhausted{};
+  now_ = std::max(now_, script_.front().at);
   ConsoleEvent e = script_.front().event;
   script_.pop_front();
   return e;
@@ -109,6 +122,6 @@ std::vector<HeadlessConsole::Tone> HeadlessConsole::Tones() const {
 
 bool HeadlessConsole::EventPending() {
   for (const Step& s : script_)
-    if (!s.action) return true;
+    if (!s.action) return s.idleMs == 0 && s.at <= now_;
   return false;
 }

@@ -29,6 +29,9 @@ class HeadlessConsole : public Console {
   HeadlessConsole& Type(const std::string& text);
   // Each byte of the text as a key typed by a paste; a line feed as Enter.
   HeadlessConsole& Paste(const std::string& text);
+  // A key that arrives only when the virtual clock reaches ms: until then no event is pending, and
+  // a program that waits for it waits until then.
+  HeadlessConsole& KeyAt(std::uint64_t ms, KeyWord k);
   HeadlessConsole& Click(KeyWord button, int screenX, int screenY);
   HeadlessConsole& MoveMouse(int screenX, int screenY);
   // The user does nothing for ms (on the virtual clock): a program waiting that long for input
@@ -75,6 +78,7 @@ class HeadlessConsole : public Console {
     ConsoleEvent event;
     std::function<void()> action;
     std::uint64_t idleMs = 0;  // a stretch of no input, in place of an event
+    std::uint64_t at = 0;      // the virtual time from which the event is there
   };
   static bool IsEvent(const Step& s) { return !s.action && s.idleMs == 0; }
   std::deque<Step> script_;

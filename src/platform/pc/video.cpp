@@ -7,5 +7,6 @@ void VideoMemory::Reset(std::uint8_t attr) {
     for (auto& c : row) c = Cell{' ', attr};
   cursorX = cursorY = 1;
   cursorShape = CursorUnderline;
+  iceColors = false;
   pointer = PointerView{};
 }

@@ -27,6 +27,9 @@ struct VideoMemory {
   int cursorX = 1, cursorY = 1;  // 1-based screen position of the hardware cursor
   std::uint8_t cursorShape = CursorUnderline;
   bool color = true;  // false on a monochrome screen
+  // Attribute bit 7 shows a bright background instead of blinking (the VGA's blink bit off: iCE
+  // colours).
+  bool iceColors = false;
   PointerView pointer;
 
   // The cell at 1-based screen column x and row y.

@@ -9,22 +9,20 @@
 
 namespace {
 
-// The VGA palette, in attribute order (bit 0 blue, bit 1 green, bit 2 red, bit 3 intensity).
-constexpr std::uint32_t VgaPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// The ANSI colour number (red 1, green 2, blue 4) of a VGA colour's low three bits.
-
 // Monochrome renditions, held in the same int as colour attributes.
 enum : int { MonoBold = 1, MonoUnderline = 2, MonoReverse = 4, MonoBlink = 8 };
 
 // True when a monochrome attribute shows nothing (the character is not displayed).
 constexpr bool MonoInvisible(std::uint8_t attr) { return (attr & 0x77) == 0; }
 
-// The rendition a cell is shown in: the attribute itself in colour, the monochrome flags otherwise.
-int RenditionOf(std::uint8_t attr, ColorMode mode) {
-  if (mode != ColorMode::Mono) return attr;
+// Colour renditions: the foreground 0-15 in bits 0-3, the background 0-15 in bits 4-7, blink.
+constexpr int ColorBlink = 0x100;
+
+// The rendition a cell is shown in: its colours and blink in colour, the monochrome flags
+// otherwise. In iCE colours bit 7 makes the background bright and nothing blinks.
+int RenditionOf(std::uint8_t attr, ColorMode mode, bool ice) {
+  if (mode != ColorMode::Mono) return ice ? attr : (attr & 0x7F) | ((attr & 0x80) ? ColorBlink : 0);
+  if (ice) attr &= 0x7F;
   if (MonoInvisible(attr)) return 0;
   int r = (attr & 0x80) ? MonoBlink : 0;
   if (attr & 0x08) r |= MonoBold;
@@ -46,10 +44,8 @@ void AppendColor(std::string& out, int c, bool fg, ColorMode mode) {
     AppendNumber(out, static_cast<int>(rgb >> 8 & 0xFF));
     out += ';';
     AppendNumber(out, static_cast<int>(rgb & 0xFF));
-  } else if (fg) {
-    AppendNumber(out, ((c & 8) ? 90 : 30) + AnsiColorOf(c));
   } else {
-    AppendNumber(out, 40 + AnsiColorOf(c));
+    AppendNumber(out, ((c & 8) ? (fg ? 90 : 100) : (fg ? 30 : 40)) + AnsiColorOf(c));
   }
 }
 
@@ -72,8 +68,8 @@ std::string FullSgr(int to, ColorMode mode) {
   p += ';';
   AppendColor(p, to & 0x0F, true, mode);
   p += ';';
-  AppendColor(p, to >> 4 & 7, false, mode);
-  if (to & 0x80) p += ";5";
+  AppendColor(p, to >> 4 & 15, false, mode);
+  if (to & ColorBlink) p += ";5";
   return p;
 }
 
@@ -96,12 +92,12 @@ std::string ChangeSgr(int from, int to, ColorMode mode) {
     AppendColor(c, to & 0x0F, true, mode);
     AppendParam(p, c);
   }
-  if ((from ^ to) & 0x70) {
+  if ((from ^ to) & 0xF0) {
     std::string c;
-    AppendColor(c, to >> 4 & 7, false, mode);
+    AppendColor(c, to >> 4 & 15, false, mode);
     AppendParam(p, c);
   }
-  if ((from ^ to) & 0x80) AppendParam(p, (to & 0x80) ? "5" : "25");
+  if ((from ^ to) & ColorBlink) AppendParam(p, (to & ColorBlink) ? "5" : "25");
   return p;
 }
 
@@ -120,9 +116,9 @@ void AppendSgr(std::string& out, int& current, int to, ColorMode mode) {
 }
 
 // Appends one cell: its SGR change, if any, and its character as UTF-8.
-void AppendCell(std::string& out, int& sgr, const Cell& cell, ColorMode mode) {
-  AppendSgr(out, sgr, RenditionOf(cell.attr, mode), mode);
-  bool blank = mode == ColorMode::Mono && MonoInvisible(cell.attr);
+void AppendCell(std::string& out, int& sgr, const Cell& cell, ColorMode mode, bool ice) {
+  AppendSgr(out, sgr, RenditionOf(cell.attr, mode, ice), mode);
+  bool blank = mode == ColorMode::Mono && MonoInvisible(ice ? cell.attr & 0x7F : cell.attr);
   AppendUtf8(out, blank ? U' ' : Cp437ToUnicode(cell.ch));
 }
 
@@ -166,7 +162,7 @@ std::string CursorMove(int row, int col, int toRow, int toCol) {
 
 // Writes the cells of row r from column from to column to (1-based, inclusive).
 void AppendRun(std::string& out, TermState& st, const TermFrame& next, int r, int from, int to, ColorMode mode) {
-  for (int c = from; c <= to; ++c) AppendCell(out, st.sgr, next.cells[r - 1][c - 1], mode);
+  for (int c = from; c <= to; ++c) AppendCell(out, st.sgr, next.cells[r - 1][c - 1], mode, next.iceColors);
   st.row = r;
   st.col = to == ScreenCols ? 0 : to + 1;
 }
@@ -195,7 +191,7 @@ void SendChanges(std::string& out, TermState& st, const TermFrame& next, ColorMo
       if (st.row == r && st.col != 0 && st.col < c) {
         std::string fill;
         int sgr = st.sgr;
-        for (int k = st.col; k < c; ++k) AppendCell(fill, sgr, want[k - 1], mode);
+        for (int k = st.col; k < c; ++k) AppendCell(fill, sgr, want[k - 1], mode, next.iceColors);
         if (fill.size() <= CursorMove(st.row, st.col, r, c).size()) {
           out += fill;
           st.sgr = sgr;
@@ -240,13 +236,14 @@ TermFrame ComposeFrame(const VideoMemory& video) {
   f.cursorX = std::clamp(video.cursorX, 1, ScreenCols);
   f.cursorY = std::clamp(video.cursorY, 1, ScreenRows);
   f.cursorShape = video.cursorShape <= CursorHidden ? video.cursorShape : std::uint8_t{CursorUnderline};
+  f.iceColors = video.iceColors;
   return f;
 }
 
 std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode, bool fullRepaint) {
   std::string out;
   if (!shown.known) shown.visible = next.cursorShape == CursorHidden;  // so that DECTCEM is sent
-  if (fullRepaint || !shown.known) {
+  if (fullRepaint || !shown.known || shown.frame.iceColors != next.iceColors) {
     RepaintAll(out, shown, next, mode);
   } else {
     SendChanges(out, shown, next, mode);

@@ -15,6 +15,7 @@ struct TermFrame {
   Cell cells[ScreenRows][ScreenCols];
   int cursorX = 1, cursorY = 1;  // 1-based
   std::uint8_t cursorShape = CursorUnderline;
+  bool iceColors = false;  // attribute bit 7 is a bright background, not blinking
   friend bool operator==(const TermFrame&, const TermFrame&) = default;
 };
 
@@ -33,7 +34,8 @@ struct TermState {
 };
 
 // The bytes that change the terminal from what shown says to next; shown then describes next.
-// fullRepaint (or an unknown state) clears the terminal and sends every cell.
+// fullRepaint (or an unknown state, or a change between blinking and iCE colours) clears the
+// terminal and sends every cell.
 std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode, bool fullRepaint = false);
 
 // The bytes of the notice shown while the terminal is smaller than 80x25, for a terminal of

@@ -48,7 +48,9 @@ EntryField::EntryField(const Window& window, int row, int col, int width, std::s
   if (!controlChars_) keys_.AddCommands(ClearKeys);
 }
 
-bool EntryField::Edit(std::string& text) {
+bool EntryField::Edit(std::string& text) { return EditUntil(text, {}) == Key::Enter; }
+
+KeyWord EntryField::EditUntil(std::string& text, std::span<const KeyWord> leaveKeys) {
   text_ = text;
   pos_ = text_.size();
   first_ = 0;
@@ -59,11 +61,11 @@ bool EntryField::Edit(std::string& text) {
     Show();
     KeyWord key = 0;
     CommandCode cmd = keys_.GetCommand(key);
-    if (cmd == EditCmd::Accept) {
+    if (cmd == EditCmd::Cancel) return Key::Esc;
+    if (cmd == EditCmd::Accept || std::ranges::find(leaveKeys, key) != leaveKeys.end()) {
       text = text_;
-      return true;
+      return cmd == EditCmd::Accept ? Key::Enter : key;
     }
-    if (cmd == EditCmd::Cancel) return false;
     Act(cmd, key);
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/toolkit/command_processor.h"
@@ -26,6 +27,9 @@ class EntryField {
   // Edits text, starting with the cursor after its end, until Enter (true; text holds the edited
   // text) or Esc (false; text is unchanged). The window must be current.
   bool Edit(std::string& text);
+  // Edits text as Edit does, until Enter, Esc or one of the leave keys (to move to another field
+  // of a form); returns the key. For every key but Esc, text holds the edited text.
+  KeyWord EditUntil(std::string& text, std::span<const KeyWord> leaveKeys);
 
  private:
   void Act(CommandCode cmd, KeyWord key);

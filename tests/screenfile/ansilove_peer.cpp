@@ -1,0 +1,117 @@
+#include "screenfile/ansilove_peer.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/base/cell.h"
+
+namespace {
+
+constexpr int GlyphWidth = 8, GlyphHeight = 16;
+
+std::optional<PeerPicture> ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  PeerPicture p;
+  p.width = static_cast<int>(image.width);
+  p.height = static_cast<int>(image.height);
+  p.colors.resize(static_cast<std::size_t>(p.width) * p.height);
+  for (std::size_t i = 0; i < p.colors.size(); ++i)
+    p.colors[i] = static_cast<std::uint8_t>(NearestVgaColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]));
+  return p;
+}
+
+// The bytes ansilove takes as controls, never as glyphs.
+bool AnsiloveControl(int b) { return b == 9 || b == 10 || b == 13 || b == 26 || b == 27; }
+
+// The colour numbers a cell shows: its foreground on its background; bit 7 a bright background
+// in iCE colours, else blinking (a still picture shows the characters).
+std::pair<std::uint8_t, std::uint8_t> CellColors(std::uint8_t attr, bool ice) {
+  const std::uint8_t fg = attr & 0x0F;
+  const std::uint8_t bg = static_cast<std::uint8_t>(((attr >> 4) & 7) | (ice && (attr & 0x80) ? 8 : 0));
+  return {fg, bg};
+}
+
+bool BlankBlack(const PeerPicture& p, int cellX, int cellY) {
+  for (int y = 0; y < GlyphHeight; ++y)
+    for (int x = 0; x < GlyphWidth; ++x)
+      if (p.At(cellX * GlyphWidth + x, cellY * GlyphHeight + y) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir) {
+  const std::string png = workDir + "/peer.png";
+  std::remove(png.c_str());
+  const std::string command =
+      "ansilove -q " + std::string(iceColors ? "-i " : "") + "-o '" + png + "' '" + file + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return ReadPng(png);
+}
+
+std::optional<PeerFont> AnsiloveFont(const std::string& workDir) {
+  // Every character ansilove draws, 16 to a row, light grey on black.
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    bytes += AnsiloveControl(b) ? ' ' : static_cast<char>(b);
+    if (b % 16 == 15) bytes += '\n';
+  }
+  const std::string file = workDir + "/font.ans";
+  std::ofstream(file, std::ios::binary) << bytes;
+  const std::optional<PeerPicture> p = AnsilovePicture(file, false, workDir);
+  if (!p || p->width < 16 * GlyphWidth || p->height < 16 * GlyphHeight) return std::nullopt;
+  PeerFont font;
+  for (int b = 0; b < 256; ++b) {
+    if (AnsiloveControl(b)) continue;
+    std::array<std::uint8_t, 16> rows{};
+    for (int y = 0; y < GlyphHeight; ++y)
+      for (int x = 0; x < GlyphWidth; ++x)
+        if (p->At((b % 16) * GlyphWidth + x, (b / 16) * GlyphHeight + y) != 0) rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
+    font.glyphs[b] = rows;
+  }
+  return font;
+}
+
+std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont& font, const PeerPicture& picture) {
+  const int pictureRows = picture.height / GlyphHeight, pictureCols = picture.width / GlyphWidth;
+  if (pictureCols != DrawingCols) return "the picture is " + std::to_string(pictureCols) + " columns wide";
+  const int rows = std::max(doc.Rows(), pictureRows);
+  for (int y = 1; y <= rows; ++y)
+    for (int x = 1; x <= DrawingCols; ++x) {
+      const std::string where = std::to_string(x) + "," + std::to_string(y) + ": ";
+      const Cell c = doc.At(x, y);
+      if (y > pictureRows) {
+        const auto [fg, bg] = CellColors(c.attr, iceColors);
+        const bool blank = bg == 0 && (c.ch == ' ' || c.ch == 0 || c.ch == 255 || fg == 0);
+        if (!blank) return where + "only Velmor's document has this row, and the cell is not blank";
+        continue;
+      }
+      if (y > doc.Rows()) {
+        if (!BlankBlack(picture, x - 1, y - 1)) return where + "only ansilove's picture has this row, and the cell is not blank";
+        continue;
+      }
+      const auto& glyph = font.glyphs[c.ch];
+      if (!glyph) return where + "Velmor holds character " + std::to_string(c.ch) + ", which ansilove never draws";
+      const auto [fg, bg] = CellColors(c.attr, iceColors);
+      for (int py = 0; py < GlyphHeight; ++py)
+        for (int px = 0; px < GlyphWidth; ++px) {
+          const std::uint8_t want = ((*glyph)[py] & (0x80 >> px)) ? fg : bg;
+          const std::uint8_t got = picture.At((x - 1) * GlyphWidth + px, (y - 1) * GlyphHeight + py);
+          if (want != got)
+            return where + "Velmor's character " + std::to_string(c.ch) + " in attribute " + std::to_string(c.attr) +
+                   " shows colour " + std::to_string(want) + " at pixel " + std::to_string(px) + "," + std::to_string(py) +
+                   ", ansilove's colour " + std::to_string(got);
+        }
+    }
+  return {};
+}

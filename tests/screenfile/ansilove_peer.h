@@ -1,0 +1,35 @@
+// ansilove, the field's usual renderer, as a peer: a file's PNG drawn by it and read back into
+// cells. Each 8x16 cell of its picture is compared with the cell of a Velmor document drawn in
+// the same font: the glyphs are ansilove's own, taken from its picture of a file that holds every
+// character it draws, and every pixel is taken to the nearest of the sixteen VGA colours (so
+// PabloDraw's 24-bit colours, which ansilove draws exactly, compare as the nearest colour Velmor
+// reads them as).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/document.h"
+
+// A picture as VGA colour numbers, one per pixel.
+struct PeerPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> colors;
+  std::uint8_t At(int x, int y) const { return colors[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Runs ansilove on a file (with iCE colours when asked) and reads its PNG; nothing when it fails.
+std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir);
+
+// The glyphs of ansilove's font: for each character, 16 rows of 8 bits (bit 7 the left pixel);
+// nothing for the bytes ansilove never draws (TAB, LF, CR, ^Z, ESC).
+struct PeerFont {
+  std::array<std::optional<std::array<std::uint8_t, 16>>, 256> glyphs;
+};
+std::optional<PeerFont> AnsiloveFont(const std::string& workDir);
+
+// The first cell where the document, drawn in the font, differs from the picture, as "x,y: ..."; empty
+// when every cell is the same. Rows that only one of them has must be blank black in it.
+std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont& font, const PeerPicture& picture);
