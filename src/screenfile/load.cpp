@@ -76,15 +76,23 @@ struct FileBytes {
 
 // Reads the open file block by block. A failed read is reported after the bytes read so far;
 // one that brings no bytes ends the reading, since reading on would fail at the same place.
-void ReadWholeFile(DosFile& file, FileBytes& read) {
+// False, and the reading stopped, once the file holds more than any screen file could.
+bool ReadWholeFile(DosFile& file, FileBytes& read) {
   std::uint8_t block[BlockSize];
   while (true) {
     std::size_t got = 0;
     file.BlockRead(block, BlockSize, got);
     if (file.IoResult() != 0) read.errors += "Error reading File\r\n";
     read.bytes.insert(read.bytes.end(), block, block + got);
-    if (got < BlockSize) return;
+    if (read.bytes.size() > MaxScreenFileBytes) return false;
+    if (got < BlockSize) return true;
   }
+}
+
+// What a name that cannot be loaded gets: three bells, and the drawing as it was.
+void RefuseLoad() {
+  CursorWrite("\a\a\a");
+  ShowPointerIfMouse();
 }
 
 // The load command's starting text: the directory of the current name and "*.A??".
@@ -117,23 +125,36 @@ void LoadCommand() {
 void LoadScreen(std::string_view name) {
   HidePointer();
   if (name.empty() || !FileExists(name) || IsDevice(name)) {
-    CursorWrite("\a\a\a");
-    ShowPointerIfMouse();
+    RefuseLoad();
     return;
   }
-  SelectEditWindow();
-  SetOutputAttr(BlankAttr);
-  CursorShape(CursorFullBlock);
   FileBytes file;
   DosFile dosFile;
   Assign(dosFile, name);
   if (!OpenWithRetry(dosFile, 1)) {
     file.errors = "Cannot Open TxtFile " + std::string(name) + "\r\n";
+  } else if (!dosFile.IsRegularFile()) {
+    // The check is made on the open file itself (opened without waiting for a writer), so a name
+    // swapped for a pipe or a device since the check above is refused the same way.
+    dosFile.Close();
+    dosFile.IoResult();
+    RefuseLoad();
+    return;
   } else {
-    ReadWholeFile(dosFile, file);
+    const bool whole = ReadWholeFile(dosFile, file);
     dosFile.Close();
     if (dosFile.IoResult() != 0) file.errors += "Error closing TxtFile\r\n";
+    if (!whole) {
+      State->Hooks.showNotice(std::string(name) + " is larger than " + std::to_string(MaxScreenFileBytes >> 20) +
+                                  " MB, more than any screen",
+                              "[ Not Loaded ]");
+      ShowPointerIfMouse();
+      return;
+    }
   }
+  SelectEditWindow();
+  SetOutputAttr(BlankAttr);
+  CursorShape(CursorFullBlock);
   // The file is drawn on the drawing as a terminal with scrollback would draw it; the position
   // saved by ESC[s and the music settings carry over from the file before.
   const TermInterpreter* drawing = nullptr;  // the interpreter, once the reading has made it

@@ -16,6 +16,10 @@
 #include "screenfile/formats.h"
 #include "screenfile/interpreter.h"
 
+// The most bytes a screen file is read to: far more than the largest screens and animations (a
+// few megabytes), and a bound on what a file that is no screen can cost.
+constexpr std::size_t MaxScreenFileBytes = std::size_t{64} << 20;
+
 // What a reading may do besides drawing; left empty, a file is read without music or bells.
 struct ScreenReadOptions {
   std::function<void()> bell;    // rings for BEL

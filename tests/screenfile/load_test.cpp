@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,6 +40,14 @@ using Script = std::function<void(HeadlessConsole&)>;
 const std::string Esc = "\x1b";
 // Bright yellow on blue "Hi", a reset, a line end, red "X": the drawing colour ends red on black.
 const std::string SmallAnsi = Esc + "[1;33;44mHi" + Esc + "[0m\r\n" + Esc + "[31mX";
+
+// A row of the drawing itself (what the screen shows of it once the next frame is drawn), without
+// its trailing blanks.
+std::string DrawingRow(int y) {
+  std::string row;
+  for (const Cell& c : State->Drawing->Row(y)) row += static_cast<char>(c.ch);
+  return TrimTrailing(row, ' ');
+}
 
 // The drawing's cells, row by row.
 std::vector<Cell> DrawingCells() {
@@ -257,7 +270,9 @@ TEST_F(LoadTest, NamesLoadScreenRefusesRingThreeBellsAndLeaveTheDrawing) {
       {"a directory", Dos("SUB")},
       {"a character device", "/dev/null"},
       {"the DOS device NUL", "NUL"},
+      {"a pipe no program writes to", Dos("PIPE.ANS")},
   };
+  ASSERT_EQ(mkfifo((dir.path() + "/PIPE.ANS").c_str(), 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
@@ -272,6 +287,62 @@ TEST_F(LoadTest, NamesLoadScreenRefusesRingThreeBellsAndLeaveTheDrawing) {
     EXPECT_EQ(DrawingCells(), drawing);
     EXPECT_TRUE(PointerVisible());
   }
+}
+
+// A name that is swapped between a screen file and a pipe while loads run: each load takes the
+// file or refuses the pipe, and none waits for a writer that never comes.
+TEST_F(LoadTest, ANameSwappedForAPipeDuringLoadsNeverHangs) {
+  const std::string name = dir.path() + "/SWAP.ANS", file = dir.path() + "/file", fifo = dir.path() + "/fifo",
+                    next = dir.path() + "/next";
+  dir.Write("file", "screen");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(link(file.c_str(), name.c_str()), 0);
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {  // the name becomes the pipe and the file in turn, each time at once
+    for (bool pipe = true; !stop; pipe = !pipe)
+      if (link((pipe ? fifo : file).c_str(), next.c_str()) == 0) rename(next.c_str(), name.c_str());
+  });
+  int loaded = 0, refused = 0, wrong = 0;
+  con().Do([&] {
+    for (int i = 0; i < 400; ++i) {
+      const int bells = con().bells();
+      LoadScreen(Dos("SWAP.ANS"));
+      if (con().bells() != bells) ++refused;
+      else if (DrawingRow(1) == "screen") ++loaded;
+      else ++wrong;  // the pipe read as an empty screen
+    }
+  });
+  Run();
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(wrong, 0) << loaded << " loaded, " << refused << " refused";
+  EXPECT_EQ(loaded + refused, 400);
+}
+
+// A file bigger than any screen is not read to its end: a notice says so and the drawing stays.
+TEST_F(LoadTest, AFileLargerThanAnyScreenIsRefusedWithANotice) {
+  const std::string name = dir.path() + "/HUGE.ANS";
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << "x";
+  }
+  ASSERT_EQ(truncate(name.c_str(), static_cast<off_t>(MaxScreenFileBytes) + 1), 0);  // sparse: no disk used
+  std::vector<Cell> drawing, after;
+  std::string notice;
+  con().Do([&] {
+    FillDrawing();
+    drawing = DrawingCells();
+    LoadScreen(Dos("HUGE.ANS"));
+    after = DrawingCells();
+  });
+  con().Do([&] {  // while the notice waits for its key
+    for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y);
+  });
+  con().Key('q');
+  Run();
+  EXPECT_NE(notice.find("[ Not Loaded ]"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("larger than 64 MB"), std::string::npos) << notice;
+  EXPECT_EQ(after, drawing);
 }
 
 TEST_F(LoadTest, TheCommandLineLoadsAFileAPickedFileOrNothing) {
