@@ -17,7 +17,9 @@ constexpr std::string_view PcBoardExtensions[] = {".PCB"};
 constexpr std::string_view WildcatExtensions[] = {".BBS"};
 // Synchronet's text and menu files; WWIV's .MSG files hold heart codes, which a load tells apart.
 constexpr std::string_view CtrlAExtensions[] = {".MSG"};
-// The pipe-code boards and WWIV name their files .ASC, .ANS or .MSG like everyone else.
+constexpr std::string_view PngExtensions[] = {".PNG"};
+// The pipe-code boards and WWIV name their files .ASC, .ANS or .MSG like everyone else; the text
+// for today's terminals is usually named .ans or .txt, which other formats own.
 constexpr std::span<const std::string_view> NoExtensions;
 
 // Extensions shared by several packages' codes.
@@ -34,6 +36,9 @@ constexpr ScreenFormat Formats[] = {
     {"ctrla", CtrlAExtensions, WriteCtrlA, ScreenReader::CtrlACodes, false, 0, IceMarking::None},
     {"pipe", NoExtensions, WritePipe, ScreenReader::PipeCodes, false, 0, IceMarking::None},
     {"wwiv", NoExtensions, WriteWwiv, ScreenReader::WwivHeartCodes, false, 0, IceMarking::None},
+    // The exports: a picture drawn by libansilove, and ANSI in UTF-8 for today's terminals.
+    {"png", PngExtensions, nullptr, ScreenReader::CombinedInterpreter, false, 0, IceMarking::None, WritePng},
+    {"utf8", NoExtensions, nullptr, ScreenReader::CombinedInterpreter, false, 0, IceMarking::None, WriteUtf8Text},
 };
 
 // Names screens go by that no format writes, or that several packages share, and how their files
@@ -84,6 +89,6 @@ ScreenReader ReaderForName(std::string_view name) {
   for (const ReadingExtension& other : OtherScreenExtensions)
     if (other.extension == ext) return other.reader;
   for (const ScreenFormat& format : Formats)
-    if (std::ranges::find(format.extensions, ext) != format.extensions.end()) return format.reader;
+    if (!format.IsExport() && std::ranges::find(format.extensions, ext) != format.extensions.end()) return format.reader;
   return ScreenReader::CombinedInterpreter;
 }

@@ -37,6 +37,12 @@ struct ScreenFormat {
   bool carriesSauce;             // a saved file ends with the drawing's SAUCE record
   std::uint8_t sauceFileType;    // its FileType for the character data type: 0 ASCII, 1 ANSi, 5 Avatar
   IceMarking ice;
+  // For an export (a picture, a text for today's terminals): its writer, in place of writer, which
+  // is then empty. An export is written only, never read as a screen (its reader is never used:
+  // a file of its extension is read as a name no format lists), and carries no record.
+  ScreenExporter exporter = nullptr;
+
+  bool IsExport() const { return exporter != nullptr; }
 };
 
 // Every format, each once.
@@ -53,7 +59,7 @@ const ScreenFormat& PlainTextFormat();
 // content decide (DetectScreenReader in coded_reader.h).
 bool ExtensionNeedsDetection(std::string_view ext);
 // How a file of this name (its extension, in any case) is usually read: the other names screens
-// go by first (.TXT, .NFO, .DIZ and .MSG read as ANSI, .BBS as Avatar), then the formats' own
-// extensions; the combined reading for any other name. For the extensions that need detection
+// go by first (.TXT, .NFO, .DIZ and .MSG read as ANSI, .BBS as Avatar), then the screen-file
+// formats' own extensions; the combined reading for any other name. For the extensions that need detection
 // this is the reading a file gets whose content shows no one package's codes.
 ScreenReader ReaderForName(std::string_view name);

@@ -44,6 +44,9 @@ bool NeedsColorChange(std::uint8_t assumed, Cell cell);
 // Appends the SGR change a cell needs (if any) and takes its attribute as the assumed one.
 void AppendAnsiColor(std::string& out, std::uint8_t& assumed, Cell cell);
 
+// The sequence that switches a reader to iCE colours, before the screen.
+constexpr std::string_view AnsiIceIntroducer = "\x1b[?33h";
+
 // How an ANSI file begins: ESC[H for Home; cyan on black set in full and ESC[2J for Clear
 // Screen; nothing for any other action.
 std::string AnsiStartSequence(SaveAction action);

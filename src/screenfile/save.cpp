@@ -58,7 +58,7 @@ bool WriteTargets(const std::vector<SaveTarget>& targets, const Rect& area, Save
   for (const SaveTarget& target : targets) {
     const WriteResult written = WriteScreen(*target.format, *State->Drawing, area, action, *State->Info, today, target.file);
     if (!written.Ok()) {
-      problems += RefusalText(*target.format, *written.refused) + "\n";
+      problems += WriteFailureText(*target.format, written) + "\n";
       continue;
     }
     HidePointer();
@@ -96,6 +96,11 @@ Rect DrawingExtent(const Document& doc) {
 std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell) {
   return std::string(format.name) + " cannot write cell " + std::to_string(cell.x) + "," + std::to_string(cell.y) +
          ": " + std::string(RefusalReasons[static_cast<std::size_t>(cell.why)]);
+}
+
+std::string WriteFailureText(const ScreenFormat& format, const WriteResult& written) {
+  if (written.refused) return RefusalText(format, *written.refused);
+  return std::string(format.name) + ": " + written.failure;
 }
 
 std::vector<SaveTarget> SaveTargets(const std::string& name) {

@@ -21,6 +21,9 @@ std::vector<SaveTarget> SaveTargets(const std::string& name);
 // What the save says when a format cannot write a cell of the drawing: the format, the cell
 // (column, row) and why.
 std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell);
+// What the save says about a write that gave no bytes: the refusal, or the writer's own failure
+// ("png: libansilove: ...").
+std::string WriteFailureText(const ScreenFormat& format, const WriteResult& written);
 
 // Asks for a name, an area and a start action, and writes the screen file (or says which cell its
 // format cannot write, and writes none). An area that holds the whole drawing makes the file the

@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos_path.h"
 #include "screenfile/coded_reader.h"
+#include "screenfile/row_writer.h"
 #include "screenfile/sauce.h"
 
 namespace {
@@ -48,15 +49,14 @@ std::span<const std::uint8_t> WithTypedEscapes(std::span<const std::uint8_t> dat
 
 // Puts the introducer that says iCE colours into a writer's bytes.
 void MarkIceColors(IceMarking marking, std::string& bytes) {
-  static constexpr std::string_view Introducer = "\x1b[?33h";
   switch (marking) {
     case IceMarking::AnsiSequence:
-      bytes.insert(0, Introducer);
+      bytes.insert(0, AnsiIceIntroducer);
       break;
     case IceMarking::PascalLine: {
       static constexpr std::string_view Begin = "  Begin\r\n";
       const std::size_t at = bytes.find(Begin);
-      if (at != std::string::npos) bytes.insert(at + Begin.size(), "  AvStr('" + std::string(Introducer) + "');\r\n");
+      if (at != std::string::npos) bytes.insert(at + Begin.size(), "  AvStr('" + std::string(AnsiIceIntroducer) + "');\r\n");
       break;
     }
     case IceMarking::None:
@@ -140,7 +140,8 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
 }
 
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
-                        const ScreenInfo& info, std::string_view date, std::string_view name) {
+                        const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors) {
+  if (format.IsExport()) return format.exporter(doc, area, action, ExportStyle{info.iceColors, colors});
   WriteResult written = format.writer(doc, area, action);
   const bool withRecord = format.carriesSauce && info.sauce;
   if (!withRecord && ExtensionNeedsDetection(FSplit(name).ext)) {

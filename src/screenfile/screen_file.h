@@ -68,9 +68,11 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
 // iCE flag as the drawing has it (the other flags and the font name as they were). Given the
 // file's name, a file without a record whose name leaves the reading to its content (.BBS, .MSG,
 // .ASC) is made to read back by the format's reader (KeepReadableAs in coded_reader.h). The
-// format's refusal, when it cannot say a cell.
+// format's refusal, when it cannot say a cell. An export gets the drawing's iCE colours and the
+// colours asked for (for the text for today's terminals), and no record.
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
-                        const ScreenInfo& info, std::string_view date, std::string_view name = {});
+                        const ScreenInfo& info, std::string_view date, std::string_view name = {},
+                        TextColors colors = TextColors::Sixteen);
 
 // Today's date as SAUCE writes it, CCYYMMDD, in local time.
 std::string TodaysSauceDate();

@@ -33,14 +33,32 @@ struct UnwritableCell {
 };
 
 // What a writer makes of a rectangle: the bytes of the file, or, when the format cannot say one
-// of its cells, the first such cell and no bytes at all.
+// of its cells, the first such cell and no bytes at all; or, for a writer that hands the drawing
+// to a library (the picture), that library's message when it failed.
 struct WriteResult {
   std::string bytes;
   std::optional<UnwritableCell> refused;
-  bool Ok() const { return !refused.has_value(); }
+  std::string failure = {};
+  bool Ok() const { return !refused.has_value() && failure.empty(); }
 };
 
 using ScreenWriter = WriteResult (*)(const Document& doc, const Rect& area, SaveAction action);
+
+// How the text for today's terminals says colours.
+enum class TextColors : std::uint8_t {
+  Sixteen,    // the 16 SGR colours (30-37 and 90-97, 40-47 and 100-107)
+  TrueColor,  // the exact VGA colours as 24-bit SGR colours
+  None,       // no colours: the characters alone
+};
+
+// What an export (a file for other programs, never read back as a screen) is told besides the
+// drawing: what a screen file says in its own bytes, and how the colours are to be said.
+struct ExportStyle {
+  bool iceColors = false;  // attribute bit 7 is a bright background, not blinking
+  TextColors colors = TextColors::Sixteen;
+};
+
+using ScreenExporter = WriteResult (*)(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
 
 // ANSI text: the characters with the shortest SGR colour change wherever the colour changes.
 WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action);
@@ -50,6 +68,15 @@ WriteResult WriteAvatar(const Document& doc, const Rect& area, SaveAction action
 WriteResult WritePlainText(const Document& doc, const Rect& area, SaveAction action);
 // A Pascal procedure DoBanner that sends the ANSI form of the screen through AvStr and AvStrLn.
 WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction action);
+
+// A PNG picture in the VGA 8x16 font, 8 pixels a column, drawn by libansilove from the ANSI
+// writer's bytes (in iCE colours when the style says so): 80 columns wide, 16 pixels for each row
+// down to the last one the ANSI bytes write a character on. The characters libansilove takes as
+// controls whatever the font shows for them (TAB, LF, CR, ^Z, ESC) are refused.
+WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
+// Text for today's terminals: the characters in UTF-8, the colours as SGR sequences as the style
+// says, one line per row ending in a reset (where a colour was set) and LF.
+WriteResult WriteUtf8Text(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
 
 // The BBS packages' own colour codes (write_coded.cpp; the codes themselves in codes_*.cpp): the
 // characters with the fewest codes wherever the colour changes. A row that reaches column 80

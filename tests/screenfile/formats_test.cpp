@@ -38,6 +38,7 @@ TEST(FormatsTest, TheExtensionChoosesTheFormatExactlyAsWritten) {
       {".ANS ", "asc", WritePlainText},
       {".pcb", "asc", WritePlainText},
       {".PIP", "asc", WritePlainText},
+      {".png", "asc", WritePlainText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.ext + "'");
@@ -45,6 +46,9 @@ TEST(FormatsTest, TheExtensionChoosesTheFormatExactlyAsWritten) {
     EXPECT_EQ(format.name, c.format);
     EXPECT_EQ(format.writer, c.writer);
   }
+  // The picture is an export, offered by its extension too.
+  EXPECT_EQ(FormatForExtension(".PNG").name, "png");
+  EXPECT_EQ(FormatForExtension(".PNG").exporter, WritePng);
 }
 
 TEST(FormatsTest, TheNameChoosesTheFormat) {
@@ -71,7 +75,18 @@ TEST(FormatsTest, TheNameChoosesTheFormat) {
     EXPECT_EQ(format->extensions.empty() ? "" : format->extensions.front(), c.firstExtension);
     EXPECT_EQ(format->writer, c.writer);
   }
-  for (const char* unknown : {"", "ANS", "ansi", "png", "txt", ".ans", "PCBoard", "synchronet", "renegade"}) {
+  // The exports: the picture, and the text for today's terminals, which no extension chooses.
+  const std::pair<const char*, ScreenExporter> exports[] = {{"png", WritePng}, {"utf8", WriteUtf8Text}};
+  for (const auto& [name, exporter] : exports) {
+    SCOPED_TRACE(name);
+    const ScreenFormat* format = FormatNamed(name);
+    ASSERT_NE(format, nullptr);
+    EXPECT_TRUE(format->IsExport());
+    EXPECT_EQ(format->exporter, exporter);
+    EXPECT_FALSE(format->carriesSauce);
+  }
+  EXPECT_TRUE(FormatNamed("utf8")->extensions.empty());
+  for (const char* unknown : {"", "ANS", "ansi", "PNG", "utf-8", "txt", ".ans", "PCBoard", "synchronet", "renegade"}) {
     SCOPED_TRACE(unknown);
     EXPECT_EQ(FormatNamed(unknown), nullptr);
   }
@@ -84,7 +99,8 @@ TEST(FormatsTest, EveryNameAndExtensionBelongsToOneFormat) {
     SCOPED_TRACE(format.name);
     EXPECT_TRUE(names.insert(format.name).second) << "a name twice";
     EXPECT_EQ(FormatNamed(format.name), &format);
-    EXPECT_NE(format.writer, nullptr);
+    // A screen file has its writer, an export its exporter: one of the two.
+    EXPECT_NE(format.writer == nullptr, format.exporter == nullptr);
     // A format without extensions is chosen by its name only.
     for (std::string_view ext : format.extensions) {
       EXPECT_TRUE(extensions.insert(ext).second) << ext << " in two formats";
@@ -114,7 +130,11 @@ TEST(FormatsTest, EachCodedFormatIsReadByItsOwnReader) {
     ASSERT_NE(FormatNamed(name), nullptr) << name;
     EXPECT_EQ(static_cast<int>(FormatNamed(name)->reader), static_cast<int>(reader)) << name;
   }
-  EXPECT_EQ(ScreenFormats().size(), std::size(readers));
+  std::size_t screenFiles = 0;
+  for (const ScreenFormat& format : ScreenFormats()) screenFiles += format.IsExport() ? 0 : 1;
+  EXPECT_EQ(screenFiles, std::size(readers));
+  // A file named as an export is read as any name no format lists.
+  EXPECT_EQ(static_cast<int>(ReaderForName("X.PNG")), static_cast<int>(ScreenReader::CombinedInterpreter));
 }
 
 }  // namespace
