@@ -11,22 +11,34 @@ namespace {
 
 constexpr int GlyphWidth = 8, GlyphHeight = 16;
 
-std::optional<PeerPicture> ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+// Reads a PNG that libpng's simplified reader has begun on.
+std::optional<RgbPicture> FinishRead(png_image& image) {
   image.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
     png_image_free(&image);
     return std::nullopt;
   }
-  PeerPicture p;
+  RgbPicture p;
   p.width = static_cast<int>(image.width);
   p.height = static_cast<int>(image.height);
-  p.colors.resize(static_cast<std::size_t>(p.width) * p.height);
-  for (std::size_t i = 0; i < p.colors.size(); ++i)
-    p.colors[i] = static_cast<std::uint8_t>(NearestVgaColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]));
+  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
+  for (std::size_t i = 0; i < p.pixels.size(); ++i)
+    p.pixels[i] = static_cast<std::uint32_t>(rgb[3 * i]) << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+  return p;
+}
+
+std::optional<PeerPicture> ReadPng(const std::string& path) {
+  const std::optional<RgbPicture> rgb = DecodePngFile(path);
+  if (!rgb) return std::nullopt;
+  PeerPicture p;
+  p.width = rgb->width;
+  p.height = rgb->height;
+  p.colors.resize(rgb->pixels.size());
+  for (std::size_t i = 0; i < p.colors.size(); ++i) {
+    const std::uint32_t c = rgb->pixels[i];
+    p.colors[i] = static_cast<std::uint8_t>(NearestVgaColor(c >> 16, c >> 8 & 0xFF, c & 0xFF));
+  }
   return p;
 }
 
@@ -49,6 +61,29 @@ bool BlankBlack(const PeerPicture& p, int cellX, int cellY) {
 }
 
 }  // namespace
+
+std::optional<RgbPicture> DecodePng(const std::string& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+  return FinishRead(image);
+}
+
+std::optional<RgbPicture> DecodePngFile(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  return FinishRead(image);
+}
+
+std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir) {
+  const std::string png = workDir + "/peer.png";
+  std::remove(png.c_str());
+  const std::string command = "ansilove -q -c 80 -f 80x25 -b 8 " + std::string(iceColors ? "-i " : "") + "-o '" + png +
+                              "' '" + file + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return DecodePngFile(png);
+}
 
 std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir) {
   const std::string png = workDir + "/peer.png";

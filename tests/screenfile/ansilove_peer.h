@@ -20,6 +20,19 @@ struct PeerPicture {
   std::uint8_t At(int x, int y) const { return colors[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// A picture's exact pixels, 0xRRGGBB each.
+struct RgbPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+// A PNG's pixels, from its bytes or from a file; nothing when it is no PNG libpng can read.
+std::optional<RgbPicture> DecodePng(const std::string& bytes);
+std::optional<RgbPicture> DecodePngFile(const std::string& path);
+// Runs ansilove on a file as the exports ask it (80 columns, the VGA 8x16 font, 8 pixels a
+// column; iCE colours when asked): its PNG's exact pixels, nothing when it fails.
+std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir);
+
 // Runs ansilove on a file (with iCE colours when asked) and reads its PNG; nothing when it fails.
 std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir);
 

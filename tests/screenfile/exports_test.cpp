@@ -1,0 +1,210 @@
+// The exports against real peers: the PNG picture pixel for pixel against ansilove's own picture
+// of the same ANSI bytes, and the text for today's terminals read by libvterm cell by cell.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e/virtual_terminal.h"
+#include "platform/base/cell.h"
+#include "platform/base/cp437.h"
+#include "screenfile/ansilove_peer.h"
+#include "screenfile/formats.h"
+#include "screenfile/save.h"
+#include "screenfile/screen_file.h"
+#include "screenfile/terminal_peer.h"
+#include "screenfile/writer_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int GlyphWidth = 8, GlyphHeight = 16;
+
+// A drawing of random characters (those given) in random colours, blanks common, rows of every
+// length; a fixed seed.
+Document RandomDrawing(unsigned seed, int rows, const std::vector<int>& characters) {
+  std::mt19937 rng(seed);
+  std::vector<Put> puts;
+  for (int y = 1; y <= rows; ++y) {
+    const int length = static_cast<int>(rng() % 81);
+    for (int x = 1; x <= length; ++x) {
+      const int c = rng() % 4 == 0 ? ' ' : characters[rng() % characters.size()];
+      puts.push_back({x, y, std::string(1, static_cast<char>(c)), static_cast<std::uint8_t>(rng() % 256)});
+    }
+  }
+  return DrawingOf(puts, std::max(rows, Document::MinRows));
+}
+
+// Every character except the five libansilove acts on.
+std::vector<int> PictureCharacters() {
+  std::vector<int> cs;
+  for (int c = 0; c < 256; ++c)
+    if (c != 9 && c != 10 && c != 13 && c != 26 && c != 27) cs.push_back(c);
+  return cs;
+}
+
+std::vector<int> AllCharacters() {
+  std::vector<int> cs;
+  for (int c = 0; c < 256; ++c) cs.push_back(c);
+  return cs;
+}
+
+ScreenInfo Ice(bool on) {
+  ScreenInfo info;
+  info.iceColors = on;
+  return info;
+}
+
+// The PNG export of drawings beside ansilove's picture of the very bytes Velmor's ANSI writer
+// gives for them: the same pixels, 80 columns of 8 pixels, 16 pixels a row down to the last row
+// that holds a character or a coloured blank.
+TEST(PngExportTest, ThePictureIsAnsilovesOwnPictureOfTheAnsiBytes) {
+  struct Case {
+    const char* what;
+    Document drawing;
+    bool ice;
+    int rows;  // the picture's rows
+  };
+  const Case cases[] = {
+      {"random colours, blinking", RandomDrawing(11, 23, PictureCharacters()), false, 23},
+      {"random colours in iCE", RandomDrawing(12, 23, PictureCharacters()), true, 23},
+      {"a tall drawing", RandomDrawing(13, 60, PictureCharacters()), false, 60},
+      {"a full row, then a short one", DrawingOf({{1, 1, std::string(80, '\xdb'), 0x1E}, {1, 2, "x", 0x07}}), false, 2},
+      {"coloured blanks at the end", DrawingOf({{1, 1, "top", 0x07}, {1, 30, "    ", 0xC0}}, 40), true, 30},
+  };
+  TempDir dir;
+  const ScreenFormat& png = *FormatNamed("png");
+  const ScreenFormat& ans = *FormatNamed("ans");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Rect whole = DrawingExtent(c.drawing);
+    const WriteResult written = WriteScreen(png, c.drawing, whole, SaveAction::None, Ice(c.ice), "20260101");
+    ASSERT_TRUE(written.Ok()) << written.failure;
+    const std::optional<RgbPicture> ours = DecodePng(written.bytes);
+    ASSERT_TRUE(ours) << "not a PNG";
+    EXPECT_EQ(ours->width, 80 * GlyphWidth);
+    EXPECT_EQ(ours->height, c.rows * GlyphHeight);
+
+    dir.Write("same.ans", WriteScreen(ans, c.drawing, whole, SaveAction::None, Ice(c.ice), "20260101").bytes);
+    const std::optional<RgbPicture> peer = AnsiloveRgb(dir.File("same.ans"), c.ice, dir.path());
+    ASSERT_TRUE(peer) << "ansilove failed";
+    ASSERT_EQ(peer->width, ours->width);
+    ASSERT_EQ(peer->height, ours->height);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < ours->pixels.size(); ++i) differ += ours->pixels[i] != peer->pixels[i];
+    EXPECT_EQ(differ, 0u) << "pixels that differ from ansilove's";
+  }
+}
+
+// The colours are the VGA palette's, a bright background where iCE colours say bit 7 is one.
+TEST(PngExportTest, BackgroundsAreTheVgaColoursAndBitSevenFollowsTheIceMode) {
+  const Document drawing = DrawingOf({{1, 1, " ", 0x10}, {2, 1, " ", 0x90}, {3, 1, " ", 0x47}});
+  struct Case {
+    bool ice;
+    std::uint32_t second;  // the second cell's background: blue, or bright blue in iCE colours
+  };
+  for (const Case c : {Case{false, VgaPalette[1]}, Case{true, VgaPalette[9]}}) {
+    SCOPED_TRACE(c.ice ? "iCE" : "blink");
+    const WriteResult written = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{c.ice});
+    const std::optional<RgbPicture> p = DecodePng(written.bytes);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->At(4, 8), VgaPalette[1]);
+    EXPECT_EQ(p->At(GlyphWidth + 4, 8), c.second);
+    EXPECT_EQ(p->At(2 * GlyphWidth + 4, 8), VgaPalette[4]);
+    EXPECT_EQ(p->At(3 * GlyphWidth + 4, 8), VgaPalette[0]);
+  }
+}
+
+// A character that libansilove would act on cannot be drawn: the first one is named, and no
+// picture is made (not one cut short where a ^Z would end libansilove's input).
+TEST(PngExportTest, ACharacterTheRendererActsOnIsRefused) {
+  for (int ch : {9, 10, 13, 26, 27}) {
+    SCOPED_TRACE(ch);
+    const Document drawing = DrawingOf({{1, 1, "before", 0x07}, {5, 3, std::string(1, static_cast<char>(ch)), 0x1F}});
+    const WriteResult written = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, {});
+    ASSERT_TRUE(written.refused);
+    EXPECT_EQ(*written.refused, (UnwritableCell{5, 3, UnwritableCell::Why::Character}));
+    EXPECT_TRUE(written.bytes.empty());
+    EXPECT_EQ(WriteFailureText(*FormatNamed("png"), written), "png cannot write cell 5,3: its character is reserved");
+  }
+}
+
+// The colour index a terminal shows for a PC colour, 0 to 15.
+int TerminalIndex(int pcColor) { return AnsiIndex[pcColor & 7] + (pcColor & 8); }
+
+// What libvterm shows of the text: every cell's character, its background, the foreground of a
+// character that is not a blank, and blinking; the row's cells after the text blank black.
+void ExpectTerminalShows(const Document& drawing, const std::string& text, const ExportStyle& style) {
+  std::string asTtyGivesIt;  // a terminal's line discipline turns each LF into CR LF
+  for (char c : text) asTtyGivesIt += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const int rows = DrawingExtent(drawing).y2;
+  VirtualTerminal term(80, rows + 1);
+  term.Write(asTtyGivesIt);
+  int wrong = 0;
+  for (int y = 1; y <= rows; ++y)
+    for (int x = 1; x <= DrawingCols; ++x) {
+      const Cell c = drawing.At(x, y);
+      const VirtualTerminal::CellView v = term.Cell(x, y);
+      const bool bit7 = (c.attr & Attr::Blink) != 0;
+      const int fore = c.attr & 0x0F, back = ((c.attr >> 4) & 7) | (style.iceColors && bit7 ? 8 : 0);
+      std::string glyph;
+      AppendUtf8(glyph, Cp437ToUnicode(c.ch));
+      const std::string shown = v.text.empty() ? " " : v.text;
+      bool ok = shown == glyph;
+      if (style.colors == TextColors::Sixteen) {
+        ok = ok && BgIndex(v.bg) == TerminalIndex(back);
+        if (c.ch != ' ') ok = ok && FgIndex(v.fg) == TerminalIndex(fore) && v.blink == (!style.iceColors && bit7);
+      } else if (style.colors == TextColors::TrueColor) {
+        const bool blankBlack = c.ch == ' ' && back == 0;
+        ok = ok && (blankBlack ? (v.bg.isDefault || v.bg.Rgb() == 0) : v.bg.Rgb() == VgaPalette[back]);
+        if (c.ch != ' ') ok = ok && v.fg.Rgb() == VgaPalette[fore] && v.blink == (!style.iceColors && bit7);
+      } else {
+        ok = ok && v.fg.isDefault && v.bg.isDefault && !v.blink;
+      }
+      if (!ok && wrong++ < 3)
+        ADD_FAILURE() << x << "," << y << ": character " << int(c.ch) << " attribute " << int(c.attr) << " shows '"
+                      << v.text << "' fg " << v.fg.index << "/" << std::hex << v.fg.Rgb() << " bg " << std::dec
+                      << v.bg.index << "/" << std::hex << v.bg.Rgb() << std::dec << " blink " << v.blink;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+// The text fed to libvterm shows every cell of the drawing, every CP437 character included, in
+// its colours, for each way of saying them and both meanings of bit 7.
+TEST(Utf8ExportTest, ATerminalShowsTheDrawingCellForCell) {
+  struct Case {
+    const char* what;
+    ExportStyle style;
+  };
+  const Case cases[] = {
+      {"16 colours, blinking", {false, TextColors::Sixteen}},
+      {"16 colours, iCE", {true, TextColors::Sixteen}},
+      {"24-bit, blinking", {false, TextColors::TrueColor}},
+      {"24-bit, iCE", {true, TextColors::TrueColor}},
+      {"no colours", {false, TextColors::None}},
+  };
+  const Document drawing = RandomDrawing(21, 23, AllCharacters());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = WriteUtf8Text(drawing, DrawingExtent(drawing), SaveAction::None, c.style).bytes;
+    ExpectTerminalShows(drawing, text, c.style);
+  }
+}
+
+// One line per row, each ending in a reset where it set a colour; nothing but SGR sequences and
+// UTF-8 text (no control byte of the drawing reaches the terminal); no colours at all without them.
+TEST(Utf8ExportTest, OneLinePerRowWithAResetAndNoControlBytes) {
+  const Document drawing = DrawingOf({{1, 1, "\x01\x1b\x07\x1a", 0x4E}, {1, 2, "", 0x07}, {1, 3, std::string(80, 'x'), 0x1F}});
+  const std::string text = WriteUtf8Text(drawing, DrawingExtent(drawing), SaveAction::None, {}).bytes;
+  EXPECT_EQ(text,
+            "\x1b[41;93m\xe2\x98\xba\xe2\x86\x90\xe2\x80\xa2\xe2\x86\x92\x1b[0m\n"
+            "\n"
+            "\x1b[44;97m" + std::string(80, 'x') + "\x1b[0m\n");
+  const std::string plain = WriteUtf8Text(drawing, DrawingExtent(drawing), SaveAction::None, {false, TextColors::None}).bytes;
+  EXPECT_EQ(plain, "\xe2\x98\xba\xe2\x86\x90\xe2\x80\xa2\xe2\x86\x92\n\n" + std::string(80, 'x') + "\n");
+  const std::string exact = WriteUtf8Text(DrawingOf({{1, 1, "A", 0x9C}}), Rect{1, 1, 80, 1}, SaveAction::None, {true, TextColors::TrueColor}).bytes;
+  EXPECT_EQ(exact, "\x1b[48;2;85;85;255;38;2;255;85;85mA\x1b[0m\n");
+}
+
+}  // namespace
