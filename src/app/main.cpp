@@ -1,10 +1,11 @@
-// velmor [FILE|PATTERN]: the BBS screen editor.
+// velmor [FILE|PATTERN]: the BBS screen editor; velmor convert IN... -o OUT: its conversions.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/editor_main.h"
+#include "convert/convert_command.h"
 #include "platform/pc/arena.h"
 #include "platform/base/cp437.h"
 #include "platform/base/process_signals.h"
@@ -12,8 +13,11 @@
 
 namespace {
 
+constexpr const char* Version = "velmor 0.04\n";
+
 constexpr const char* Usage =
-    "Usage: velmor [FILE|PATTERN]\n"
+    "Usage: velmor [--] [FILE|PATTERN]\n"
+    "       velmor convert [OPTION]... IN... -o OUT\n"
     "An editor for BBS screens: colour text screens in the PC's graphic characters.\n"
     "\n"
     "FILE      a screen file to load (ANSI, Avatar or ANSI music)\n"
@@ -22,27 +26,40 @@ constexpr const char* Usage =
     "\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
+    "  --             ends the options: a name after it is a file even if it starts with '-'\n"
     "\n"
-    "Inside the editor, Alt-H lists the command keys and Alt-X ends the program.\n";
+    "Inside the editor, Alt-H lists the command keys and Alt-X ends the program.\n"
+    "velmor convert --help tells how to convert screen files without the editor.\n";
+
+// A usage error: its message and where the help is, exit code 2.
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "velmor: %s\nTry 'velmor --help'.\n", message.c_str());
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && !std::strcmp(argv[1], "convert")) return RunConvertCommand({argv + 2, argv + argc}, Version);
   std::vector<std::string> args;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+    const std::string arg = argv[i];
+    if (!optionsEnded && (arg == "--help" || arg == "-h")) {
       std::fputs(Usage, stdout);
       return 0;
     }
-    if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-V")) {
-      std::puts("velmor 0.04");
+    if (!optionsEnded && (arg == "--version" || arg == "-V")) {
+      std::fputs(Version, stdout);
       return 0;
     }
-    if (!std::strcmp(argv[i], "--") && i + 1 < argc) {
-      args.push_back(Utf8ToCp437(argv[i + 1]));
-      break;
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
     }
-    args.push_back(Utf8ToCp437(argv[i]));
+    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') return UsageError("unknown option " + arg);
+    if (!args.empty()) return UsageError("one file at a time: " + arg + " is one too many");
+    args.push_back(Utf8ToCp437(arg));
   }
   // A write to a closed pipe or past `ulimit -f` fails and is reported like any failed write.
   IgnoreWriteSignals();

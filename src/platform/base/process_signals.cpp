@@ -1,5 +1,7 @@
 #include "platform/base/process_signals.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <iterator>
 
@@ -19,6 +21,19 @@ static_assert(std::atomic<EndingHook>::is_always_lock_free, "hooks are read insi
 constexpr int WriteSignals[] = {SIGPIPE, SIGXFSZ};
 volatile sig_atomic_t writeSignalsSetAside = 0;
 volatile sig_atomic_t writeSignalWasIgnored[std::size(WriteSignals)] = {};
+
+// An ending signal for a program without a terminal: the hooks, then the end the signal's default
+// action makes. Async-signal-safe.
+void EndAfterHooks(int sig) {
+  RunEndingHooks(sig);
+  signal(sig, SIG_DFL);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  sigprocmask(SIG_UNBLOCK, &one, nullptr);
+  raise(sig);
+  _exit(128 + sig);  // not reached: the default action ends the program
+}
 
 }  // namespace
 
@@ -56,6 +71,18 @@ void RemoveEndingHook(EndingHook hook) {
 void RunEndingHooks(int signal) {
   for (auto& slot : hooks)
     if (EndingHook hook = slot.load()) hook(signal);
+}
+
+void RunEndingHooksOnEndingSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = EndAfterHooks;
+  sa.sa_mask = EndingSignalSet();  // one hook run at a time, never cut into by another signal
+  for (int sig : SignalsEndingByDefault()) {
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
 }
 
 EndingSignalsHeld::EndingSignalsHeld() {

@@ -21,6 +21,11 @@ void RemoveEndingHook(EndingHook hook);
 // Runs the hooks in the order they were added. Async-signal-safe.
 void RunEndingHooks(int signal);
 
+// For a program without a terminal to give back (the command line's conversions): from now on
+// every signal that ends the program by default runs the ending hooks first and then ends it as
+// it would have ended. A signal the program was started with ignored (nohup) stays ignored.
+void RunEndingHooksOnEndingSignals();
+
 // Keeps the ending signals away for a scope: one that comes meanwhile waits and acts when the
 // scope ends. For the short steps that must not be cut in two (a temporary file made and
 // recorded, a rename and the record cleared).

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,17 +197,30 @@ int OpenForReplacing(const std::string& path, Fd& held) {
   return TakeSharingLock(fd, FileMode);
 }
 
-}  // namespace
+// Gives the bytes their place under the temporary file's name: renamed over the target, or with
+// Keep put there only while the name is free. 0, or the errno of the failure.
+int PutInPlace(int dirFd, const std::string& base, ExistingFile existing) {
+  if (existing == ExistingFile::Replace)
+    return renameat(dirFd, pending.name, dirFd, base.c_str()) == 0 ? 0 : errno;
+  if (renameat2(dirFd, pending.name, dirFd, base.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the non-replacing rename: a new link fails as well when the name is
+  // taken, and the temporary name goes after it.
+  if (linkat(dirFd, pending.name, dirFd, base.c_str(), 0) != 0) return errno;
+  unlinkat(dirFd, pending.name, 0);
+  return 0;
+}
 
-ReplaceResult ReplaceFileContent(std::string_view name, std::string_view bytes) {
-  std::string host;
-  if (int error = ResolveName(name, NameUse::Create, host)) return {Step::Start, error};
+// The replacement once the name is a host path; writeDevice writes a character device.
+ReplaceResult ReplaceHostPath(const std::string& host, std::string_view bytes, ExistingFile existing,
+                              const std::function<ReplaceResult()>& writeDevice) {
   bool exists = false;
   struct stat st {};
   int error = 0;
   std::string target = FollowLinks(host, exists, st, error);
   if (error) return {Step::Start, error};
-  if (exists && S_ISCHR(st.st_mode)) return WriteToDevice(name, bytes);
+  if (existing == ExistingFile::Keep && (exists || target != host)) return {Step::Start, DosError::FileExists};
+  if (exists && S_ISCHR(st.st_mode)) return writeDevice();
   if (exists && !S_ISREG(st.st_mode)) return {Step::Start, DosError::AccessDenied};
 
   Fd old;
@@ -238,14 +252,36 @@ ReplaceResult ReplaceFileContent(std::string_view name, std::string_view bytes) 
   }
   {
     EndingSignalsHeld held;
-    if (renameat(dirFd.get(), pending.name, dirFd.get(), base.c_str()) != 0) {
-      int renameError = DosErrorFromErrno(errno);
+    if (int placeError = PutInPlace(dirFd.get(), base, existing)) {
       unlinkat(dirFd.get(), pending.name, 0);
       pending.active = 0;
-      return {Step::Write, renameError};
+      return {Step::Write, DosErrorFromErrno(placeError)};
     }
     pending.active = 0;
   }
   fsync(dirFd.get());  // the rename itself onto the disk; a directory that cannot be flushed is no failure
   return {};
+}
+
+// A character device named by its host path gets the bytes straight.
+ReplaceResult WriteToHostDevice(const std::string& host, std::string_view bytes) {
+  Fd device(open(host.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (device.get() < 0) return {Step::Start, DosErrorFromErrno(errno)};
+  fcntl(device.get(), F_SETFL, fcntl(device.get(), F_GETFL) & ~O_NONBLOCK);
+  if (int failure = WriteAllBytes(device.get(), bytes)) return {Step::Write, DosErrorFromErrno(failure)};
+  if (device.Close() != 0) return {Step::Write, DosErrorFromErrno(errno)};
+  return {};
+}
+
+}  // namespace
+
+ReplaceResult ReplaceFileContent(std::string_view name, std::string_view bytes) {
+  std::string host;
+  if (int error = ResolveName(name, NameUse::Create, host)) return {Step::Start, error};
+  return ReplaceHostPath(host, bytes, ExistingFile::Replace, [&] { return WriteToDevice(name, bytes); });
+}
+
+ReplaceResult ReplaceHostFileContent(const std::string& hostPath, std::string_view bytes, ExistingFile existing) {
+  if (hostPath.empty()) return {Step::Start, DosError::FileNotFound};
+  return ReplaceHostPath(hostPath, bytes, existing, [&] { return WriteToHostDevice(hostPath, bytes); });
 }

@@ -2,6 +2,7 @@
 // part of either, whatever fails on the way (a full disk, the limit on file sizes, a signal).
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // How a replacement went.
@@ -30,3 +31,15 @@ struct ReplaceResult {
 // fails; the temporary file is then removed and the old file is as it was, byte for byte. A
 // signal that ends the program meanwhile removes the temporary file too.
 ReplaceResult ReplaceFileContent(std::string_view name, std::string_view bytes);
+
+// What a replacement does with a file already at the name.
+enum class ExistingFile : std::uint8_t {
+  Replace,  // replaces it, by the rules above
+  Keep,     // keeps it and fails with FileExists (80): a name taken by anything, a link pointing
+            // nowhere too, even one taken only while the bytes were written
+};
+
+// The same for a host path (a name as the shell gives it, used as spelled, not looked up as a DOS
+// name): a character device is written to directly; with Keep the new file is only ever put at a
+// name that is free, by a rename that does not replace.
+ReplaceResult ReplaceHostFileContent(const std::string& hostPath, std::string_view bytes, ExistingFile existing);
