@@ -70,7 +70,7 @@ std::string ReadFailureText(const HostFileRead& read) {
 
 // Converts one file; empty when it was, else why not.
 std::string ConvertOne(const ConvertRequest& request, const ConvertJob& job, std::string_view today) {
-  const HostFileRead read = ReadHostFile(job.input, MaxScreenFileBytes);
+  const HostFileRead read = ReadWholeHostFile(job.input, MaxScreenFileBytes);
   if (!read.Ok()) return ReadFailureText(read);
   if (!request.force && HostEntryExists(job.output)) return job.output + " exists";
   Document doc;

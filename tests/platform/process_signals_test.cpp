@@ -120,3 +120,53 @@ TEST(ProcessSignalsTest, WriteSignalsAreIgnoredHereAndDefaultInChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// The descriptor a child's ending hook reports on.
+int hookReport = -1;
+void ReportingHook(int sig) {
+  const char c = static_cast<char>(sig);
+  [[maybe_unused]] ssize_t n = write(hookReport, &c, 1);
+}
+
+// A program without a terminal that asks for the ending hooks on the ending signals: each of a
+// table of signals runs the hooks, and the program still ends by that very signal; a signal it
+// was started with ignored (nohup) stays ignored.
+TEST(ProcessSignalsTest, WithoutATerminalEveryEndingSignalRunsTheHooksAndEndsTheProgramAsBefore) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGSEGV, SIGRTMIN + 2}) {
+    SCOPED_TRACE(strsignal(sig));
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(report[0]);
+      hookReport = report[1];
+      AddEndingHook(ReportingHook);
+      RunEndingHooksOnEndingSignals();
+      raise(sig);
+      _exit(0);
+    }
+    close(report[1]);
+    char got = 0;
+    const ssize_t n = read(report[0], &got, 1);
+    close(report[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(n, 1) << "the hook did not run";
+    EXPECT_EQ(got, static_cast<char>(sig));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGHUP, SIG_IGN);
+    RunEndingHooksOnEndingSignals();
+    raise(SIGHUP);
+    _exit(7);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << "an ignored SIGHUP ended the program";
+}
+
+}  // namespace

@@ -46,7 +46,7 @@ class OpenFile {
 
 }  // namespace
 
-HostFileRead ReadHostFile(const std::string& path, std::size_t maxBytes) {
+HostFileRead ReadWholeHostFile(const std::string& path, std::size_t maxBytes) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return Failed(errno);
   if (Failure kind = KindFailure(st, maxBytes); kind != Failure::None) return {{}, kind, {}};

@@ -27,7 +27,7 @@ struct HostFileRead {
 // is opened and the open file again (opened without waiting, so that a name swapped for a pipe
 // meanwhile cannot hold the reading up); a file that grows past the bound while it is read is
 // refused as too large, never cut short.
-HostFileRead ReadHostFile(const std::string& path, std::size_t maxBytes);
+HostFileRead ReadWholeHostFile(const std::string& path, std::size_t maxBytes);
 
 // True when anything is at the host path, a symbolic link pointing nowhere included.
 bool HostEntryExists(const std::string& path);
