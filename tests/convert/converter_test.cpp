@@ -1,0 +1,336 @@
+// The conversion engine on real files in a test directory: every pair of formats gives the very
+// bytes the writer gives for the drawing; the batch goes on past every kind of failure, each
+// named once; outputs are never half written, never replace a file unless forced, never one
+// another; records, iCE colours and --from come through.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "convert/converter.h"
+#include "screenfile/formats.h"
+#include "screenfile/sauce.h"
+#include "screenfile/save.h"
+#include "screenfile/screen_file.h"
+#include "screenfile/writer_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr const char* Today = "20270102";
+
+// A small drawing that every format can say: the colours WWIV's ten codes have, no character a
+// package keeps for itself, every row written to its last cell so no blank inside a row depends
+// on the colour a reader starts in.
+Document Fixture(bool grey = false) {
+  const auto attr = [grey](std::uint8_t a) { return grey ? std::uint8_t{0x07} : a; };
+  return DrawingOf({
+      {1, 1, "Velmor", attr(0x0E)},
+      {7, 1, "\xc4\xc4\xc4\xbf", attr(0x07)},
+      {1, 2, "\xb3ok", attr(0x1F)},
+      {4, 2, "!", attr(0x0C)},
+      {1, 3, std::string(80, '\xb1'), attr(0x0B)},
+      {1, 4, "end", attr(0x07)},
+  });
+}
+
+// How a test file of each format that is read back is named, and the --from it needs when its
+// name does not say its format.
+struct InputFormat {
+  const char* format;
+  const char* file;
+  const char* from;  // nullptr: the name and content decide
+};
+constexpr InputFormat Inputs[] = {
+    {"ans", "in.ans", nullptr},     {"avt", "in.avt", nullptr},    {"asc", "in.asc", nullptr},
+    {"pcboard", "in.pcb", nullptr}, {"wildcat", "in.bbs", nullptr}, {"ctrla", "in.msg", nullptr},
+    {"pipe", "in.txt", "pipe"},     {"wwiv", "in.txt", "wwiv"},
+};
+
+// A request to convert the inputs to the output.
+ConvertRequest Request(std::vector<std::string> inputs, std::string output, const char* to = nullptr) {
+  ConvertRequest r;
+  r.inputs = std::move(inputs);
+  r.output = std::move(output);
+  r.to = to ? FormatNamed(to) : nullptr;
+  return r;
+}
+
+// What a batch reported.
+struct BatchResult {
+  int code = -1;
+  std::vector<std::pair<std::string, std::string>> failures;  // input, why
+  std::vector<std::pair<std::size_t, std::size_t>> progress;
+};
+
+BatchResult RunBatch(const ConvertRequest& request) {
+  BatchResult result;
+  const auto planned = PlanConversion(request);
+  if (const auto* error = std::get_if<ConvertUsageError>(&planned)) {
+    ADD_FAILURE() << "usage error: " << error->message;
+    return result;
+  }
+  ConvertReport report;
+  report.failed = [&result](const std::string& in, const std::string& why) { result.failures.emplace_back(in, why); };
+  report.progress = [&result](std::size_t done, std::size_t all) { result.progress.emplace_back(done, all); };
+  result.code = RunConversion(request, std::get<ConvertPlan>(planned), report, Today);
+  return result;
+}
+
+// The bytes the writer gives for the whole drawing, without a record.
+std::string WriterBytes(const char* format, const Document& doc, const std::string& name, TextColors colors = TextColors::Sixteen) {
+  const WriteResult w = WriteScreen(*FormatNamed(format), doc, DrawingExtent(doc), SaveAction::None, ScreenInfo{}, Today, name, colors);
+  EXPECT_TRUE(w.Ok()) << format;
+  return w.bytes;
+}
+
+// Every input format to every output format: the output is byte for byte what the output's
+// writer gives for the drawing (plain text brings the characters only, so its conversions give
+// what the writers give for the drawing in grey).
+TEST(ConverterTest, EveryPairOfFormatsGivesTheWritersOwnBytes) {
+  TempDir dir;
+  const Document drawing = Fixture();
+  // The ANSI writer's bytes for the fixture, as its own tests spell them out, so the expectations
+  // below rest on known bytes.
+  ASSERT_EQ(Show(WriterBytes("ans", drawing, "x.ans").substr(0, 30)), Show("\x1b[1;33mVelmor\x1b[0;37m\xc4\xc4\xc4\xbf\r\n\x1b[1;"));
+  for (const InputFormat& in : Inputs) {
+    dir.Write(in.file, WriterBytes(in.format, drawing, in.file));
+    const Document& shown = std::string_view(in.format) == "asc" ? Fixture(true) : drawing;
+    for (const ScreenFormat& out : ScreenFormats()) {
+      SCOPED_TRACE(std::string(in.format) + " to " + std::string(out.name));
+      const std::string output = dir.File("out." + std::string(out.name));
+      ConvertRequest request = Request({dir.File(in.file)}, output, std::string(out.name).c_str());
+      if (in.from) request.from = FormatNamed(in.from)->reader;
+      request.force = true;
+      const BatchResult r = RunBatch(request);
+      ASSERT_EQ(r.code, 0) << (r.failures.empty() ? "" : r.failures[0].second);
+      EXPECT_EQ(Show(dir.Read("out." + std::string(out.name))), Show(WriterBytes(std::string(out.name).c_str(), shown, output)));
+    }
+  }
+}
+
+// A batch goes on past every failure, names each failed file once with its reason, writes the
+// good files and nothing else, and counts every file in its progress.
+TEST(ConverterTest, ABatchNamesEachFailureAndWritesTheRest) {
+  TempDir dir;
+  dir.MakeDir("out");
+  dir.MakeDir("folder");
+  dir.Write("good.ans", "\x1b[1;31mgood");
+  dir.Write("second.ans", "two");
+  ASSERT_EQ(mkfifo(dir.File("fifo.ans").c_str(), 0600), 0);
+  const std::vector<std::string> inputs = {dir.File("missing.ans"), dir.File("good.ans"), dir.File("folder"),
+                                           "/proc/self/mem",         dir.File("fifo.ans"), "/dev/null",
+                                           dir.File("second.ans")};
+  const BatchResult r = RunBatch(Request(inputs, dir.File("out"), "avt"));
+  EXPECT_EQ(r.code, 1);
+  const std::vector<std::pair<std::string, std::string>> failures = {
+      {dir.File("missing.ans"), "no such file"},
+      {dir.File("folder"), "is a directory"},
+      {"/proc/self/mem", "cannot be read: Input/output error"},
+      {dir.File("fifo.ans"), "not a regular file"},
+      {"/dev/null", "not a regular file"},
+  };
+  EXPECT_EQ(r.failures, failures);
+  EXPECT_EQ(dir.Listing("out"), "good.avt second.avt");  // and no temporary file
+  EXPECT_EQ(r.progress.size(), inputs.size());
+  EXPECT_EQ(r.progress.back(), std::make_pair(inputs.size(), inputs.size()));
+  // Every file converted: 0.
+  EXPECT_EQ(RunBatch(Request({dir.File("good.ans")}, dir.File("out/again.ans"))).code, 0);
+}
+
+// An existing output fails its file unless forced; two inputs that name one output never
+// replace each other (forced or not, the first keeps it); a missing directory on the way fails
+// the file with the directory named.
+TEST(ConverterTest, OutputsReplaceOnlyWhenForcedAndNeverEachOther) {
+  TempDir dir;
+  dir.MakeDir("a");
+  dir.MakeDir("b");
+  dir.MakeDir("out");
+  dir.Write("a/x.ans", "first");
+  dir.Write("b/x.ans", "second");
+  dir.Write("out/old.asc", "old");
+
+  BatchResult r = RunBatch(Request({dir.File("a/x.ans")}, dir.File("out/old.asc")));
+  EXPECT_EQ(r.code, 1);
+  ASSERT_EQ(r.failures.size(), 1u);
+  EXPECT_EQ(r.failures[0].second, dir.File("out/old.asc") + " exists");
+  EXPECT_EQ(dir.Read("out/old.asc"), "old");
+  ConvertRequest forced = Request({dir.File("a/x.ans")}, dir.File("out/old.asc"));
+  forced.force = true;
+  EXPECT_EQ(RunBatch(forced).code, 0);
+  EXPECT_EQ(dir.Read("out/old.asc"), "first\r\n");
+
+  for (bool force : {false, true}) {
+    SCOPED_TRACE(force ? "forced" : "not forced");
+    ConvertRequest both = Request({dir.File("a/x.ans"), dir.File("b/x.ans")}, dir.File("out"), "asc");
+    both.force = force;
+    r = RunBatch(both);
+    EXPECT_EQ(r.code, 1);
+    ASSERT_FALSE(r.failures.empty());
+    EXPECT_EQ(r.failures.back(),
+              std::make_pair(dir.File("b/x.ans"), "its output " + dir.File("out/x.asc") + " is " + dir.File("a/x.ans") + "'s"));
+    EXPECT_EQ(dir.Read("out/x.asc"), "first\r\n");
+  }
+
+  r = RunBatch(Request({dir.File("a/x.ans")}, dir.File("missing/out.avt")));
+  EXPECT_EQ(r.code, 1);
+  ASSERT_EQ(r.failures.size(), 1u);
+  EXPECT_EQ(r.failures[0].second, "cannot write " + dir.File("missing/out.avt") + ": no such directory");
+  EXPECT_FALSE(dir.Exists("missing"));
+}
+
+// A format that cannot say a cell fails that file with the cell and why, and writes nothing.
+TEST(ConverterTest, AFormatThatCannotSayACellFailsThatFile) {
+  TempDir dir;
+  dir.Write("magenta.ans", "ab\x1b[35;42mc");
+  const BatchResult r = RunBatch(Request({dir.File("magenta.ans")}, dir.File("out.txt"), "wwiv"));
+  EXPECT_EQ(r.code, 1);
+  ASSERT_EQ(r.failures.size(), 1u);
+  EXPECT_EQ(r.failures[0].second, "wwiv cannot write cell 3,1: no code for its colour");
+  EXPECT_FALSE(dir.Exists("out.txt"));
+}
+
+// The record comes through where the output's format carries one, with its own date (today's for
+// a record without one); iCE colours come through in the format's own way.
+TEST(ConverterTest, TheRecordAndICEColoursComeThrough) {
+  TempDir dir;
+  SauceRecord record;
+  record.title = "The Title";
+  record.author = "Ann";
+  record.date = "19960326";
+  record.flags = SauceRecord::IceFlag;
+  ScreenInfo info;
+  info.sauce = record;
+  info.iceColors = true;
+  const Document drawing = DrawingOf({{1, 1, "bright", 0x9F}});
+  dir.Write("in.ans", WriteScreen(*FormatNamed("ans"), drawing, DrawingExtent(drawing), SaveAction::None, info, "19960326").bytes);
+  record.date.clear();
+  info.sauce = record;
+  dir.Write("undated.ans", WriteScreen(*FormatNamed("ans"), drawing, DrawingExtent(drawing), SaveAction::None, info, "").bytes);
+
+  struct Case {
+    const char* input;
+    const char* to;
+    bool record;
+    const char* date;
+  };
+  for (const Case c : {Case{"in.ans", "avt", true, "19960326"}, Case{"in.ans", "asc", true, "19960326"},
+                       Case{"undated.ans", "ans", true, Today}, Case{"in.ans", "pas", false, ""},
+                       Case{"in.ans", "png", false, ""}, Case{"in.ans", "utf8", false, ""}}) {
+    SCOPED_TRACE(std::string(c.input) + " to " + c.to);
+    const std::string out = std::string("out.") + c.to;
+    ASSERT_EQ(RunBatch(Request({dir.File(c.input)}, dir.File(out), c.to)).code, 0);
+    const std::string bytes = dir.Read(out);
+    const SauceSplit split = SplitSauce({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    ASSERT_EQ(split.record.has_value(), c.record);
+    if (!c.record) continue;
+    EXPECT_EQ(split.record->title, "The Title");
+    EXPECT_EQ(split.record->author, "Ann");
+    EXPECT_EQ(split.record->date, c.date);
+    EXPECT_EQ(split.record->fileType, FormatNamed(c.to)->sauceFileType);
+    EXPECT_TRUE(split.record->flags & SauceRecord::IceFlag);
+  }
+  EXPECT_EQ(dir.Read("out.ans").substr(0, 6), "\x1b[?33h");  // ANSI says iCE colours itself
+  const WriteResult picture = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{true});
+  EXPECT_EQ(dir.Read("out.png"), picture.bytes);  // drawn with bright backgrounds
+  EXPECT_NE(dir.Read("out.png"), WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{false}).bytes);
+  EXPECT_NE(dir.Read("out.utf8").find("\x1b[104;97mbright"), std::string::npos);
+}
+
+// --from reads every input in its format whatever the name says; without it the name decides.
+TEST(ConverterTest, FromReadsEveryInputInItsFormat) {
+  TempDir dir;
+  dir.Write("pipe.txt", "|04red|07 grey");
+  ConvertRequest request = Request({dir.File("pipe.txt")}, dir.File("named.ans"));
+  EXPECT_EQ(RunBatch(request).code, 0);
+  EXPECT_EQ(dir.Read("named.ans"), "|04red|07 grey\r\n");
+  request.output = dir.File("forced.ans");
+  request.from = ScreenReader::PipeCodes;
+  EXPECT_EQ(RunBatch(request).code, 0);
+  EXPECT_EQ(dir.Read("forced.ans"), "\x1b[31mred \x1b[37mgrey\r\n");
+}
+
+// The UTF-8 text in the colours asked for.
+TEST(ConverterTest, TheTextForTerminalsTakesTheColoursAsked) {
+  TempDir dir;
+  dir.Write("in.ans", "\x1b[1;32mgreen");
+  for (const auto& [colors, want] : {std::pair{TextColors::Sixteen, "\x1b[40;92mgreen\x1b[0m\n"},
+                                     std::pair{TextColors::TrueColor, "\x1b[48;2;0;0;0;38;2;85;255;85mgreen\x1b[0m\n"},
+                                     std::pair{TextColors::None, "green\n"}}) {
+    ConvertRequest request = Request({dir.File("in.ans")}, dir.File("out.txt"), "utf8");
+    request.colors = colors;
+    request.force = true;
+    ASSERT_EQ(RunBatch(request).code, 0);
+    EXPECT_EQ(Show(dir.Read("out.txt")), Show(want));
+  }
+}
+
+// OUT's extension chooses the format in any case, plain text for any other; in a directory each
+// output is named after its input with the format's extension, in the case of the input's.
+TEST(ConverterTest, TheOutputsNamesAndFormats) {
+  TempDir dir;
+  dir.MakeDir("out");
+  const std::pair<const char*, const char*> byExtension[] = {
+      {"o.ans", "ans"}, {"o.AVT", "avt"}, {"o.Png", "png"}, {"o.pas", "pas"}, {"o.INC", "pas"},
+      {"o.pcb", "pcboard"}, {"o.bbs", "wildcat"}, {"o.msg", "ctrla"}, {"o.txt", "asc"}, {"o", "asc"},
+      {"o.ans.bak", "asc"},
+  };
+  for (const auto& [out, format] : byExtension) {
+    SCOPED_TRACE(out);
+    const auto plan = PlanConversion(Request({"in.ans"}, dir.File(out)));
+    ASSERT_TRUE(std::holds_alternative<ConvertPlan>(plan));
+    const ConvertPlan& p = std::get<ConvertPlan>(plan);
+    ASSERT_EQ(p.jobs.size(), 1u);
+    EXPECT_EQ(p.jobs[0].format->name, format);
+    EXPECT_EQ(p.jobs[0].output, dir.File(out));
+  }
+  struct Named {
+    const char* input;
+    const char* to;
+    const char* output;
+  };
+  const Named named[] = {
+      {"foo.ans", "avt", "foo.avt"},  {"FOO.ANS", "avt", "FOO.AVT"},        {"art/Mixed.Ans", "avt", "Mixed.AVT"},
+      {"NOEXT", "pas", "NOEXT.PAS"},  {"noext", "pas", "noext.pas"},        {"x.y.ans", "png", "x.y.png"},
+      {"foo.ans", "utf8", "foo.utf8"}, {"FOO.ANS", "wwiv", "FOO.WWIV"},     {".hidden", "ans", ".hidden.ans"},
+  };
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.input);
+    const auto plan = PlanConversion(Request({n.input, "other.ans"}, dir.File("out"), n.to));
+    ASSERT_TRUE(std::holds_alternative<ConvertPlan>(plan));
+    EXPECT_EQ(std::get<ConvertPlan>(plan).jobs[0].output, dir.File("out/") + n.output);
+  }
+  // One input into a directory is named the same way.
+  const auto one = PlanConversion(Request({"a/one.ans"}, dir.File("out") + "/", "avt"));
+  ASSERT_TRUE(std::holds_alternative<ConvertPlan>(one));
+  EXPECT_EQ(std::get<ConvertPlan>(one).jobs[0].output, dir.File("out/one.avt"));
+}
+
+// What cannot be planned is a usage error: several inputs and OUT no directory; a directory and
+// no format for it.
+TEST(ConverterTest, APlanThatCannotBeMadeIsAUsageError) {
+  TempDir dir;
+  dir.MakeDir("out");
+  dir.Write("file.ans", "x");
+  struct Case {
+    ConvertRequest request;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Request({"a.ans", "b.ans"}, dir.File("file.ans"), "avt"), "-o " + dir.File("file.ans") + ": several inputs need an existing directory"},
+      {Request({"a.ans", "b.ans"}, dir.File("new"), "avt"), "-o " + dir.File("new") + ": several inputs need an existing directory"},
+      {Request({"a.ans"}, dir.File("out")), "-o " + dir.File("out") + " is a directory: --to FORMAT says what to write into it"},
+  };
+  for (const Case& c : cases) {
+    const auto plan = PlanConversion(c.request);
+    ASSERT_TRUE(std::holds_alternative<ConvertUsageError>(plan)) << c.message;
+    EXPECT_EQ(std::get<ConvertUsageError>(plan).message, c.message);
+  }
+  EXPECT_FALSE(dir.Exists("new"));
+}
+
+}  // namespace
