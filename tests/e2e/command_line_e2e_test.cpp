@@ -1,0 +1,272 @@
+// The program's command line, run as a user runs it: usage errors and their exit code (an
+// option is never taken for a file), `velmor convert` on a batch with bad files, interrupted by
+// SIGTERM in the middle of writing a file, and with its progress line on a terminal; the editor
+// opening a file whose name starts with '-' after --.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/editor_session.h"
+#include "e2e/pty_session.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How a run of the program went.
+struct Ran {
+  int code = -1;   // the exit code, -1 when a signal ended it
+  int signal = 0;  // the signal that ended it
+  std::string out, err;
+};
+
+// Starts the program with the arguments in the directory, standard input from /dev/null and its
+// two output streams on pipes; the process and the pipes' reading ends.
+pid_t Start(const std::vector<std::string>& args, const std::string& dir, int& outFd, int& errFd) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(VELMOR_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VELMOR_BINARY, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  outFd = out[0];
+  errFd = err[0];
+  return pid;
+}
+
+// Reads both streams to their end and waits for the program.
+Ran Finish(pid_t pid, int outFd, int errFd) {
+  Ran ran;
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  int open = 2;
+  while (open > 0 && poll(fds, 2, 60000) > 0) {
+    for (pollfd& p : fds) {
+      if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      const ssize_t n = read(p.fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(p.fd);
+        p.fd = -1;
+        --open;
+        continue;
+      }
+      (p.fd == outFd ? ran.out : ran.err).append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) ran.code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) ran.signal = WTERMSIG(status);
+  return ran;
+}
+
+Ran RunVelmor(const std::vector<std::string>& args, const std::string& dir) {
+  int out = -1, err = -1;
+  const pid_t pid = Start(args, dir, out, err);
+  return Finish(pid, out, err);
+}
+
+// Every usage error: exit code 2, the message and where the help is on standard error, nothing
+// on standard output, and no file made or read under the names the options gave.
+TEST(CommandLineTest, UsageErrorsExitWithTwoAndTouchNothing) {
+  TempDir dir;
+  dir.Write("a.ans", "a");
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "velmor: unknown option --bogus"},
+      {{"-x", "a.ans"}, "velmor: unknown option -x"},
+      {{"a.ans", "b.ans"}, "velmor: one file at a time: b.ans is one too many"},
+      {{"--", "a.ans", "b.ans"}, "velmor: one file at a time: b.ans is one too many"},
+      {{"convert"}, "velmor convert: no input files"},
+      {{"convert", "a.ans"}, "velmor convert: no output: -o OUT names the file or directory to write"},
+      {{"convert", "--bogus", "a.ans", "-o", "out.avt"}, "velmor convert: unknown option --bogus"},
+      {{"convert", "a.ans", "-o", "out.avt", "--to", "gif"}, "velmor convert: unknown format 'gif' for --to (ans, avt, asc, pas, pcboard, wildcat, ctrla, pipe, wwiv, png, utf8)"},
+      {{"convert", "a.ans", "a.ans", "-o", "out.avt"}, "velmor convert: -o out.avt: several inputs need an existing directory"},
+      {{"convert", "a.ans", "-o", ".", "--truecolor"}, "velmor convert: --truecolor is for --to utf8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Ran ran = RunVelmor(c.args, dir.path());
+    EXPECT_EQ(ran.code, 2);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err.substr(0, ran.err.find('\n')), c.firstLine);
+    EXPECT_NE(ran.err.find("--help'."), std::string::npos);
+    EXPECT_EQ(dir.Listing(), "a.ans");
+  }
+  for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"convert", "--help"}, {"convert", "-V"}}) {
+    SCOPED_TRACE(::testing::PrintToString(help));
+    const Ran ran = RunVelmor(help, dir.path());
+    EXPECT_EQ(ran.code, 0);
+    EXPECT_EQ(ran.err, "");
+    EXPECT_NE(ran.out.find(help.back() == "-V" ? "velmor 0.04" : "Usage: velmor"), std::string::npos);
+  }
+}
+
+// A batch with a missing, an unreadable and a good file: code 1, one line for each bad file on
+// standard error in the order given, the good file written and nothing else.
+TEST(CommandLineTest, ABatchWithBadFilesConvertsTheGoodOnesAndNamesTheRest) {
+  TempDir dir;
+  dir.MakeDir("out");
+  dir.Write("good.ans", "\x1b[1;32mgood\r\n");
+  dir.Write("locked.ans", "x");
+  std::vector<std::string> args = {"convert", "missing.ans", "/proc/self/mem", "good.ans", "-o", "out", "--to", "avt"};
+  std::string wantErr = "velmor: missing.ans: no such file\nvelmor: /proc/self/mem: cannot be read: Input/output error\n";
+  if (geteuid() != 0) {  // root reads any file
+    chmod(dir.File("locked.ans").c_str(), 0);
+    args.insert(args.begin() + 3, "locked.ans");
+    wantErr += "velmor: locked.ans: cannot be read: Permission denied\n";
+  }
+  const Ran ran = RunVelmor(args, dir.path());
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_EQ(ran.err, wantErr);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(dir.Listing("out"), "good.avt");
+  EXPECT_NE(dir.Read("out/good.avt").find("good"), std::string::npos);
+
+  const Ran again = RunVelmor({"convert", "good.ans", "-o", "out", "--to", "avt"}, dir.path());
+  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.err, "velmor: good.ans: out/good.avt exists\n");
+  const Ran forced = RunVelmor({"convert", "-f", "good.ans", "-o", "out", "--to", "avt"}, dir.path());
+  EXPECT_EQ(forced.code, 0);
+  EXPECT_EQ(forced.err, "");
+}
+
+// The names in a directory, as the process finds them.
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  return names;
+}
+
+// SIGTERM while an output is being written (the batch stopped with the temporary file on the
+// disk, then ended): the program ends by the signal, the temporary file is gone, and every output
+// that is there is whole.
+TEST(CommandLineTest, SigtermWhileAFileIsWrittenLeavesNoPartOfIt) {
+  TempDir dir;
+  dir.MakeDir("out");
+  // A tall drawing, so that each picture takes a while to write.
+  std::string art;
+  for (int row = 0; row < 400; ++row) art += "\x1b[1;3" + std::to_string(row % 8) + ";4" + std::to_string((row + 3) % 8) + "m" + std::string(79, static_cast<char>(0xB0 + row % 3)) + "\r\n";
+  dir.Write("art.ans", art);
+  ASSERT_EQ(RunVelmor({"convert", "art.ans", "-o", "whole.png"}, dir.path()).code, 0);
+  const std::string whole = dir.Read("whole.png");
+  ASSERT_FALSE(whole.empty());
+  std::vector<std::string> args = {"convert", "-o", "out", "--to", "png"};
+  constexpr int Files = 200;
+  for (int i = 0; i < Files; ++i) {
+    const std::string name = "art" + std::to_string(i) + ".ans";
+    ASSERT_EQ(link(dir.File("art.ans").c_str(), dir.File(name).c_str()), 0);
+    args.push_back(name);
+  }
+
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.File("out").c_str(), IN_CREATE), 0);
+  int out = -1, err = -1;
+  const pid_t pid = Start(args, dir.path(), out, err);
+  ASSERT_GT(pid, 0);
+  bool caught = false;
+  for (int events = 0; !caught && events < Files; ++events) {
+    pollfd p{watch, POLLIN, 0};
+    if (poll(&p, 1, 60000) <= 0) break;  // a safety net only
+    alignas(inotify_event) char buffer[4096];
+    const ssize_t n = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; !caught && at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      if (e->len == 0 || std::strncmp(e->name, ".velmor-", 8) != 0) continue;
+      // Held still, the program either is still writing this temporary file or has renamed it.
+      kill(pid, SIGSTOP);
+      int status = 0;
+      waitpid(pid, &status, WUNTRACED);
+      struct stat st {};
+      caught = stat((dir.File("out/") + e->name).c_str(), &st) == 0;
+      if (caught) kill(pid, SIGTERM);
+      kill(pid, SIGCONT);
+    }
+  }
+  close(watch);
+  const Ran ran = Finish(pid, out, err);
+  ASSERT_TRUE(caught) << "the program never held a temporary file when stopped";
+  EXPECT_EQ(ran.signal, SIGTERM);
+  const std::vector<std::string> names = Names(dir.File("out"));
+  EXPECT_LT(names.size(), static_cast<std::size_t>(Files));
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(name.substr(0, 8), ".velmor-") << "a temporary file was left";
+    EXPECT_TRUE(dir.Read("out/" + name) == whole) << "not a whole picture";
+  }
+}
+
+// On a terminal, a batch of more than one file shows its progress on standard error, wiped before
+// each failure's line and at the end; a single file shows none.
+TEST(CommandLineTest, TheProgressLineOnATerminal) {
+  TempDir dir;
+  dir.MakeDir("out");
+  dir.Write("a.ans", "a");
+  dir.Write("b.ans", "b");
+  PtyOptions o;
+  o.program = VELMOR_BINARY;
+  o.directory = dir.path();
+  o.args = {"convert", "a.ans", "missing.ans", "b.ans", "-o", "out", "--to", "asc"};
+  PtySession batch(o);
+  const std::optional<ExitStatus> status = batch.WaitExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 1);
+  const std::string& shown = batch.output();
+  for (const char* text : {"velmor: converted 1 of 3 files", "velmor: converted 2 of 3 files", "velmor: converted 3 of 3 files"})
+    EXPECT_NE(shown.find(text), std::string::npos) << text;
+  EXPECT_EQ(batch.screen().Row(1), "velmor: missing.ans: no such file");
+  EXPECT_EQ(batch.screen().Row(2), "");  // the last progress wiped
+  EXPECT_EQ(dir.Listing("out"), "a.asc b.asc");
+
+  o.args = {"convert", "a.ans", "-o", "one.asc"};
+  PtySession single(o);
+  ASSERT_TRUE(single.WaitExit());
+  EXPECT_EQ(single.output().find("converted"), std::string::npos);
+}
+
+// After --, a name that starts with '-' is a file the editor opens; before it, an unknown option.
+TEST(CommandLineTest, AfterTheEndOfOptionsADashNameIsAFile) {
+  TempDir dir;
+  dir.Write("-weird.ans", "WEIRD NAME");
+  PtyOptions o = editor_session::EditorOptions(dir.path());
+  o.args = {"--", "-weird.ans"};
+  PtySession s(o);
+  editor_session::WaitForEditor(s, 11, 1);
+  EXPECT_EQ(s.screen().Text(1, 3, 10), "WEIRD NAME");
+  const std::optional<ExitStatus> status = editor_session::Quit(s);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(RunVelmor({"-weird.ans"}, dir.path()).code, 2);
+}
+
+}  // namespace
