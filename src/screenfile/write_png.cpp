@@ -1,6 +1,8 @@
 // The picture: the ANSI writer's bytes drawn by libansilove, the renderer the BBS art scene uses.
 #include <ansilove.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,9 +12,14 @@
 
 namespace {
 
+constexpr int PictureColumns = 80;
+
 // The bytes libansilove's ANSI reader acts on wherever they stand, so that no glyph of theirs
-// can be drawn: TAB, LF, CR, ^Z (the end of its input) and ESC.
+// can be drawn from ANSI bytes: TAB, LF, CR, ^Z (the end of its input) and ESC.
 constexpr bool ControlToTheRenderer(std::uint8_t ch) { return ch == 9 || ch == 10 || ch == 13 || ch == 26 || ch == 27; }
+
+// libansilove's readers the picture is drawn by.
+enum class Loader { Ansi, Binary };
 
 // One rendering by libansilove, its memory given back at the end of the scope. The input is
 // borrowed: libansilove unmaps an input only when it mapped a file itself, which it is told by
@@ -29,21 +36,22 @@ class AnsiloveRendering {
   AnsiloveRendering(const AnsiloveRendering&) = delete;
   AnsiloveRendering& operator=(const AnsiloveRendering&) = delete;
 
-  // Draws ANSI bytes 80 columns wide in the VGA 8x16 font, 8 pixels a column: the PNG's bytes,
-  // or libansilove's message in failure.
-  bool Render(std::string_view ansi, bool iceColors, std::string& png, std::string& failure) {
+  // Draws the input 80 columns wide in the VGA 8x16 font, 8 pixels a column: the PNG's bytes, or
+  // libansilove's message in failure.
+  bool Render(std::string_view input, Loader loader, bool iceColors, std::string& png, std::string& failure) {
     if (!started_) {
-      failure = "libansilove could not start";
+      failure = "libansilove: it could not start";
       return false;
     }
     unmapped_ = ctx_.buffer;
-    options_.columns = 80;
+    options_.columns = PictureColumns;
     options_.font = ANSILOVE_FONT_CP437;
     options_.bits = 8;
     options_.icecolors = iceColors;
-    ctx_.buffer = reinterpret_cast<std::uint8_t*>(const_cast<char*>(ansi.data()));
-    ctx_.length = ansi.size();
-    if (ansilove_ansi(&ctx_, &options_) != 0 || ctx_.png.buffer == nullptr || ctx_.png.length <= 0) {
+    ctx_.buffer = reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data()));
+    ctx_.length = input.size();
+    const int drawn = loader == Loader::Ansi ? ansilove_ansi(&ctx_, &options_) : ansilove_binary(&ctx_, &options_);
+    if (drawn != 0 || ctx_.png.buffer == nullptr || ctx_.png.length <= 0) {
       const char* message = ansilove_error(&ctx_);
       failure = std::string("libansilove: ") + (message ? message : "the picture could not be made");
       return false;
@@ -59,19 +67,40 @@ class AnsiloveRendering {
   bool started_ = false;
 };
 
+// The rows as libansilove's binary reader takes them: a character and an attribute for each of
+// 80 cells, blank black after a row's cells, down to the last row that has any. Outside iCE
+// colours bit 7 is left out: a still picture shows blinking text as its colours, and the reader
+// would draw a blinking cell on black with a grey background.
+std::string BinaryCells(const std::vector<std::span<const Cell>>& rows, bool iceColors) {
+  std::size_t used = rows.size();
+  while (used > 0 && rows[used - 1].empty()) --used;
+  std::string cells;
+  cells.reserve(std::max<std::size_t>(used, 1) * PictureColumns * 2);
+  for (std::size_t y = 0; y < std::max<std::size_t>(used, 1); ++y)
+    for (std::size_t x = 0; x < PictureColumns; ++x) {
+      const Cell c = y < used && x < rows[y].size() ? rows[y][x] : Cell{' ', 0};
+      cells += static_cast<char>(c.ch);
+      cells += static_cast<char>(iceColors ? c.attr : c.attr & ~Attr::Blink);
+    }
+  return cells;
+}
+
 }  // namespace
 
 WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style) {
-  const Rect r = area.Within(doc.Bounds());
   const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
-  for (std::size_t y = 0; y < rows.size(); ++y)
-    for (std::size_t x = 0; x < rows[y].size(); ++x)
-      if (ControlToTheRenderer(rows[y][x].ch))
-        return {{}, UnwritableCell{r.x1 + static_cast<int>(x), r.y1 + static_cast<int>(y), UnwritableCell::Why::Character}, {}};
-  WriteResult ansi = WriteAnsi(doc, area, action);
-  if (style.iceColors) ansi.bytes.insert(0, AnsiIceIntroducer);
+  bool ansiCarriesEveryCell = true;
+  for (const std::span<const Cell> row : rows)
+    for (const Cell c : row) ansiCarriesEveryCell = ansiCarriesEveryCell && !ControlToTheRenderer(c.ch);
+  std::string input;
+  if (ansiCarriesEveryCell) {
+    input = WriteAnsi(doc, area, action).bytes;
+    if (style.iceColors) input.insert(0, AnsiIceIntroducer);
+  } else {
+    input = BinaryCells(rows, style.iceColors);
+  }
   WriteResult picture;
   AnsiloveRendering rendering;
-  rendering.Render(ansi.bytes, style.iceColors, picture.bytes, picture.failure);
+  rendering.Render(input, ansiCarriesEveryCell ? Loader::Ansi : Loader::Binary, style.iceColors, picture.bytes, picture.failure);
   return picture;
 }

@@ -71,8 +71,11 @@ WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction 
 
 // A PNG picture in the VGA 8x16 font, 8 pixels a column, drawn by libansilove from the ANSI
 // writer's bytes (in iCE colours when the style says so): 80 columns wide, 16 pixels for each row
-// down to the last one the ANSI bytes write a character on. The characters libansilove takes as
-// controls whatever the font shows for them (TAB, LF, CR, ^Z, ESC) are refused.
+// down to the last one the ANSI bytes write a character on. A drawing that holds a character
+// libansilove's ANSI reader acts on wherever it stands (TAB, LF, CR, ESC, and ^Z, which ends its
+// input) is handed to it as its binary form instead, a character and an attribute a cell, so
+// that no part of it is lost: the same picture, with those glyphs drawn. The action's start
+// sequence moves nothing on a picture.
 WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
 // Text for today's terminals: the characters in UTF-8, the colours as SGR sequences as the style
 // says, one line per row ending in a reset (where a colour was set) and LF.

@@ -76,10 +76,11 @@ std::optional<RgbPicture> DecodePngFile(const std::string& path) {
   return FinishRead(image);
 }
 
-std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir) {
+std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir, bool binary) {
   const std::string png = workDir + "/peer.png";
   std::remove(png.c_str());
-  const std::string command = "ansilove -q -c 80 -f 80x25 -b 8 " + std::string(iceColors ? "-i " : "") + "-o '" + png +
+  const std::string command = "ansilove -q -c 80 -f 80x25 -b 8 " + std::string(binary ? "-t bin " : "") +
+                              std::string(iceColors ? "-i " : "") + "-o '" + png +
                               "' '" + file + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   return DecodePngFile(png);

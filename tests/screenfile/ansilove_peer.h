@@ -30,8 +30,10 @@ struct RgbPicture {
 std::optional<RgbPicture> DecodePng(const std::string& bytes);
 std::optional<RgbPicture> DecodePngFile(const std::string& path);
 // Runs ansilove on a file as the exports ask it (80 columns, the VGA 8x16 font, 8 pixels a
-// column; iCE colours when asked): its PNG's exact pixels, nothing when it fails.
-std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir);
+// column; iCE colours when asked), reading it as ANSI or as the binary form (a character and an
+// attribute a cell): its PNG's exact pixels, nothing when it fails.
+std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir,
+                                      bool binary = false);
 
 // Runs ansilove on a file (with iCE colours when asked) and reads its PNG; nothing when it fails.
 std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir);

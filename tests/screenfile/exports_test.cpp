@@ -116,17 +116,59 @@ TEST(PngExportTest, BackgroundsAreTheVgaColoursAndBitSevenFollowsTheIceMode) {
   }
 }
 
-// A character that libansilove would act on cannot be drawn: the first one is named, and no
-// picture is made (not one cut short where a ^Z would end libansilove's input).
-TEST(PngExportTest, ACharacterTheRendererActsOnIsRefused) {
-  for (int ch : {9, 10, 13, 26, 27}) {
-    SCOPED_TRACE(ch);
-    const Document drawing = DrawingOf({{1, 1, "before", 0x07}, {5, 3, std::string(1, static_cast<char>(ch)), 0x1F}});
-    const WriteResult written = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, {});
-    ASSERT_TRUE(written.refused);
-    EXPECT_EQ(*written.refused, (UnwritableCell{5, 3, UnwritableCell::Why::Character}));
-    EXPECT_TRUE(written.bytes.empty());
-    EXPECT_EQ(WriteFailureText(*FormatNamed("png"), written), "png cannot write cell 5,3: its character is reserved");
+// The cells as libansilove's binary reader takes them, by the test's own reckoning: 80 cells a
+// row (character, attribute) down to the drawing's last row; bit 7 only in iCE colours.
+std::string BinaryForm(const Document& drawing, bool ice) {
+  std::string cells;
+  for (int y = 1; y <= DrawingExtent(drawing).y2; ++y)
+    for (int x = 1; x <= DrawingCols; ++x) {
+      const Cell c = drawing.At(x, y);
+      const bool blankBlack = c.ch == ' ' && (c.attr & (ice ? 0xF0 : 0x70)) == 0;
+      cells += static_cast<char>(c.ch);
+      cells += static_cast<char>(blankBlack ? 0 : ice ? c.attr : c.attr & 0x7F);
+    }
+  return cells;
+}
+
+// Pixels that differ between two pictures of one size.
+std::size_t Differing(const RgbPicture& a, const RgbPicture& b) {
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+  return differ;
+}
+
+// A drawing that holds a character libansilove's ANSI reader acts on (TAB, LF, CR, ^Z, ESC) is
+// drawn whole from its cells by libansilove's binary reader, pixel for pixel as ansilove draws
+// the same cells; and that reader draws a drawing the ANSI bytes carry exactly as they do, so the
+// two ways give one picture.
+TEST(PngExportTest, ADrawingTheAnsiBytesCannotCarryIsDrawnFromItsCells) {
+  TempDir dir;
+  std::vector<int> every = PictureCharacters();
+  for (int ch : {9, 10, 13, 26, 27}) every.push_back(ch);
+  struct Case {
+    const char* what;
+    Document drawing;
+    bool ice;
+  };
+  const Case cases[] = {
+      {"every character, blinking", RandomDrawing(31, 23, every), false},
+      {"every character in iCE", RandomDrawing(32, 30, every), true},
+      {"a ^Z in the middle", DrawingOf({{1, 1, "before\x1a after", 0x1F}, {1, 3, "below", 0x8E}}), false},
+      {"no such character", RandomDrawing(33, 23, PictureCharacters()), true},  // the ANSI way, compared
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WriteResult written = WritePng(c.drawing, DrawingExtent(c.drawing), SaveAction::None, ExportStyle{c.ice});
+    ASSERT_TRUE(written.Ok()) << written.failure;
+    const std::optional<RgbPicture> ours = DecodePng(written.bytes);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->width, 80 * GlyphWidth);
+    EXPECT_EQ(ours->height, DrawingExtent(c.drawing).y2 * GlyphHeight);
+    dir.Write("cells.bin", BinaryForm(c.drawing, c.ice));
+    const std::optional<RgbPicture> peer = AnsiloveRgb(dir.File("cells.bin"), c.ice, dir.path(), true);
+    ASSERT_TRUE(peer) << "ansilove failed";
+    ASSERT_EQ(peer->height, ours->height);
+    EXPECT_EQ(Differing(*ours, *peer), 0u) << "pixels that differ from ansilove's";
   }
 }
 
