@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -267,6 +269,53 @@ TEST(CommandLineTest, AfterTheEndOfOptionsADashNameIsAFile) {
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
   EXPECT_EQ(RunVelmor({"-weird.ans"}, dir.path()).code, 2);
+}
+
+// The manual page as the reader sees its words: roff's escaped hyphens as hyphens.
+std::string ManualPageText() {
+  std::string page = ReadHostFile(VELMOR_MANUAL_PAGE);
+  for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+  return page;
+}
+
+// The manual page formats without a warning and names every option both usages list, every
+// environment variable the program reads and every exit code.
+TEST(CommandLineTest, TheManualPageNamesEveryOptionVariableAndExitCode) {
+  const std::string page = ManualPageText();
+  ASSERT_FALSE(page.empty());
+  const std::string check = std::string("groff -man -ww -z '") + VELMOR_MANUAL_PAGE + "' 2>&1";
+  if (FILE* groff = popen(check.c_str(), "r")) {
+    std::string warnings;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, groff)) warnings += buffer;
+    const int status = pclose(groff);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) GTEST_SKIP() << "no groff";
+    EXPECT_EQ(warnings, "");
+  }
+  TempDir dir;
+  for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"convert", "--help"}}) {
+    const std::string usage = RunVelmor(help, dir.path()).out;
+    ASSERT_FALSE(usage.empty());
+    // Every word of the usage that starts with a hyphen and a letter (or is --).
+    for (std::size_t at = 0; (at = usage.find('-', at)) != std::string::npos;) {
+      std::size_t end = at;
+      while (end < usage.size() && (std::isalnum(static_cast<unsigned char>(usage[end])) || usage[end] == '-')) ++end;
+      const std::string word = usage.substr(at, end - at);
+      const bool starts = at == 0 || usage[at - 1] == ' ' || usage[at - 1] == '[' || usage[at - 1] == '(';
+      if (starts && (word == "--" || (word.size() > 1 && std::isalpha(static_cast<unsigned char>(word.back()))))) {
+        EXPECT_NE(page.find(word), std::string::npos) << word << " is not in the manual page";
+      }
+      at = end + 1;
+    }
+  }
+  const std::size_t environment = page.find(".SH ENVIRONMENT");
+  ASSERT_NE(environment, std::string::npos);
+  const std::string section = page.substr(environment, page.find(".SH", environment + 1) - environment);
+  for (const char* variable : {"COLORTERM", "NO_COLOR", "TERM", "SHELL", "COMSPEC", "XDG_STATE_HOME"})
+    EXPECT_NE(section.find(" " + std::string(variable)), std::string::npos) << variable;
+  const std::size_t exits = page.find(".SH EXIT STATUS");
+  ASSERT_NE(exits, std::string::npos);
+  for (const char* code : {".B 0", ".B 1", ".B 2"}) EXPECT_NE(page.find(code, exits), std::string::npos) << code;
 }
 
 }  // namespace
