@@ -173,6 +173,18 @@ TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
   EXPECT_EQ(dir.Listing("bbs.dir"), "WELCOME");
 }
 
+// A .PNG name saves the marked area as libansilove's picture of it: the PNG export's bytes.
+TEST_F(SaveTest, APngNameSavesThePicture) {
+  UseConsole(true, true);
+  SaveAs(Typed("pic.png"));
+  MarkAndAct(con(), None);
+  Run();
+  EXPECT_EQ(con().bells(), 0);
+  const std::string got = dir.Read("PIC.PNG");
+  EXPECT_EQ(got.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(got, WritePng(DrawingOf(Drawing), MarkedRows, None, ExportStyle{}).bytes);
+}
+
 // A file saved in a BBS package's codes reads back, through the reader its extension chooses,
 // as the marked rows were drawn.
 TEST_F(SaveTest, ACodedFileReadsBackAsDrawn) {
