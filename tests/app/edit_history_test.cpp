@@ -126,6 +126,45 @@ TEST_F(EditHistoryTest, UndoTakesALoadBackAndANewChangeClearsRedo) {
   EXPECT_EQ(State->Drawing->At(5, 1).ch, 'X');
 }
 
+// A record given with Alt-T is a change like any other, and a load takes its record and colour
+// mode with it when it is undone.
+TEST_F(EditHistoryTest, TheRecordAndTheColourModeGoBackWithUndo) {
+  // An iCE file with a SAUCE record: "ICE" then ^Z, the record (ANSi, iCE flag).
+  std::string record = "SAUCE00" + std::string("Loaded title") + std::string(35 - 12, ' ');
+  record += std::string(20, ' ') + std::string(20, ' ') + "20261224";
+  record += std::string("\x03\0\0\0", 4) + "\x01\x01" + std::string("\x50\0\x19\0\0\0\0\0", 8) + std::string("\0\x01", 2);
+  record += std::string(22, '\0');
+  ASSERT_EQ(record.size(), 128u);
+  dir.Write("ice.ans", "ICE\x1a" + record);
+  con().Do([] { State->ScreenFileName.Assign(""); });  // the load's field then starts as "*.A??"
+  con().Key(Key::Alt('t')).Type("Mine").Key(Key::Enter);
+  con().Do([] {
+    ASSERT_TRUE(State->Info->sauce);
+    EXPECT_EQ(State->Info->sauce->title, "Mine");
+  });
+  con().Key(Key::Alt('l'));
+  for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+  con().Type(dir.path() + "/ice.ans").Key(Key::Enter);
+  con().Do([] {
+    ASSERT_TRUE(State->Info->sauce);
+    EXPECT_EQ(State->Info->sauce->title, "Loaded title");
+    EXPECT_TRUE(State->Info->iceColors);
+    EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
+  });
+  con().Key(Undo).Do([] {
+    ASSERT_TRUE(State->Info->sauce) << "the record from before the load";
+    EXPECT_EQ(State->Info->sauce->title, "Mine");
+    EXPECT_FALSE(State->Info->iceColors);
+    EXPECT_EQ(ScreenText(2, 14, 18), "Color");
+  });
+  con().Key(Undo).Do([] { EXPECT_FALSE(State->Info->sauce) << "Alt-T undone"; });
+  con().Key(Redo).Key(Redo);
+  Run();
+  ASSERT_TRUE(State->Info->sauce);
+  EXPECT_EQ(State->Info->sauce->title, "Loaded title");
+  EXPECT_TRUE(State->Info->iceColors);
+}
+
 TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
   con().Do([] { EXPECT_EQ(FileField(), "NONE.ANS"); });
   con().Type("a").Do([] {
