@@ -28,6 +28,7 @@
 #include "screenfile/interpreter.h"
 #include "screenfile/load.h"
 #include "screenfile/screen_file.h"
+#include "support/corpus.h"
 #include "support/editor_fixture.h"
 #include "support/other_process.h"
 #include "support/temp_dir.h"
@@ -549,10 +550,9 @@ TEST_F(LoadTest, AFileLeftInsideASequenceDoesNotSpoilTheNextLoad) {
 // Screens from real boards: loading a corpus file with Alt-L gives the cells that reading its
 // bytes under its name gives without the editor.
 TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
-  const std::filesystem::path corpus = std::filesystem::path(VELMOR_SHARED_DIR) / "corpus";
-  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  if (!std::filesystem::is_directory(Corpus)) GTEST_SKIP() << "no corpus at " << Corpus;
   std::vector<std::filesystem::path> files;
-  for (const auto& folder : std::filesystem::directory_iterator(corpus)) {
+  for (const auto& folder : std::filesystem::directory_iterator(Corpus)) {
     if (!folder.is_directory()) continue;
     std::vector<std::filesystem::path> inFolder;
     for (const auto& f : std::filesystem::directory_iterator(folder))
@@ -563,7 +563,7 @@ TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
   ASSERT_FALSE(files.empty());
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
-    const std::string bytes = ReadHostFile(file.string());
+    const std::string bytes = ReadBytes(file);
     const std::string name = file.filename().string();
     dir.Write(name, bytes);
 
