@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/base/text.h"
@@ -176,6 +177,8 @@ void LoadScreen(std::string_view name) {
   const ScreenRead read = ReadScreen(file.bytes, name, *State->Drawing, options);
   carried.saved = read.saved;
   *State->Info = read.info;
+  // A file read whole is the drawing's file from now on (the one a quick save writes).
+  if (file.errors.empty()) NoteDrawingIsFile(name);
   ShowWhereTheFileIs(read.cursorX, read.cursorY);
   State->EditWindow->SetTextAttr(read.attr, read.attr);
   ShowColorSample();

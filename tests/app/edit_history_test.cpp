@@ -165,6 +165,25 @@ TEST_F(EditHistoryTest, TheRecordAndTheColourModeGoBackWithUndo) {
   EXPECT_TRUE(State->Info->iceColors);
 }
 
+// A file loaded with Alt-L becomes the drawing's file: the title names it without a star, and a
+// quick save writes it. One that could not be read stays someone else's.
+TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
+  dir.Write("pic.ans", "LOADED");
+  con().Do([] { State->ScreenFileName.Assign(""); });
+  con().Type("mine");
+  con().Key(Key::Alt('l'));
+  for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+  con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
+  con().Do([this] {
+    EXPECT_EQ(FileField().substr(FileField().size() - 7), "PIC.ANS") << FileField();
+    EXPECT_FALSE(DrawingChanged());
+  });
+  con().Type("!").Key(Key::Alt('w'));  // the cursor is where the file left it
+  Run();
+  EXPECT_EQ(dir.Read("pic.ans"), "LOADED!\r\n");
+  EXPECT_FALSE(DrawingChanged());
+}
+
 TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
   con().Do([] { EXPECT_EQ(FileField(), "NONE.ANS"); });
   con().Type("a").Do([] {

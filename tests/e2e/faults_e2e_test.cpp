@@ -241,7 +241,9 @@ TEST_F(FaultsOnTerminal, ADrawingEndedByASignalIsOfferedBackAtTheNextStart) {
       s.Send("\rworld");
       ASSERT_TRUE(WaitForPosition(s, 6, 2)) << s.Dump();
       s.Send("\x1bt\t\x1b[B\t \r");  // Alt-T: iCE colours on
-      ASSERT_TRUE(s.WaitForText(" iCE ")) << s.Dump();
+      ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+        return vt.Contains(" iCE ") && !vt.Contains("[ Screen Record ]");  // the form closed
+      })) << s.Dump();
       s.Kill(sig);
       ASSERT_TRUE(s.WaitExit().has_value()) << s.Dump();
     }
