@@ -88,10 +88,9 @@ bool UndoHistory::Record(const Document& doc, const ScreenInfo& info, CursorAt b
     steps_.pop_back();
   }
   Step step{nextId_++, row, oldCount, newCount, RowsOf(copy_, row, oldCount),
-            doc.Read(Rect{1, row, DrawingCols, row + newCount - 1}), before, after, {}, {}};
+            doc.Read(Rect{1, row, DrawingCols, row + newCount - 1}), before, after, nullptr};
   if (infoChanged) {
-    step.oldInfo = info_;
-    step.newInfo = info;
+    step.info = std::make_unique<const InfoChange>(InfoChange{info_, info});
     info_ = info;
   }
   if (join && !infoChanged) {
@@ -112,7 +111,7 @@ bool UndoHistory::Undo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   const Step& step = steps_[done_ - 1];
   Splice(copy_, step.row, step.newCount, step.oldCells);
   Apply(doc);
-  if (step.oldInfo) info_ = *step.oldInfo;
+  if (step.info) info_ = step.info->before;
   info = info_;
   cursor = step.cursorBefore;
   --done_;
@@ -125,7 +124,7 @@ bool UndoHistory::Redo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   const Step& step = steps_[done_];
   Splice(copy_, step.row, step.oldCount, step.newCells);
   Apply(doc);
-  if (step.newInfo) info_ = *step.newInfo;
+  if (step.info) info_ = step.info->after;
   info = info_;
   cursor = step.cursorAfter;
   ++done_;

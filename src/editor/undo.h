@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "editor/screen_info.h"
@@ -72,6 +72,9 @@ class UndoHistory {
   int StoredRows() const { return static_cast<int>(copy_.size() / DrawingCols); }
 
  private:
+  struct InfoChange {
+    ScreenInfo before, after;
+  };
   // One change: from row `row` on, oldRows rows became newRows rows (the rows below moved with
   // them); the cells of those rows before and after, and the drawing's height before and after.
   struct Step {
@@ -80,8 +83,9 @@ class UndoHistory {
     int oldCount, newCount;
     std::vector<Cell> oldCells, newCells;
     CursorAt cursorBefore, cursorAfter;
-    // The info before and after, when the step changed it.
-    std::optional<ScreenInfo> oldInfo, newInfo;
+    // The info before and after, when the step changed it (rarely: kept apart, so that a step of
+    // cells alone costs no more than its cells).
+    std::unique_ptr<const InfoChange> info;
     std::size_t Size() const { return (oldCells.size() + newCells.size()) * sizeof(Cell); }
   };
 

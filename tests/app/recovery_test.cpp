@@ -259,6 +259,8 @@ TEST_F(RecoveryTest, NoDeletesTheSnapshotAndACleanExitLeavesNone) {
   con().Key(Key::Alt('x')).Type("y");
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Snapshots().empty()) << "a clean exit takes it away";
+  std::error_code ec;
+  EXPECT_TRUE(fs::is_empty(StateHome() + "/velmor", ec)) << "nor are its lock and signal files left";
 }
 
 TEST_F(RecoveryTest, ASaveTakesTheSnapshotAway) {
