@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     o.program = std::filesystem::absolute(argv[1]).string();
     o.args = {"NEW.ANS"};
     o.directory = pattern;
+    o.env.push_back({"XDG_STATE_HOME", std::string(pattern) + "/.state"});  // not the user's own
     PtySession s(o);
     if (s.WaitForText("Press Alt-H for Help")) {
       std::string keys;
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
       std::printf("VmHWM (peak resident): %s\nVmRSS (resident now): %s\n", StatusField(s.pid(), "VmHWM").c_str(),
                   StatusField(s.pid(), "VmRSS").c_str());
       s.Send("\x1bx");
-      if (s.WaitFor([](const VirtualTerminal& vt) { return vt.Contains("Exit Velmor"); })) s.Send("y");
+      // The drawing has changes: the exit asks with its own header.
+      if (s.WaitFor([](const VirtualTerminal& vt) { return vt.Contains("[ Exit: drawing not saved ]"); })) s.Send("y");
       auto status = s.WaitExit();
       result = status && status->code == 0 ? 0 : 1;
     } else {

@@ -4,7 +4,9 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -191,4 +193,15 @@ BENCHMARK(BM_DecodeMix);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The editor keeps its recovery snapshots in a directory of the benchmark's own, removed at the
+// end, never in the user's.
+int main(int argc, char** argv) {
+  char state[] = "/tmp/velmor-bench-state-XXXXXX";
+  if (!mkdtemp(state)) return 2;
+  setenv("XDG_STATE_HOME", state, 1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(state);
+  return 0;
+}

@@ -36,7 +36,7 @@ class EditHistoryWatch : public CommandWatch {
     if (pasted != pasting_ || (!pasted && (!typing || before_.y != typingRow_))) history.Close();
     typingRow_ = typing ? before_.y : 0;
     pasting_ = pasted;
-    history.Record(*State->Drawing, before_, after, typing);
+    history.Record(*State->Drawing, *State->Info, before_, after, typing);
     SettleDrawingFile();
     ShowFileName();
   }
@@ -54,11 +54,20 @@ void PutCursor(CursorAt at) {
   if (!view.GotoCell(at.x, at.y)) view.GotoCell(1, State->Drawing->Rows());
 }
 
+// What an undo or redo changed, on the screen: the cursor, the title's file name and the colour
+// sample (which shows whether the drawing is in iCE colours).
+void ShowStep(CursorAt at) {
+  ShowColorSample();
+  SelectEditWindow();
+  PutCursor(at);
+  ShowFileName();
+}
+
 }  // namespace
 
 void StartEditHistory(std::string_view file) {
   EditedDrawing& e = *State->Edited;
-  e.history.Reset(e.doc);
+  e.history.Reset(e.doc, e.info);
   e.file = std::string(file);
   e.savedMark = e.history.Mark();
   e.settledAs.reset();
@@ -71,14 +80,12 @@ void StopEditHistory() { WatchCommands(nullptr); }
 
 void UndoCommand() {
   CursorAt at;
-  if (!State->Edited->history.Undo(*State->Drawing, at)) return Bell();
-  PutCursor(at);
-  ShowFileName();
+  if (!State->Edited->history.Undo(*State->Drawing, *State->Info, at)) return Bell();
+  ShowStep(at);
 }
 
 void RedoCommand() {
   CursorAt at;
-  if (!State->Edited->history.Redo(*State->Drawing, at)) return Bell();
-  PutCursor(at);
-  ShowFileName();
+  if (!State->Edited->history.Redo(*State->Drawing, *State->Info, at)) return Bell();
+  ShowStep(at);
 }

@@ -1,7 +1,6 @@
 #include "app/editor_main.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "editor/charsets.h"
 #include "app/commands.h"
@@ -61,12 +60,6 @@ void ConnectHooks(EditorHooks& hooks) {
   hooks.pickScreenFile = PickScreenFile;
   hooks.markArea = MarkArea;
   hooks.showNotice = ShowNotice;
-}
-
-// True when the name is that of a directory (never a current file).
-bool NamesADirectory(std::string_view name) {
-  std::string host;
-  return ResolveName(name, NameUse::Open, host) == 0 && std::filesystem::is_directory(host);
 }
 
 }  // namespace

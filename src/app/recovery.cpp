@@ -29,6 +29,7 @@ struct Keeping {
   std::string directory;  // the working directory at start-up
   std::string file;       // the file the store is for
   std::string prefix;     // the snapshot's head up to the cursor and the rows
+  std::string info;       // the drawing's info block, as last published
   std::uint64_t writtenMark = 0;
   bool written = false;   // a snapshot of the drawing at writtenMark is in the store
 };
@@ -62,10 +63,11 @@ void WriteOnEndingSignal(int) {
   PutNumber(numbers + 8, static_cast<std::uint32_t>(publishedRows));
   const char* cells = reinterpret_cast<const char*>(e->history.StoredCells());
   const std::string_view body[] = {keeping.prefix, std::string_view(numbers, 12),
-                                   std::string_view(cells, static_cast<std::size_t>(publishedRows) * DrawingCols * 2)};
+                                   std::string_view(cells, static_cast<std::size_t>(publishedRows) * DrawingCols * 2),
+                                   keeping.info};
   char sum[8];
   ChecksumBytes(SnapshotChecksum(body), sum);
-  const std::string_view pieces[] = {body[0], body[1], body[2], std::string_view(sum, 8)};
+  const std::string_view pieces[] = {body[0], body[1], body[2], body[3], std::string_view(sum, 8)};
   keeping.store->WriteFromSignal(pieces);
 }
 
@@ -79,6 +81,7 @@ DrawingSnapshot SnapshotNow() {
   s.cursorY = e.view.CursorY();
   s.rows = e.doc.Rows();
   s.cells = e.doc.Read(e.doc.Bounds());
+  s.info = e.info;
   return s;
 }
 
@@ -124,6 +127,7 @@ void Publish() {
   publishedX = State->View->CursorX();
   publishedY = State->View->CursorY();
   publishedRows = State->Edited->history.StoredRows();
+  keeping.info = InfoBlock(*State->Info);
   published = keeping.store != nullptr;
 }
 
@@ -133,8 +137,10 @@ void PutBack(const DrawingSnapshot& s) {
   EditedDrawing& e = *State->Edited;
   const CursorAt before{State->View->CursorX(), State->View->CursorY()};
   e.doc.Replace(s.rows, s.cells);
+  e.info = s.info;
   State->View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
-  e.history.Record(e.doc, before, {s.cursorX, s.cursorY}, false);
+  e.history.Record(e.doc, e.info, before, {s.cursorX, s.cursorY}, false);
+  ShowColorSample();
   ShowFileName();
   ShowPosition();
   SelectEditWindow();

@@ -11,20 +11,38 @@ constexpr std::size_t CellBytes = 2;
 // A directory or file name of a snapshot is at most this long.
 constexpr std::uint32_t MaxNameLength = 1u << 16;
 
-void PutNumber(std::string& out, std::uint32_t n) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((n >> (8 * i)) & 0xFF);
+// A record's text fields and comment lines are at most this long, and there are at most this
+// many comment lines.
+constexpr std::uint32_t MaxInfoText = 1024, MaxInfoComments = 255;
+
+// Appends a number in its size's little-endian bytes.
+template <typename N>
+void PutNumber(std::string& out, N n) {
+  for (std::size_t i = 0; i < sizeof(N); ++i) out += static_cast<char>((static_cast<std::uint64_t>(n) >> (8 * i)) & 0xFF);
+}
+
+void PutText(std::string& out, std::string_view text) {
+  PutNumber(out, static_cast<std::uint32_t>(text.size()));
+  out += text;
 }
 
 // Reads the bytes of a snapshot front to back; every read says whether the bytes were there.
 class Reader {
  public:
   explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  bool Number(std::uint32_t& n) {
-    if (left() < 4) return false;
-    n = 0;
-    for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
-    at_ += 4;
+  template <typename N>
+  bool Number(N& n) {
+    if (left() < sizeof(N)) return false;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < sizeof(N); ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
+    n = static_cast<N>(v);
+    at_ += sizeof(N);
     return true;
+  }
+  // A text written by PutText, of at most max bytes.
+  bool LongText(std::uint32_t max, std::string& text) {
+    std::uint32_t length = 0;
+    return Number(length) && length <= max && Text(length, text);
   }
   bool Text(std::uint32_t length, std::string& text) {
     if (left() < length) return false;
@@ -32,6 +50,8 @@ class Reader {
     at_ += length;
     return true;
   }
+  // Passes over count bytes, which the caller knows are there.
+  void Skip(std::size_t count) { at_ += count; }
   std::size_t left() const { return bytes_.size() - at_; }
   std::size_t at() const { return at_; }
 
@@ -40,15 +60,57 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// Reads an info block's content (after its length); false when it is not one whole.
+bool ReadInfo(Reader& in, ScreenInfo& info) {
+  std::uint8_t ice = 0, hasRecord = 0;
+  if (!in.Number(ice) || !in.Number(hasRecord) || ice > 1 || hasRecord > 1) return false;
+  info.iceColors = ice == 1;
+  info.sauce.reset();
+  if (!hasRecord) return in.left() == 0;
+  SauceRecord r;
+  std::uint32_t comments = 0;
+  if (!in.LongText(MaxInfoText, r.title) || !in.LongText(MaxInfoText, r.author) || !in.LongText(MaxInfoText, r.group) ||
+      !in.LongText(MaxInfoText, r.date) || !in.Number(r.fileSize) || !in.Number(r.dataType) || !in.Number(r.fileType) ||
+      !in.Number(r.tInfo1) || !in.Number(r.tInfo2) || !in.Number(r.tInfo3) || !in.Number(r.tInfo4) ||
+      !in.Number(r.flags) || !in.LongText(MaxInfoText, r.fontName) || !in.Number(comments) || comments > MaxInfoComments)
+    return false;
+  r.comments.resize(comments);
+  for (std::string& line : r.comments)
+    if (!in.LongText(MaxInfoText, line)) return false;
+  info.sauce = std::move(r);
+  return in.left() == 0;
+}
+
 }  // namespace
+
+std::string InfoBlock(const ScreenInfo& info) {
+  std::string content;
+  PutNumber(content, static_cast<std::uint8_t>(info.iceColors));
+  PutNumber(content, static_cast<std::uint8_t>(info.sauce.has_value()));
+  if (const auto& r = info.sauce) {
+    PutText(content, r->title);
+    PutText(content, r->author);
+    PutText(content, r->group);
+    PutText(content, r->date);
+    PutNumber(content, r->fileSize);
+    PutNumber(content, r->dataType);
+    PutNumber(content, r->fileType);
+    for (std::uint16_t n : {r->tInfo1, r->tInfo2, r->tInfo3, r->tInfo4}) PutNumber(content, n);
+    PutNumber(content, r->flags);
+    PutText(content, r->fontName);
+    PutNumber(content, static_cast<std::uint32_t>(r->comments.size()));
+    for (const std::string& line : r->comments) PutText(content, line);
+  }
+  std::string block;
+  PutText(block, content);
+  return block;
+}
 
 std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows) {
   std::string head(SnapshotMagic);
   PutNumber(head, SnapshotVersion);
-  PutNumber(head, static_cast<std::uint32_t>(directory.size()));
-  head += directory;
-  PutNumber(head, static_cast<std::uint32_t>(file.size()));
-  head += file;
+  PutText(head, directory);
+  PutText(head, file);
   PutNumber(head, static_cast<std::uint32_t>(cursorX));
   PutNumber(head, static_cast<std::uint32_t>(cursorY));
   PutNumber(head, static_cast<std::uint32_t>(rows));
@@ -74,6 +136,7 @@ std::string EncodeSnapshot(const DrawingSnapshot& s) {
     bytes[cellsAt + 2 * i] = static_cast<char>(s.cells[i].ch);
     bytes[cellsAt + 2 * i + 1] = static_cast<char>(s.cells[i].attr);
   }
+  bytes += InfoBlock(s.info);
   const std::string_view all[] = {bytes};
   char sum[8];
   ChecksumBytes(SnapshotChecksum(all), sum);
@@ -97,12 +160,19 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
       x < 1 || x > static_cast<std::uint32_t>(DrawingCols) || y < 1 || y > rows)
     return why = "damaged", false;
   const std::size_t cells = static_cast<std::size_t>(rows) * DrawingCols;
-  if (in.left() != cells * CellBytes + 8) return why = in.left() < cells * CellBytes + 8 ? "cut short" : "damaged", false;
+  if (in.left() < cells * CellBytes + 4 + 8) return why = "cut short", false;
   const std::size_t cellsAt = SnapshotMagic.size() + in.at();
-  const std::string_view body[] = {bytes.substr(0, cellsAt + cells * CellBytes)};
+  std::uint32_t infoLength = 0;
+  in.Skip(cells * CellBytes);
+  in.Number(infoLength);
+  if (in.left() != std::size_t{infoLength} + 8) return why = in.left() < std::size_t{infoLength} + 8 ? "cut short" : "damaged", false;
+  const std::size_t sumAt = SnapshotMagic.size() + in.at() + infoLength;
+  const std::string_view body[] = {bytes.substr(0, sumAt)};
   char sum[8];
   ChecksumBytes(SnapshotChecksum(body), sum);
-  if (std::memcmp(sum, bytes.data() + cellsAt + cells * CellBytes, 8) != 0) return why = "damaged", false;
+  if (std::memcmp(sum, bytes.data() + sumAt, 8) != 0) return why = "damaged", false;
+  Reader info(bytes.substr(SnapshotMagic.size() + in.at(), infoLength));
+  if (!ReadInfo(info, s.info)) return why = "damaged", false;
   s.cursorX = static_cast<int>(x);
   s.cursorY = static_cast<int>(y);
   s.rows = static_cast<int>(rows);

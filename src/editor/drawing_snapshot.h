@@ -4,8 +4,8 @@
 //
 // The bytes: "VELMOR-SNAPSHOT\n", the version (4 bytes), the directory and the file name (each
 // its length in 4 bytes, then its bytes), the cursor's column and row and the drawing's rows (4
-// bytes each), the cells (character and attribute, row by row), and an FNV-1a checksum of all
-// before it (8 bytes). Numbers are little-endian.
+// bytes each), the cells (character and attribute, row by row), the info block (InfoBlock), and
+// an FNV-1a checksum of all before it (8 bytes). Numbers are little-endian.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/screen_info.h"
 #include "platform/base/cell.h"
 
 struct DrawingSnapshot {
@@ -21,10 +22,11 @@ struct DrawingSnapshot {
   int cursorX = 1, cursorY = 1;
   int rows = 0;
   std::vector<Cell> cells;  // rows x DrawingCols
+  ScreenInfo info;          // its SAUCE record and colour mode
 };
 
 constexpr std::string_view SnapshotMagic = "VELMOR-SNAPSHOT\n";
-constexpr std::uint32_t SnapshotVersion = 1;
+constexpr std::uint32_t SnapshotVersion = 2;
 
 // The snapshot's bytes up to its cells: magic, version, directory, file, cursor and rows.
 std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows);
@@ -33,6 +35,12 @@ std::string SnapshotHead(std::string_view directory, std::string_view file, int 
 std::uint64_t SnapshotChecksum(std::span<const std::string_view> pieces);
 // The bytes of the checksum, as they end the snapshot. Async-signal-safe.
 void ChecksumBytes(std::uint64_t sum, char out[8]);
+
+// What the drawing carries besides its cells, as a snapshot holds it after the cells: its length
+// (4 bytes), then the iCE flag and whether a record follows (a byte each), then the record's
+// fields in order, texts as their length (4 bytes) and bytes, numbers in their own sizes, and the
+// comment lines as their count (4 bytes) and each as a text.
+std::string InfoBlock(const ScreenInfo& info);
 
 // A whole snapshot's bytes.
 std::string EncodeSnapshot(const DrawingSnapshot& snapshot);

@@ -15,7 +15,8 @@ bool SameRow(const Cell* a, std::span<const Cell> b) { return std::equal(b.begin
 
 }  // namespace
 
-void UndoHistory::Reset(const Document& doc) {
+void UndoHistory::Reset(const Document& doc, const ScreenInfo& info) {
+  info_ = info;
   copy_.reserve(static_cast<std::size_t>(Document::MaxRows) * RowCells);
   const std::vector<Cell> now = doc.Read(doc.Bounds());
   copy_.assign(now.begin(), now.end());
@@ -66,8 +67,10 @@ void UndoHistory::DropOldest() {
   --done_;
 }
 
-bool UndoHistory::Record(const Document& doc, CursorAt before, CursorAt after, bool join) {
-  const bool joining = join && open_ && done_ > 0 && done_ == steps_.size() && steps_.back().cursorAfter == before;
+bool UndoHistory::Record(const Document& doc, const ScreenInfo& info, CursorAt before, CursorAt after, bool join) {
+  const bool infoChanged = info != info_;
+  const bool joining = join && !infoChanged && open_ && done_ > 0 && done_ == steps_.size() &&
+                       steps_.back().cursorAfter == before;
   if (joining) {
     // The step being joined is taken back into the copy, and made again from there to now.
     Step open = std::move(steps_.back());
@@ -78,15 +81,19 @@ bool UndoHistory::Record(const Document& doc, CursorAt before, CursorAt after, b
     before = open.cursorBefore;
   }
   open_ = false;
-  int row = 0, oldCount = 0, newCount = 0;
-  if (!Diff(doc, row, oldCount, newCount)) return false;
+  int row = 1, oldCount = 0, newCount = 0;
+  if (!Diff(doc, row, oldCount, newCount) && !infoChanged) return false;
   while (steps_.size() > done_) {
     bytes_ -= steps_.back().Size();
     steps_.pop_back();
   }
   Step step{nextId_++, row, oldCount, newCount, RowsOf(copy_, row, oldCount),
-            doc.Read(Rect{1, row, DrawingCols, row + newCount - 1}), before, after};
-  if (join) {
+            doc.Read(Rect{1, row, DrawingCols, row + newCount - 1}), before, after, nullptr};
+  if (infoChanged) {
+    step.info = std::make_unique<const InfoChange>(InfoChange{info_, info});
+    info_ = info;
+  }
+  if (join && !infoChanged) {
     openBase_ = copy_;
     open_ = true;
   }
@@ -98,23 +105,27 @@ bool UndoHistory::Record(const Document& doc, CursorAt before, CursorAt after, b
   return true;
 }
 
-bool UndoHistory::Undo(Document& doc, CursorAt& cursor) {
+bool UndoHistory::Undo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   open_ = false;
   if (!CanUndo()) return false;
   const Step& step = steps_[done_ - 1];
   Splice(copy_, step.row, step.newCount, step.oldCells);
   Apply(doc);
+  if (step.info) info_ = step.info->before;
+  info = info_;
   cursor = step.cursorBefore;
   --done_;
   return true;
 }
 
-bool UndoHistory::Redo(Document& doc, CursorAt& cursor) {
+bool UndoHistory::Redo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   open_ = false;
   if (!CanRedo()) return false;
   const Step& step = steps_[done_];
   Splice(copy_, step.row, step.oldCount, step.newCells);
   Apply(doc);
+  if (step.info) info_ = step.info->after;
+  info = info_;
   cursor = step.cursorAfter;
   ++done_;
   return true;

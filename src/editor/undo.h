@@ -1,13 +1,16 @@
 // The undo history of a drawing. After each command the drawing is compared with a copy of how it
 // stood after the last step; what changed becomes one step: the rows that differ as they were and
-// as they are, and the cursor before and after. Undo puts the old rows and the cursor back, redo
+// as they are, what the drawing carries besides its cells (its SAUCE record, iCE colours) if that
+// changed, and the cursor before and after. Undo puts the old rows, record and cursor back, redo
 // the new ones. Consecutive typing on one row can be joined into a single step.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
+#include "editor/screen_info.h"
 #include "platform/base/document.h"
 
 // A position of the editing cursor in the drawing.
@@ -23,24 +26,38 @@ class UndoHistory {
   static constexpr std::size_t MaxSteps = 10000;
   static constexpr std::size_t MaxBytes = 64u << 20;
 
-  explicit UndoHistory(const Document& doc) { Reset(doc); }
+  explicit UndoHistory(const Document& doc, const ScreenInfo& info = {}) { Reset(doc, info); }
 
-  // Forgets every step; the drawing as it stands is the start.
-  void Reset(const Document& doc);
+  // Forgets every step; the drawing as it stands, with its info, is the start.
+  void Reset(const Document& doc, const ScreenInfo& info = {});
 
   // After a command: records what it changed as one step, the cursor having moved from before to
-  // after; nothing when nothing changed. With join, a change that goes on from the last step (its
-  // cursor where that step left it) is joined to it. A new step drops everything undone before.
-  // True when the drawing changed.
-  bool Record(const Document& doc, CursorAt before, CursorAt after, bool join);
+  // after; nothing when nothing changed. With join, a change of the cells alone that goes on from
+  // the last step (its cursor where that step left it) is joined to it. A new step drops
+  // everything undone before. True when the drawing changed.
+  bool Record(const Document& doc, const ScreenInfo& info, CursorAt before, CursorAt after, bool join);
+  // The same for a drawing whose info stays as the history last saw it.
+  bool Record(const Document& doc, CursorAt before, CursorAt after, bool join) {
+    return Record(doc, info_, before, after, join);
+  }
   // Ends the joining: the next change is a step of its own.
   void Close() { open_ = false; }
 
   bool CanUndo() const { return done_ > 0; }
   bool CanRedo() const { return done_ < steps_.size(); }
-  // Undoes (redoes) the last step on the drawing; the cursor to put back. False when there is none.
-  bool Undo(Document& doc, CursorAt& cursor);
-  bool Redo(Document& doc, CursorAt& cursor);
+  // Undoes (redoes) the last step on the drawing and its info; the cursor to put back. False when
+  // there is none.
+  bool Undo(Document& doc, ScreenInfo& info, CursorAt& cursor);
+  bool Redo(Document& doc, ScreenInfo& info, CursorAt& cursor);
+  // The same for a drawing whose info the history does not keep.
+  bool Undo(Document& doc, CursorAt& cursor) {
+    ScreenInfo ignored;
+    return Undo(doc, ignored, cursor);
+  }
+  bool Redo(Document& doc, CursorAt& cursor) {
+    ScreenInfo ignored;
+    return Redo(doc, ignored, cursor);
+  }
 
   // A mark of the drawing as it stands (for "changed since it was saved"): it equals the mark of
   // another moment exactly when the drawing is the same step of the history.
@@ -55,6 +72,9 @@ class UndoHistory {
   int StoredRows() const { return static_cast<int>(copy_.size() / DrawingCols); }
 
  private:
+  struct InfoChange {
+    ScreenInfo before, after;
+  };
   // One change: from row `row` on, oldRows rows became newRows rows (the rows below moved with
   // them); the cells of those rows before and after, and the drawing's height before and after.
   struct Step {
@@ -63,6 +83,9 @@ class UndoHistory {
     int oldCount, newCount;
     std::vector<Cell> oldCells, newCells;
     CursorAt cursorBefore, cursorAfter;
+    // The info before and after, when the step changed it (rarely: kept apart, so that a step of
+    // cells alone costs no more than its cells).
+    std::unique_ptr<const InfoChange> info;
     std::size_t Size() const { return (oldCells.size() + newCells.size()) * sizeof(Cell); }
   };
 
@@ -77,6 +100,7 @@ class UndoHistory {
   void Apply(Document& doc) const;
   void DropOldest();
 
+  ScreenInfo info_;         // the drawing's info as it stood after the last step
   std::vector<Cell> copy_;  // the drawing as it stood after the last step, row by row; room for
                             // the largest drawing is kept from the start, so it never moves
   std::deque<Step> steps_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/base/text.h"
@@ -89,9 +90,22 @@ bool ReadWholeFile(DosFile& file, FileBytes& read) {
   }
 }
 
-// What a name that cannot be loaded gets: three bells, and the drawing as it was.
-void RefuseLoad() {
+constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
+
+// Why a name cannot be loaded, in words; empty when it names a file.
+std::string WhyNotLoadable(std::string_view name) {
+  if (name.empty()) return "no file name";
+  if (NamesADirectory(name)) return "it is a directory";
+  if (IsDevice(name) || NamesASpecialFile(name)) return "it is a device or a pipe, not a file";
+  if (!FileExists(name)) return "no such file";
+  return "";
+}
+
+// What a name that cannot be loaded gets: three bells, a notice saying why, and the drawing as it
+// was.
+void RefuseLoad(std::string_view name, std::string_view why) {
   CursorWrite("\a\a\a");
+  State->Hooks.showNotice("Cannot load " + std::string(name) + ": " + std::string(why), NotLoadedHeader);
   ShowPointerIfMouse();
 }
 
@@ -124,8 +138,8 @@ void LoadCommand() {
 
 void LoadScreen(std::string_view name) {
   HidePointer();
-  if (name.empty() || !FileExists(name) || IsDevice(name)) {
-    RefuseLoad();
+  if (const std::string why = WhyNotLoadable(name); !why.empty()) {
+    RefuseLoad(name, why);
     return;
   }
   FileBytes file;
@@ -138,17 +152,14 @@ void LoadScreen(std::string_view name) {
     // swapped for a pipe or a device since the check above is refused the same way.
     dosFile.Close();
     dosFile.IoResult();
-    RefuseLoad();
+    RefuseLoad(name, "it is a device or a pipe, not a file");
     return;
   } else {
     const bool whole = ReadWholeFile(dosFile, file);
     dosFile.Close();
     if (dosFile.IoResult() != 0) file.errors += "Error closing TxtFile\r\n";
     if (!whole) {
-      State->Hooks.showNotice(std::string(name) + " is larger than " + std::to_string(MaxScreenFileBytes >> 20) +
-                                  " MB, more than any screen",
-                              "[ Not Loaded ]");
-      ShowPointerIfMouse();
+      RefuseLoad(name, "larger than " + std::to_string(MaxScreenFileBytes >> 20) + " MB, more than any screen");
       return;
     }
   }
@@ -176,6 +187,8 @@ void LoadScreen(std::string_view name) {
   const ScreenRead read = ReadScreen(file.bytes, name, *State->Drawing, options);
   carried.saved = read.saved;
   *State->Info = read.info;
+  // A file read whole is the drawing's file from now on (the one a quick save writes).
+  if (file.errors.empty()) NoteDrawingIsFile(name);
   ShowWhereTheFileIs(read.cursorX, read.cursorY);
   State->EditWindow->SetTextAttr(read.attr, read.attr);
   ShowColorSample();

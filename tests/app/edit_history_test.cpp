@@ -126,6 +126,64 @@ TEST_F(EditHistoryTest, UndoTakesALoadBackAndANewChangeClearsRedo) {
   EXPECT_EQ(State->Drawing->At(5, 1).ch, 'X');
 }
 
+// A record given with Alt-T is a change like any other, and a load takes its record and colour
+// mode with it when it is undone.
+TEST_F(EditHistoryTest, TheRecordAndTheColourModeGoBackWithUndo) {
+  // An iCE file with a SAUCE record: "ICE" then ^Z, the record (ANSi, iCE flag).
+  std::string record = "SAUCE00" + std::string("Loaded title") + std::string(35 - 12, ' ');
+  record += std::string(20, ' ') + std::string(20, ' ') + "20261224";
+  record += std::string("\x03\0\0\0", 4) + "\x01\x01" + std::string("\x50\0\x19\0\0\0\0\0", 8) + std::string("\0\x01", 2);
+  record += std::string(22, '\0');
+  ASSERT_EQ(record.size(), 128u);
+  dir.Write("ice.ans", "ICE\x1a" + record);
+  con().Do([] { State->ScreenFileName.Assign(""); });  // the load's field then starts as "*.A??"
+  con().Key(Key::Alt('t')).Type("Mine").Key(Key::Enter);
+  con().Do([] {
+    ASSERT_TRUE(State->Info->sauce);
+    EXPECT_EQ(State->Info->sauce->title, "Mine");
+  });
+  con().Key(Key::Alt('l'));
+  for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+  con().Type(dir.path() + "/ice.ans").Key(Key::Enter);
+  con().Do([] {
+    ASSERT_TRUE(State->Info->sauce);
+    EXPECT_EQ(State->Info->sauce->title, "Loaded title");
+    EXPECT_TRUE(State->Info->iceColors);
+    EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
+  });
+  con().Key(Undo).Do([] {
+    ASSERT_TRUE(State->Info->sauce) << "the record from before the load";
+    EXPECT_EQ(State->Info->sauce->title, "Mine");
+    EXPECT_FALSE(State->Info->iceColors);
+    EXPECT_EQ(ScreenText(2, 14, 18), "Color");
+  });
+  con().Key(Undo).Do([] { EXPECT_FALSE(State->Info->sauce) << "Alt-T undone"; });
+  con().Key(Redo).Key(Redo);
+  Run();
+  ASSERT_TRUE(State->Info->sauce);
+  EXPECT_EQ(State->Info->sauce->title, "Loaded title");
+  EXPECT_TRUE(State->Info->iceColors);
+}
+
+// A file loaded with Alt-L becomes the drawing's file: the title names it without a star, and a
+// quick save writes it. One that could not be read stays someone else's.
+TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
+  dir.Write("pic.ans", "LOADED");
+  con().Do([] { State->ScreenFileName.Assign(""); });
+  con().Type("mine");
+  con().Key(Key::Alt('l'));
+  for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+  con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
+  con().Do([this] {
+    EXPECT_EQ(FileField().substr(FileField().size() - 7), "PIC.ANS") << FileField();
+    EXPECT_FALSE(DrawingChanged());
+  });
+  con().Type("!").Key(Key::Alt('w'));  // the cursor is where the file left it
+  Run();
+  EXPECT_EQ(dir.Read("pic.ans"), "LOADED!\r\n");
+  EXPECT_FALSE(DrawingChanged());
+}
+
 TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
   con().Do([] { EXPECT_EQ(FileField(), "NONE.ANS"); });
   con().Type("a").Do([] {

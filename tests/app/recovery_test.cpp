@@ -35,7 +35,29 @@ DrawingSnapshot SmallSnapshot() {
   s.cells.assign(static_cast<std::size_t>(s.rows) * DrawingCols, Cell{' ', 0x03});
   s.cells[5] = Cell{'A', 0x1E};
   s.cells.back() = Cell{0xDB, 0x4F};
+  SauceRecord r;
+  r.title = "Title";
+  r.author = "Ann";
+  r.date = "20261224";
+  r.fileSize = 1234;
+  r.fileType = 5;
+  r.tInfo1 = 80;
+  r.tInfo2 = 30;
+  r.flags = 0x13;
+  r.fontName = "IBM VGA";
+  r.comments = {"one", "", "three"};
+  s.info.sauce = r;
+  s.info.iceColors = true;
   return s;
+}
+
+// A snapshot's bytes with the checksum made right again after a change.
+std::string Resummed(std::string bytes) {
+  const std::string_view body[] = {std::string_view(bytes).substr(0, bytes.size() - 8)};
+  char sum[8];
+  ChecksumBytes(SnapshotChecksum(body), sum);
+  bytes.replace(bytes.size() - 8, 8, sum, 8);
+  return bytes;
 }
 
 TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
@@ -49,14 +71,23 @@ TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
   EXPECT_EQ(back.cursorY, 30);
   EXPECT_EQ(back.rows, 30);
   EXPECT_EQ(back.cells, s.cells);
+  EXPECT_EQ(back.info, s.info) << "the record and the colour mode";
+  DrawingSnapshot bare = SmallSnapshot();
+  bare.info = ScreenInfo{};
+  ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(bare), back, why)) << why;
+  EXPECT_EQ(back.info, ScreenInfo{});
 }
 
 TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
   const std::string good = EncodeSnapshot(SmallSnapshot());
   std::string otherVersion = good;
-  otherVersion[SnapshotMagic.size()] = 2;
+  otherVersion[SnapshotMagic.size()] = SnapshotVersion - 1;
   std::string damaged = good;
   damaged[good.size() / 2] ^= 0x40;
+  // The info block's iCE byte, right after its length, is 0 or 1.
+  std::string badInfo = good;
+  badInfo[good.size() - 8 - InfoBlock(SmallSnapshot().info).size() + 4] = 7;
+  badInfo = Resummed(badInfo);
   std::string rowsTooFew = EncodeSnapshot([] {
     DrawingSnapshot s = SmallSnapshot();
     s.rows = 5;
@@ -79,6 +110,7 @@ TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
       {"a changed byte", damaged, "damaged"},
       {"bytes after the end", good + "x", "damaged"},
       {"fewer rows than a drawing has", rowsTooFew, "damaged"},
+      {"an info block that is not one, the checksum right", badInfo, "damaged"},
   };
   for (const Case& c : cases) {
     DrawingSnapshot s;
@@ -198,6 +230,20 @@ TEST_F(RecoveryTest, AQuietSpellWritesTheDrawingAndTheNextStartOffersItBack) {
   EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NONE.ANS*");
 }
 
+// A record given with Alt-T and the iCE mode alone are changes the snapshot keeps.
+TEST_F(RecoveryTest, TheRecordAndTheColourModeAreKeptWithTheDrawing) {
+  con().Key(Key::Alt('t')).Type("Mine").Key(Key::Tab).Key(Key::Down).Key(Key::Tab).Key(Key::Space).Key(Key::Enter);
+  con().Idle(2500).Do([this] { EXPECT_EQ(Snapshots().size(), 1u) << "a new record is a change to keep"; });
+  Run();
+  UseConsole(true, true);
+  con().Key(Key::Enter);  // Yes
+  Run();
+  ASSERT_TRUE(State->Info->sauce);
+  EXPECT_EQ(State->Info->sauce->title, "Mine");
+  EXPECT_TRUE(State->Info->iceColors);
+  EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
+}
+
 TEST_F(RecoveryTest, NoDeletesTheSnapshotAndACleanExitLeavesNone) {
   con().Type("x").Idle(2500);
   Run();
@@ -213,6 +259,8 @@ TEST_F(RecoveryTest, NoDeletesTheSnapshotAndACleanExitLeavesNone) {
   con().Key(Key::Alt('x')).Type("y");
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Snapshots().empty()) << "a clean exit takes it away";
+  std::error_code ec;
+  EXPECT_TRUE(fs::is_empty(StateHome() + "/velmor", ec)) << "nor are its lock and signal files left";
 }
 
 TEST_F(RecoveryTest, ASaveTakesTheSnapshotAway) {

@@ -240,6 +240,10 @@ TEST_F(FaultsOnTerminal, ADrawingEndedByASignalIsOfferedBackAtTheNextStart) {
       TypeHello(s);
       s.Send("\rworld");
       ASSERT_TRUE(WaitForPosition(s, 6, 2)) << s.Dump();
+      s.Send("\x1bt\t\x1b[B\t \r");  // Alt-T: iCE colours on
+      ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+        return vt.Contains(" iCE ") && !vt.Contains("[ Screen Record ]");  // the form closed
+      })) << s.Dump();
       s.Kill(sig);
       ASSERT_TRUE(s.WaitExit().has_value()) << s.Dump();
     }
@@ -250,6 +254,7 @@ TEST_F(FaultsOnTerminal, ADrawingEndedByASignalIsOfferedBackAtTheNextStart) {
     EXPECT_EQ(s.screen().Text(1, 3, 5), "hello");
     EXPECT_EQ(s.screen().Text(1, 4, 5), "world");
     EXPECT_EQ(s.screen().Text(17, 1, 8), "NEW.ANS*") << "recovered, and not saved";
+    EXPECT_EQ(s.screen().Text(14, 2, 5), " iCE ") << "the colour mode came back with the drawing";
     QuitWithCodeZero(s);
     // A clean exit takes the snapshot away: the next start offers nothing.
     PtySession again(o);

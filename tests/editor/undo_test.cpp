@@ -38,6 +38,39 @@ TEST(UndoHistory, AStepPutsBackTheCellsAndTheCursorAndRedoesThem) {
   EXPECT_FALSE(history.Redo(doc, at));
 }
 
+// What the drawing carries besides its cells is part of a step: a change of it alone is a step,
+// undone and redone with the cells, and typing never joins across it.
+TEST(UndoHistory, TheRecordAndTheColourModeAreUndoneWithTheCells) {
+  Document doc;
+  ScreenInfo plain;
+  UndoHistory history(doc, plain);
+  ScreenInfo titled;
+  titled.sauce = SauceRecord{};
+  titled.sauce->title = "Welcome";
+  titled.iceColors = true;
+  Put(doc, 1, 1, "a");
+  ASSERT_TRUE(history.Record(doc, plain, {1, 1}, {2, 1}, true));
+  ASSERT_TRUE(history.Record(doc, titled, {2, 1}, {2, 1}, true)) << "the record alone changed";
+  Put(doc, 2, 1, "b");
+  ASSERT_TRUE(history.Record(doc, titled, {2, 1}, {3, 1}, true));
+  EXPECT_EQ(history.Steps(), 3u) << "typing does not join across the record's change";
+  EXPECT_FALSE(history.Record(doc, titled, {3, 1}, {3, 1}, false)) << "nothing changed";
+
+  ScreenInfo info = titled;
+  CursorAt at;
+  ASSERT_TRUE(history.Undo(doc, info, at));  // the "b"
+  EXPECT_EQ(RowText(doc, 1), "a");
+  EXPECT_EQ(info, titled);
+  ASSERT_TRUE(history.Undo(doc, info, at));  // the record
+  EXPECT_EQ(RowText(doc, 1), "a");
+  EXPECT_EQ(info, plain);
+  ASSERT_TRUE(history.Redo(doc, info, at));
+  EXPECT_EQ(info, titled);
+  ASSERT_TRUE(history.Redo(doc, info, at));
+  EXPECT_EQ(RowText(doc, 1), "ab");
+  EXPECT_EQ(info, titled);
+}
+
 TEST(UndoHistory, NothingChangedMakesNoStep) {
   Document doc;
   UndoHistory history(doc);

@@ -41,10 +41,13 @@ TEST_F(ScreenInfoDialogTest, ANewRecordFromTheFormsFields) {
   con().Key(Key::Enter);
   con().Do([&] {
     std::vector<Cell> after = ScreenCells();
-    // The status line's colour sample now reads iCE; everything else is as before.
+    // The status line's colour sample now reads iCE, and the title marks the drawing changed;
+    // everything else is as before.
     for (int x = 14; x <= 18; ++x) after[ScreenCols + x - 1] = before[ScreenCols + x - 1];
+    for (int x = 1; x <= ScreenCols; ++x) after[x - 1] = before[x - 1];
     EXPECT_TRUE(after == before) << "the form gives the screen back";
     EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
+    EXPECT_NE(ScreenText(1).find('*'), std::string::npos) << "a new record is a change to save: " << ScreenText(1);
   });
   Run();
   const ScreenInfo& info = *State->Info;

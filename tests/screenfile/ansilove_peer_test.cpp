@@ -21,19 +21,11 @@
 #include "screenfile/ansilove_peer.h"
 #include "screenfile/screen_file.h"
 #include "support/temp_dir.h"
+#include "support/corpus.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path Corpus = fs::path(VELMOR_SHARED_DIR) / "corpus";
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::span<const std::uint8_t> AsBytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};

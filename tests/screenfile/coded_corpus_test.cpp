@@ -16,19 +16,11 @@
 
 #include "screenfile/coded_fixture.h"
 #include "screenfile/interpreter.h"
+#include "support/corpus.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path Corpus = fs::path(VELMOR_SHARED_DIR) / "corpus";
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Why a format may refuse a cell, checked from the cell alone and the format's published limits.
 bool RefusalIsJustified(std::string_view format, const UnwritableCell& refused, const Document& doc) {

@@ -14,19 +14,11 @@
 #include "screenfile/interpreter.h"
 #include "screenfile/screen_fixture.h"
 #include "screenfile/terminal_peer.h"
+#include "support/corpus.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path Corpus = fs::path(VELMOR_SHARED_DIR) / "corpus";
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class CorpusTest : public ScreenFixture {
  protected:

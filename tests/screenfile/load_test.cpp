@@ -28,6 +28,7 @@
 #include "screenfile/interpreter.h"
 #include "screenfile/load.h"
 #include "screenfile/screen_file.h"
+#include "support/corpus.h"
 #include "support/editor_fixture.h"
 #include "support/other_process.h"
 #include "support/temp_dir.h"
@@ -47,6 +48,14 @@ std::string DrawingRow(int y) {
   std::string row;
   for (const Cell& c : State->Drawing->Row(y)) row += static_cast<char>(c.ch);
   return TrimTrailing(row, ' ');
+}
+
+// A notice's text as the screen shows it, without the blanks and the frame its lines break at.
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char ch : text)
+    if (ch != ' ' && ch != '\xBA' && ch != '\n') out += ch;
+  return out;
 }
 
 // The drawing's cells, row by row.
@@ -263,27 +272,35 @@ TEST_F(LoadTest, NamesLoadScreenRefusesRingThreeBellsAndLeaveTheDrawing) {
   struct Case {
     const char* name;
     std::string file;
+    const char* why;
   };
   const Case cases[] = {
-      {"empty", ""},
-      {"missing", Dos("NONE.ANS")},
-      {"a directory", Dos("SUB")},
-      {"a character device", "/dev/null"},
-      {"the DOS device NUL", "NUL"},
-      {"a pipe no program writes to", Dos("PIPE.ANS")},
+      {"empty", "", "no file name"},
+      {"missing", Dos("NONE.ANS"), "no such file"},
+      {"a directory", Dos("SUB"), "it is a directory"},
+      {"a character device", "/dev/null", "it is a device or a pipe, not a file"},
+      {"the DOS device NUL", "NUL", "it is a device or a pipe, not a file"},
+      {"a pipe no program writes to", Dos("PIPE.ANS"), "it is a device or a pipe, not a file"},
   };
   ASSERT_EQ(mkfifo((dir.path() + "/PIPE.ANS").c_str(), 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
     std::vector<Cell> drawing;
+    std::string notice;
     con().Do([&] {
       FillDrawing();
       drawing = DrawingCells();
       LoadScreen(c.file);
     });
+    con().Do([&] {  // while the notice waits for its key
+      for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 11, 69) + "\n";  // inside the frame
+    });
+    con().Key('q');  // closes the notice, and is not typed
     Run();
     EXPECT_EQ(con().bells(), 3);
+    EXPECT_NE(notice.find("[ Not Loaded ]"), std::string::npos) << notice;
+    EXPECT_NE(Squeezed(notice).find(Squeezed(c.why)), std::string::npos) << notice;
     EXPECT_EQ(DrawingCells(), drawing);
     EXPECT_TRUE(PointerVisible());
   }
@@ -304,6 +321,7 @@ TEST_F(LoadTest, ANameSwappedForAPipeDuringLoadsNeverHangs) {
   });
   int loaded = 0, refused = 0, wrong = 0;
   con().Do([&] {
+    State->Hooks.showNotice = [](std::string_view, std::string_view) {};  // the bells tell a refusal
     for (int i = 0; i < 400; ++i) {
       const int bells = con().bells();
       LoadScreen(Dos("SWAP.ANS"));
@@ -336,12 +354,12 @@ TEST_F(LoadTest, AFileLargerThanAnyScreenIsRefusedWithANotice) {
     after = DrawingCells();
   });
   con().Do([&] {  // while the notice waits for its key
-    for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y);
+    for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 11, 69) + "\n";  // inside the frame
   });
   con().Key('q');
   Run();
   EXPECT_NE(notice.find("[ Not Loaded ]"), std::string::npos) << notice;
-  EXPECT_NE(notice.find("larger than 64 MB"), std::string::npos) << notice;
+  EXPECT_NE(Squeezed(notice).find("largerthan64MB"), std::string::npos) << notice;
   EXPECT_EQ(after, drawing);
 }
 
@@ -549,10 +567,9 @@ TEST_F(LoadTest, AFileLeftInsideASequenceDoesNotSpoilTheNextLoad) {
 // Screens from real boards: loading a corpus file with Alt-L gives the cells that reading its
 // bytes under its name gives without the editor.
 TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
-  const std::filesystem::path corpus = std::filesystem::path(VELMOR_SHARED_DIR) / "corpus";
-  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  if (!std::filesystem::is_directory(Corpus)) GTEST_SKIP() << "no corpus at " << Corpus;
   std::vector<std::filesystem::path> files;
-  for (const auto& folder : std::filesystem::directory_iterator(corpus)) {
+  for (const auto& folder : std::filesystem::directory_iterator(Corpus)) {
     if (!folder.is_directory()) continue;
     std::vector<std::filesystem::path> inFolder;
     for (const auto& f : std::filesystem::directory_iterator(folder))
@@ -563,7 +580,7 @@ TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
   ASSERT_FALSE(files.empty());
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
-    const std::string bytes = ReadHostFile(file.string());
+    const std::string bytes = ReadBytes(file);
     const std::string name = file.filename().string();
     dir.Write(name, bytes);
 

@@ -25,6 +25,10 @@ bool FileExists(std::string_view name);
 bool FileOrLinkExists(std::string_view name);
 // True when the name opens as a character device (NUL, CON, /dev/tty ...).
 bool IsDevice(std::string_view name);
+// True when the name is that of a directory.
+bool NamesADirectory(std::string_view name);
+// True when the name is that of a device, a pipe or a socket (looked at, never opened).
+bool NamesASpecialFile(std::string_view name);
 
 // Binds the file to the name.
 bool Assign(DosFile& file, std::string_view name);

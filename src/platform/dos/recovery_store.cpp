@@ -36,6 +36,17 @@ bool UsableDirectory(const std::string& dir, std::string& why) {
   return why.empty();
 }
 
+// How often a lock file that went away under the open is opened again.
+constexpr int MaxRetries = 16;
+
+// True when the name still stands for the open file: an editor that ends removes its lock file
+// while it holds the lock, so a lock won on a file that is no longer there is worth nothing.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open {}, named {};
+  return fstat(fd, &open) == 0 && lstat(path.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
+         open.st_dev == named.st_dev;
+}
+
 // Writes all of the bytes; false on a failure.
 bool WriteFully(int fd, std::string_view bytes) { return WriteAll(fd, bytes); }
 
@@ -46,6 +57,7 @@ std::unique_ptr<RecoveryStore> RecoveryStore::Open(const std::string& directory,
   why.clear();
   if (!UsableDirectory(directory, why)) return nullptr;
   const std::string base = directory + "/" + std::string(key) + "-";
+  int retries = 0;
   for (int slot = firstSlot; slot < Slots; ++slot) {
     const std::string lock = base + std::to_string(slot) + ".lock";
     const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -55,6 +67,15 @@ std::unique_ptr<RecoveryStore> RecoveryStore::Open(const std::string& directory,
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another editor has this slot
       close(fd);
+      continue;
+    }
+    if (!StillNamed(fd, lock)) {  // its editor ended and took the file away meanwhile: try again
+      close(fd);
+      if (++retries > MaxRetries) {
+        why = "cannot lock " + lock;
+        return nullptr;
+      }
+      --slot;
       continue;
     }
     std::unique_ptr<RecoveryStore> store(new RecoveryStore);
@@ -75,7 +96,10 @@ RecoveryStore::~RecoveryStore() {
     close(signalFd_);
     unlink(temporary_.c_str());
   }
-  if (lockFd_ >= 0) close(lockFd_);
+  if (lockFd_ >= 0) {
+    unlink(lockPath_.c_str());  // while the lock is held: see StillNamed
+    close(lockFd_);
+  }
 }
 
 void RecoveryStore::OpenSignalFile() {

@@ -439,6 +439,11 @@ void PutCellsBeneath(const Window& base, int x, int y, std::span<const Cell> cel
   for (Window* w : live)
     if (w && w != &base && w->covering_ && w->drawOrder_ > base.drawOrder_ && y >= w->OuterY1() && y <= w->OuterY2())
       over[count++] = w;
+  if (count == 0) {  // nothing covers the row: the cells go straight to the screen
+    const int from = std::max(x, 1), to = std::min(x + static_cast<int>(cells.size()) - 1, ScreenCols);
+    if (from <= to) std::copy(cells.begin() + (from - x), cells.begin() + (to - x + 1), &Video.At(from, y));
+    return;
+  }
   std::sort(over, over + count, [](const Window* a, const Window* b) { return a->drawOrder_ < b->drawOrder_; });
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const int cx = x + static_cast<int>(i);
