@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// A SAUCE record as the SAUCE specification lays it out, its text fields without their padding.
+// A SAUCE record as the SAUCE standard lays it out, its text fields without their padding.
 struct SauceRecord {
   static constexpr std::size_t TitleLength = 35, AuthorLength = 20, GroupLength = 20, DateLength = 8,
                                FontNameLength = 22, CommentLength = 64, MaxComments = 255;

@@ -47,6 +47,15 @@ struct Transition {
 
 bool InMusic(TermStates s) { return s == MusicStart || s == Music; }
 
+// A table's rows followed by the rows that end it.
+template <std::size_t N, std::size_t M>
+constexpr std::array<Transition, N + M> WithRows(const Transition (&rows)[N], const Transition (&last)[M]) {
+  std::array<Transition, N + M> all{};
+  for (std::size_t i = 0; i < N; ++i) all[i] = rows[i];
+  for (std::size_t i = 0; i < M; ++i) all[N + i] = last[i];
+  return all;
+}
+
 // An attribute after one SGR parameter. bold and blink are what SGR 1 and 5 (and the attributes
 // set by Avatar) have switched on: the colour parameters keep them, while a bright colour that
 // PabloDraw's 24-bit colours chose goes with its colour.
@@ -425,44 +434,35 @@ struct TermInterpreter::Grammar {
       {AnyByte, EmitRepeats, Ground},  // ^Y char count: the character count times
   };
 
-  static constexpr Transition AvatarCommandTable[] = {
-      {Is(Avatar::SetAttr), Nothing, AvatarAttr},                                          // ^V^A attr: set the attribute
-      {Is(Avatar::BlinkOn), AvatarBlink, Ground},                                          // ^V^B: blink on
-      {Is(Avatar::CursorUp), AvatarMove<0, -1>, Ground},                                    // ^V^C: cursor up
-      {Is(Avatar::CursorDown), AvatarMove<0, 1>, Ground},                                     // ^V^D: cursor down
-      {Is(Avatar::CursorLeft), AvatarMove<-1, 0>, Ground},                                    // ^V^E: cursor left
-      {Is(Avatar::CursorRight), AvatarMove<1, 0>, Ground},                                     // ^V^F: cursor right
-      {Is(Avatar::ClearToRowEnd), AvatarClearToRowEnd, Ground},                                  // ^V^G: clear to the row end
-      {Is(Avatar::Goto), Nothing, AvatarRow},                                           // ^V^H row col: cursor position
-      {Is(Avatar::InsertOn), AvatarInsertOn, Ground},                                       // ^V^I: insert mode on
+  // The ^V commands both Avatar readings share.
+  static constexpr Transition AvatarCommandRows[] = {
+      {Is(Avatar::SetAttr), Nothing, AvatarAttr},                                            // ^V^A attr: set the attribute
+      {Is(Avatar::BlinkOn), AvatarBlink, Ground},                                            // ^V^B: blink on
+      {Is(Avatar::CursorUp), AvatarMove<0, -1>, Ground},                                     // ^V^C: cursor up
+      {Is(Avatar::CursorDown), AvatarMove<0, 1>, Ground},                                    // ^V^D: cursor down
+      {Is(Avatar::CursorLeft), AvatarMove<-1, 0>, Ground},                                   // ^V^E: cursor left
+      {Is(Avatar::CursorRight), AvatarMove<1, 0>, Ground},                                   // ^V^F: cursor right
+      {Is(Avatar::ClearToRowEnd), AvatarClearToRowEnd, Ground},                              // ^V^G: clear to the row end
+      {Is(Avatar::Goto), Nothing, AvatarRow},                                                // ^V^H row col: cursor position
+      {Is(Avatar::InsertOn), AvatarInsertOn, Ground},                                        // ^V^I: insert mode on
       {Is(Avatar::ScrollAreaUp), StartAvatarArgs<AvatarPending::ScrollUp, 5>, AvatarArgs},     // ^V^J: scroll an area up
-      {Is(Avatar::ScrollAreaDown), StartAvatarArgs<AvatarPending::ScrollDown, 5>, AvatarArgs},   // ^V^K: scroll an area down
-      {Is(Avatar::ClearArea), StartAvatarArgs<AvatarPending::ClearArea, 3>, AvatarArgs},    // ^V^L: clear an area
-      {Is(Avatar::FillArea), StartAvatarArgs<AvatarPending::FillArea, 4>, AvatarArgs},     // ^V^M: fill an area
+      {Is(Avatar::ScrollAreaDown), StartAvatarArgs<AvatarPending::ScrollDown, 5>, AvatarArgs}, // ^V^K: scroll an area down
+      {Is(Avatar::ClearArea), StartAvatarArgs<AvatarPending::ClearArea, 3>, AvatarArgs},       // ^V^L: clear an area
+      {Is(Avatar::FillArea), StartAvatarArgs<AvatarPending::FillArea, 4>, AvatarArgs},         // ^V^M: fill an area
       {Is(Avatar::DeleteChar), AvatarDeleteCell, Ground},                                    // ^V^N: delete a character
-      {Is(Avatar::RepeatPattern), StartAvatarArgs<AvatarPending::PatternHead, 1>, AvatarArgs},  // ^V^Y: repeat a pattern
-      {AnyByte, Nothing, AvatarCommand},                                     // not a command: wait for one
   };
+  // The combined reading: ^V^Y repeats a pattern of its own kind, and a byte that is no command
+  // is waited past.
+  static constexpr auto AvatarCommandTable = WithRows(AvatarCommandRows, {
+      Transition{Is(Avatar::RepeatPattern), StartAvatarArgs<AvatarPending::PatternHead, 1>, AvatarArgs},  // ^V^Y: repeat a pattern
+      Transition{AnyByte, Nothing, AvatarCommand},  // not a command: wait for one
+  });
   // The Avatar/0+ commands: ^V^Y takes a pattern of n bytes that runs through the interpreter, and
   // a byte that is no command is read as in Ground.
-  static constexpr Transition AvatarPlusCommandTable[] = {
-      {Is(Avatar::SetAttr), Nothing, AvatarAttr},                         // ^V^A attr: set the attribute
-      {Is(Avatar::BlinkOn), AvatarBlink, Ground},                         // ^V^B: blink on
-      {Is(Avatar::CursorUp), AvatarMove<0, -1>, Ground},                  // ^V^C: cursor up
-      {Is(Avatar::CursorDown), AvatarMove<0, 1>, Ground},                 // ^V^D: cursor down
-      {Is(Avatar::CursorLeft), AvatarMove<-1, 0>, Ground},                // ^V^E: cursor left
-      {Is(Avatar::CursorRight), AvatarMove<1, 0>, Ground},                // ^V^F: cursor right
-      {Is(Avatar::ClearToRowEnd), AvatarClearToRowEnd, Ground},           // ^V^G: clear to the row end
-      {Is(Avatar::Goto), Nothing, AvatarRow},                             // ^V^H row col: cursor position
-      {Is(Avatar::InsertOn), AvatarInsertOn, Ground},                     // ^V^I: insert mode on
-      {Is(Avatar::ScrollAreaUp), StartAvatarArgs<AvatarPending::ScrollUp, 5>, AvatarArgs},    // ^V^J: scroll an area up
-      {Is(Avatar::ScrollAreaDown), StartAvatarArgs<AvatarPending::ScrollDown, 5>, AvatarArgs},  // ^V^K: scroll an area down
-      {Is(Avatar::ClearArea), StartAvatarArgs<AvatarPending::ClearArea, 3>, AvatarArgs},   // ^V^L: clear an area
-      {Is(Avatar::FillArea), StartAvatarArgs<AvatarPending::FillArea, 4>, AvatarArgs},    // ^V^M: fill an area
-      {Is(Avatar::DeleteChar), AvatarDeleteCell, Ground},                 // ^V^N: delete a character
-      {Is(Avatar::RepeatPattern), Nothing, AvatarPatternLength},          // ^V^Y n: repeat a pattern
-      {AnyByte, ReadAsGround, Ground},                                    // not a command: read as in Ground
-  };
+  static constexpr auto AvatarPlusCommandTable = WithRows(AvatarCommandRows, {
+      Transition{Is(Avatar::RepeatPattern), Nothing, AvatarPatternLength},  // ^V^Y n: repeat a pattern
+      Transition{AnyByte, ReadAsGround, Ground},                            // not a command: read as in Ground
+  });
 
   static constexpr Transition AvatarAttrTable[] = {
       {AnyByte, AvatarSetAttr, Ground},  // ^V^A attr

@@ -1,4 +1,4 @@
-// SAUCE records as the SAUCE specification lays them out: found at the end of a file's bytes
+// SAUCE records as the SAUCE standard lays them out: found at the end of a file's bytes
 // (after the screen data, the end-of-file byte ^Z and the optional comment block), and written
 // back after a saved screen.
 #pragma once

@@ -39,7 +39,7 @@ std::string Field(std::string text, std::size_t length, char pad = ' ') {
 
 std::string Word(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
 
-// The 128 bytes of a record, laid out here field by field as the SAUCE specification gives them
+// The 128 bytes of a record, laid out here field by field as the SAUCE standard gives them
 // (not through the program's own writer).
 struct RecordBytes {
   std::string version = "00";

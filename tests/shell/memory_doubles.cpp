@@ -4,7 +4,7 @@
 #include <cstring>
 
 namespace {
-// Status codes of the LIM EMS and XMS specifications.
+// Status codes of the LIM EMS and XMS standards.
 constexpr std::uint8_t EmsInvalidHandle = 0x83;
 constexpr std::uint8_t EmsNoFrame = 0x80;
 constexpr std::uint8_t EmsNotEnoughPages = 0x88;
