@@ -30,6 +30,7 @@ struct Keeping {
   std::string file;       // the file the store is for
   std::string prefix;     // the snapshot's head up to the cursor and the rows
   std::string info;       // the drawing's info block, as last published
+  ScreenInfo infoOf;      // the info that block was made of
   std::uint64_t writtenMark = 0;
   bool written = false;   // a snapshot of the drawing at writtenMark is in the store
 };
@@ -127,7 +128,10 @@ void Publish() {
   publishedX = State->View->CursorX();
   publishedY = State->View->CursorY();
   publishedRows = State->Edited->history.StoredRows();
-  keeping.info = InfoBlock(*State->Info);
+  if (keeping.info.empty() || keeping.infoOf != *State->Info) {  // rarely: the record or mode changed
+    keeping.infoOf = *State->Info;
+    keeping.info = InfoBlock(keeping.infoOf);
+  }
   published = keeping.store != nullptr;
 }
 

@@ -96,7 +96,7 @@ constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
 std::string WhyNotLoadable(std::string_view name) {
   if (name.empty()) return "no file name";
   if (NamesADirectory(name)) return "it is a directory";
-  if (IsDevice(name) || NamesASpecialFile(name)) return "it is a device or a pipe, not a file";
+  if (NamesASpecialFile(name)) return "it is a device or a pipe, not a file";
   if (!FileExists(name)) return "no such file";
   return "";
 }

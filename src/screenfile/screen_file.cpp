@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "platform/dos/dos_path.h"
@@ -64,6 +65,19 @@ void MarkIceColors(IceMarking marking, std::string& bytes) {
   }
 }
 
+// The dialect a SAUCE record's data and file type say (ASCII, ANSi and ANSiMation as ANSI, Avatar
+// as Avatar); none for a record that says none, or no record.
+std::optional<TermDialect> RecordedDialect(const SauceRecord* record) {
+  if (!record || record->dataType != CharacterData) return std::nullopt;
+  switch (record->fileType) {
+    case AsciiFile:
+    case AnsiFile:
+    case AnsimationFile: return TermDialect::Ansi;
+    case AvatarFile: return TermDialect::Avatar;
+    default: return std::nullopt;
+  }
+}
+
 // Reads screen data in a package's codes, and the trailer after it as plain text.
 void ReadCodedFile(ScreenRead& read, std::span<const std::uint8_t> data, std::string_view trailer, Document& doc) {
   std::vector<std::uint8_t> withTrailer;
@@ -82,23 +96,11 @@ void ReadCodedFile(ScreenRead& read, std::span<const std::uint8_t> data, std::st
 }  // namespace
 
 TermDialect DialectFor(const SauceRecord* record, std::string_view name) {
-  if (record && record->dataType == CharacterData) {
-    switch (record->fileType) {
-      case AsciiFile:
-      case AnsiFile:
-      case AnsimationFile: return TermDialect::Ansi;
-      case AvatarFile: return TermDialect::Avatar;
-      default: break;
-    }
-  }
-  return DialectOf(ReaderForName(name));
+  return RecordedDialect(record).value_or(DialectOf(ReaderForName(name)));
 }
 
 ScreenReader ReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> data) {
-  if (record) {
-    const TermDialect recorded = DialectFor(record, "");
-    if (recorded != TermDialect::Combined) return ReaderOf(recorded);
-  }
+  if (const std::optional<TermDialect> recorded = RecordedDialect(record)) return ReaderOf(*recorded);
   const ScreenReader usual = ReaderForName(name);
   return ExtensionNeedsDetection(FSplit(name).ext) ? DetectScreenReader(data, usual) : usual;
 }
