@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "screenfile/save.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 
 extern char** environ;

@@ -18,8 +18,8 @@
 #include "popup/bbs_codes.h"
 #include "popup/prompts.h"
 #include "popup/screen_info_dialog.h"
-#include "screenfile/load.h"
-#include "screenfile/save.h"
+#include "app/load_command.h"
+#include "app/save_command.h"
 #include "shell/shell.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "popup/picker.h"
 #include "popup/prompts.h"
 #include "platform/dos/file_helpers.h"
-#include "screenfile/load.h"
+#include "app/load_command.h"
 #include "screenfile/screen_primitives.h"
 
 namespace {

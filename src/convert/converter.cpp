@@ -5,7 +5,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/replace_file.h"
-#include "screenfile/save.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 
 namespace {

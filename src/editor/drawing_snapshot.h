@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/screen_info.h"
+#include "screenfile/screen_info.h"
 #include "platform/base/cell.h"
 
 struct DrawingSnapshot {

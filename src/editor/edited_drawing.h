@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/screen_info.h"
+#include "screenfile/screen_info.h"
 #include "editor/undo.h"
 #include "platform/base/document.h"
 #include "platform/toolkit/document_view.h"

@@ -9,7 +9,7 @@
 
 #include "editor/edited_drawing.h"
 #include "editor/hooks.h"
-#include "editor/screen_info.h"
+#include "screenfile/screen_info.h"
 #include "platform/base/bounded_string.h"
 #include "platform/base/document.h"
 #include "platform/base/rect.h"
@@ -25,7 +25,7 @@ constexpr int CharSetCount = 15;
 constexpr std::size_t EditorKeyTableRoom = 520;
 
 struct UserCodeTable;  // the BBS codes read from the user codes file (popup/bbs_codes.h)
-struct LoadMemory;     // what one load leaves for the next (screenfile/load.h)
+struct LoadMemory;     // what one load leaves for the next (app/load_command.h)
 
 struct DataSegment {
   std::uint8_t StartAttr = 0x07;
@@ -50,7 +50,7 @@ struct DataSegment {
   std::uint16_t UserCodeCount = 0;     // the filled entries of UserCodes, 0 to 100
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
   EditorHooks Hooks;  // connected by the start-up
-  LoadMemory* Loads = nullptr;  // what one load leaves for the next (screenfile/load.h)
+  LoadMemory* Loads = nullptr;  // what one load leaves for the next (app/load_command.h)
 };
 
 // The data segment in use; made by the start-up at the base of the arena.

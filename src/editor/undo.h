@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/screen_info.h"
+#include "screenfile/screen_info.h"
 #include "platform/base/document.h"
 
 // A position of the editing cursor in the drawing.

@@ -1,7 +1,7 @@
 // Alt-T: the drawing's SAUCE record and its colour mode in a form: title, author, group, the
 // comment lines and iCE colours.
 #pragma once
-#include "editor/screen_info.h"
+#include "screenfile/screen_info.h"
 
 // Edits info in the form; false, and info as it was, when left with Esc. Accepting makes a record
 // only when the drawing had one or a text was entered, so a drawing never gets a record nobody

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "editor/screen_info.h"
+#include "screenfile/screen_info.h"
 
 constexpr std::size_t SauceRecordBytes = 128;
 constexpr std::size_t SauceCommentHeaderBytes = 5;  // "COMNT"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/screen_info.h"
+#include "screenfile/screen_info.h"
 #include "platform/base/document.h"
 #include "platform/base/rect.h"
 #include "screenfile/formats.h"

@@ -9,7 +9,7 @@
 #include "editor/state.h"
 #include "platform/base/text.h"
 #include "platform/pc/keys.h"
-#include "screenfile/save.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/writers.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"

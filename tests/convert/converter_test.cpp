@@ -14,7 +14,7 @@
 #include "convert/converter.h"
 #include "screenfile/formats.h"
 #include "screenfile/sauce.h"
-#include "screenfile/save.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 #include "screenfile/writer_fixture.h"
 #include "support/temp_dir.h"

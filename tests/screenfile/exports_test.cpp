@@ -11,7 +11,7 @@
 #include "platform/base/cp437.h"
 #include "screenfile/ansilove_peer.h"
 #include "screenfile/formats.h"
-#include "screenfile/save.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 #include "screenfile/terminal_peer.h"
 #include "screenfile/writer_fixture.h"

@@ -17,7 +17,7 @@
 #include "screenfile/coded_fixture.h"
 #include "screenfile/coded_reader.h"
 #include "screenfile/formats.h"
-#include "screenfile/save.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 #include "screenfile/writer_fixture.h"
 #include "screenfile/writers.h"

@@ -1,4 +1,5 @@
-// The save command.
+// What a save writes: the files a name stands for and their formats, the part of a drawing a whole
+// save writes, and the texts that say why a format wrote nothing.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,13 +26,6 @@ std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell);
 // ("png: libansilove: ...").
 std::string WriteFailureText(const ScreenFormat& format, const WriteResult& written);
 
-// Asks for a name, an area and a start action, and writes the screen file (or says which cell its
-// format cannot write, and writes none). An area that holds the whole drawing makes the file the
-// drawing's current one.
-void SaveScreen();
-// Alt-W: writes the whole drawing to its current file in the format its extension chooses; with
-// no current file, asks for a name as the save command does.
-void QuickSave();
 // The part of the drawing a whole save writes: every column, down to the last row that holds a
 // character or a coloured background.
 Rect DrawingExtent(const Document& doc);

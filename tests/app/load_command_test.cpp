@@ -26,7 +26,7 @@
 #include "popup/popup_checks.h"
 #include "platform/base/document.h"
 #include "screenfile/interpreter.h"
-#include "screenfile/load.h"
+#include "app/load_command.h"
 #include "screenfile/screen_file.h"
 #include "support/corpus.h"
 #include "support/editor_fixture.h"

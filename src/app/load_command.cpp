@@ -1,4 +1,4 @@
-#include "screenfile/load.h"
+#include "app/load_command.h"
 
 #include <algorithm>
 #include <functional>

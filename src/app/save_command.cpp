@@ -1,7 +1,6 @@
-#include "screenfile/save.h"
+#include "app/save_command.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "editor/edited_drawing.h"
@@ -12,25 +11,14 @@
 #include "platform/pc/mouse.h"
 #include "screenfile/file_output.h"
 #include "screenfile/formats.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 
 namespace {
 
 constexpr std::uint8_t FileNameLength = 55;
 
-// The formats a name without a dot is saved in, one file each (the name and the format's own
-// extension), in the order they are written.
-constexpr std::string_view NoExtensionFormats[] = {"asc", "ans", "avt"};
-
 constexpr std::string_view NotSavedHeader = "[ Not Saved ]";
-// Why a format cannot write a cell, by UnwritableCell::Why.
-constexpr std::string_view RefusalReasons[] = {
-    "no code for its colour",
-    "its character is reserved",
-    "its text reads as a code",
-    "the drawing would scroll",
-};
-static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCell::Why::Limit) + 1);
 
 // True when none of the files exists yet, or the user allowed overwriting them. The files are
 // looked for last written first; a link counts as a file, even one that points nowhere.
@@ -81,37 +69,6 @@ const std::string& MainTarget(const std::vector<SaveTarget>& targets) {
 }
 
 }  // namespace
-
-Rect DrawingExtent(const Document& doc) {
-  int last = 1;
-  for (int y = 1; y <= doc.Rows(); ++y)
-    for (const Cell& c : doc.Row(y))
-      if (c.ch != ' ' || (c.attr & Attr::Background) != 0) {
-        last = y;
-        break;
-      }
-  return Rect{1, 1, DrawingCols, last};
-}
-
-std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell) {
-  return std::string(format.name) + " cannot write cell " + std::to_string(cell.x) + "," + std::to_string(cell.y) +
-         ": " + std::string(RefusalReasons[static_cast<std::size_t>(cell.why)]);
-}
-
-std::string WriteFailureText(const ScreenFormat& format, const WriteResult& written) {
-  if (written.refused) return RefusalText(format, *written.refused);
-  return std::string(format.name) + ": " + written.failure;
-}
-
-std::vector<SaveTarget> SaveTargets(const std::string& name) {
-  if (name.find('.') != std::string::npos) return {{name, &FormatForExtension(FSplit(name).ext)}};
-  std::vector<SaveTarget> targets;
-  for (std::string_view formatName : NoExtensionFormats) {
-    const ScreenFormat* format = FormatNamed(formatName);
-    targets.push_back({name + std::string(format->extensions.front()), format});
-  }
-  return targets;
-}
 
 void SaveScreen() {
   std::string name;
