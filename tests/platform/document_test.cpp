@@ -38,6 +38,64 @@ TEST(Document, KeepsItsRowsWithinTheLimits) {
   EXPECT_EQ(d.Rows(), ViewRows) << "a clear keeps the view's height at least";
 }
 
+TEST(Document, HasAWidthOfItsOwnWithinTheLimits) {
+  Document d(30, Blank, 160);
+  EXPECT_EQ(d.Cols(), 160);
+  EXPECT_EQ(d.Bounds(), (Rect{1, 1, 160, 30}));
+  PutText(d, 151, 2, "0123456789");
+  EXPECT_EQ(d.At(160, 2).ch, '9') << "the last column is the width's";
+  EXPECT_FALSE(d.Contains(161, 2));
+  EXPECT_EQ(d.Row(2).size(), 160u);
+
+  // Narrower: the cells past the new width go; wider again: blanks come in, the rest stays.
+  ASSERT_TRUE(d.SetCols(155, Blank));
+  EXPECT_EQ(RowText(d, 2), std::string(150, ' ') + "01234");
+  ASSERT_TRUE(d.SetCols(200, Cell{'.', 0x07}));
+  EXPECT_EQ(d.At(155, 2).ch, '4');
+  EXPECT_EQ(d.At(156, 2), (Cell{'.', 0x07}));
+  EXPECT_EQ(d.Rows(), 30) << "the rows stay";
+
+  // Outside the limits nothing changes.
+  for (int cols : {0, -3, Document::MaxCols + 1}) {
+    EXPECT_FALSE(d.SetCols(cols, Blank)) << cols;
+    EXPECT_FALSE(d.Reset(cols, 25, Blank)) << cols;
+    EXPECT_EQ(d.Cols(), 200);
+  }
+  EXPECT_TRUE(d.SetCols(Document::MaxCols, Blank));
+  EXPECT_TRUE(d.SetCols(1, Blank));
+  EXPECT_EQ(d.At(1, 2).ch, ' ');
+
+  ASSERT_TRUE(d.Reset(40, 25, Blank));
+  EXPECT_EQ(d.Bounds(), (Rect{1, 1, 40, 25}));
+  const std::vector<Cell> cells(static_cast<std::size_t>(3) * 30, Cell{'x', 0x1F});
+  EXPECT_FALSE(d.Replace(30, 30, cells)) << "fewer cells than the rows need";
+  EXPECT_FALSE(d.Replace(3, 5, std::span<const Cell>(cells).first(15))) << "fewer rows than the least";
+  EXPECT_EQ(d.Cols(), 40);
+  const std::vector<Cell> rows(static_cast<std::size_t>(3) * ViewRows, Cell{'x', 0x1F});
+  ASSERT_TRUE(d.Replace(3, ViewRows, rows));
+  EXPECT_EQ(d.Cols(), 3);
+  EXPECT_EQ(d.At(3, ViewRows), (Cell{'x', 0x1F}));
+  Document same(ViewRows, Blank, 3), other(ViewRows, Blank, 4);
+  same.Replace(ViewRows, rows);
+  EXPECT_EQ(d, same);
+  EXPECT_FALSE(same == other) << "two widths are two drawings";
+}
+
+TEST(Document, RowShiftsAndScrollsStopAtItsWidth) {
+  Document d(ViewRows, Blank, 12);
+  PutText(d, 1, 1, "abcdefghijkl");
+  d.InsertCells(3, 1, 999, 2, Blank);
+  EXPECT_EQ(RowText(d, 1), "ab  cdefghij") << "the last two go past the width";
+  d.DeleteCells(1, 1, 999, 1, Cell{'.', 0x03});
+  EXPECT_EQ(RowText(d, 1), "b  cdefghij.");
+  PutText(d, 1, 2, "second row");
+  d.ScrollUp(d.Bounds(), 1, Blank);
+  EXPECT_EQ(RowText(d, 1), "second row");
+  ASSERT_TRUE(d.InsertRow(1, Blank));
+  EXPECT_EQ(RowText(d, 2), "second row");
+  EXPECT_EQ(d.Rows(), ViewRows + 1);
+}
+
 TEST(Document, OutsideTheGridNothingIsReadOrWritten) {
   Document d;
   const std::uint64_t before = d.Version();

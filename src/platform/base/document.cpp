@@ -1,10 +1,9 @@
 #include "platform/base/document.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
-Document::Document(int rows, Cell blank) { Clear(rows, blank); }
+Document::Document(int rows, Cell blank, int cols) : cols_(std::clamp(cols, MinCols, MaxCols)) { Clear(rows, blank); }
 
 Cell Document::At(int x, int y) const { return Contains(x, y) ? RowPtr(y)[x - 1] : Cell{' ', 0x07}; }
 
@@ -16,13 +15,13 @@ void Document::Put(int x, int y, Cell c) {
 
 std::span<const Cell> Document::Row(int y) const {
   if (y < 1 || y > rows_) return {};
-  return {RowPtr(y), static_cast<std::size_t>(DrawingCols)};
+  return {RowPtr(y), static_cast<std::size_t>(cols_)};
 }
 
 std::span<Cell> Document::EditRow(int y) {
   if (y < 1 || y > rows_) return {};
   Changed();  // the caller may write through the span
-  return {RowPtr(y), static_cast<std::size_t>(DrawingCols)};
+  return {RowPtr(y), static_cast<std::size_t>(cols_)};
 }
 
 void Document::Fill(const Rect& r, Cell c) {
@@ -64,11 +63,10 @@ bool Document::Resize(int rows, Cell blank) {
   if (rows < MinRows || rows > MaxRows) return false;
   if (rows > rows_) {
     // New rows are copied from one blank row: a cell is trivially copyable, so that is a block copy.
-    std::array<Cell, DrawingCols> blankRow;
-    blankRow.fill(blank);
+    const std::vector<Cell> blankRow(static_cast<std::size_t>(cols_), blank);
     for (int y = rows_; y < rows; ++y) cells_.insert(cells_.end(), blankRow.begin(), blankRow.end());
   } else {
-    cells_.resize(static_cast<std::size_t>(rows) * DrawingCols);
+    cells_.resize(static_cast<std::size_t>(rows) * cols_);
   }
   rows_ = rows;
   Changed();
@@ -77,12 +75,37 @@ bool Document::Resize(int rows, Cell blank) {
 
 void Document::Clear(int rows, Cell blank) {
   rows_ = std::clamp(rows, MinRows, MaxRows);
-  cells_.assign(static_cast<std::size_t>(rows_) * DrawingCols, blank);
+  cells_.assign(static_cast<std::size_t>(rows_) * cols_, blank);
   Changed();
 }
 
-bool Document::Replace(int rows, std::span<const Cell> cells) {
-  if (rows < MinRows || rows > MaxRows || cells.size() != static_cast<std::size_t>(rows) * DrawingCols) return false;
+bool Document::Reset(int cols, int rows, Cell blank) {
+  if (cols < MinCols || cols > MaxCols) return false;
+  cols_ = cols;
+  Clear(rows, blank);
+  return true;
+}
+
+bool Document::SetCols(int cols, Cell blank) {
+  if (cols < MinCols || cols > MaxCols) return false;
+  if (cols == cols_) return true;
+  std::vector<Cell> cells(static_cast<std::size_t>(rows_) * cols, blank);
+  const int kept = std::min(cols, cols_);
+  for (int y = 1; y <= rows_; ++y)
+    std::copy_n(RowPtr(y), kept, cells.data() + static_cast<std::size_t>(y - 1) * cols);
+  cols_ = cols;
+  cells_ = std::move(cells);
+  Changed();
+  return true;
+}
+
+bool Document::Replace(int rows, std::span<const Cell> cells) { return Replace(cols_, rows, cells); }
+
+bool Document::Replace(int cols, int rows, std::span<const Cell> cells) {
+  if (cols < MinCols || cols > MaxCols || rows < MinRows || rows > MaxRows ||
+      cells.size() != static_cast<std::size_t>(rows) * cols)
+    return false;
+  cols_ = cols;
   rows_ = rows;
   cells_.assign(cells.begin(), cells.end());
   Changed();
@@ -92,7 +115,7 @@ bool Document::Replace(int rows, std::span<const Cell> cells) {
 bool Document::InsertRow(int y, Cell blank) {
   if (y < 1 || y > rows_) return false;
   if (rows_ < MaxRows) Resize(rows_ + 1, blank);
-  ScrollDown(Rect{1, y, DrawingCols, rows_}, 1, blank);
+  ScrollDown(Rect{1, y, cols_, rows_}, 1, blank);
   return true;
 }
 
@@ -101,7 +124,7 @@ void Document::ScrollUp(const Rect& r, int n, Cell blank) {
   if (in.Empty()) return;
   if (n <= 0 || n >= in.Height()) n = in.Height();
   const std::size_t width = static_cast<std::size_t>(in.Width());
-  if (width == DrawingCols) {  // whole rows lie one after the other: one move
+  if (width == static_cast<std::size_t>(cols_)) {  // whole rows lie one after the other: one move
     std::memmove(RowPtr(in.y1), RowPtr(in.y1 + n), static_cast<std::size_t>(in.Height() - n) * width * sizeof(Cell));
   } else {
     for (int y = in.y1; y + n <= in.y2; ++y) std::memmove(RowPtr(y) + in.x1 - 1, RowPtr(y + n) + in.x1 - 1, width * sizeof(Cell));
@@ -115,7 +138,7 @@ void Document::ScrollDown(const Rect& r, int n, Cell blank) {
   if (in.Empty()) return;
   if (n <= 0 || n >= in.Height()) n = in.Height();
   const std::size_t width = static_cast<std::size_t>(in.Width());
-  if (width == DrawingCols) {  // whole rows lie one after the other: one move
+  if (width == static_cast<std::size_t>(cols_)) {  // whole rows lie one after the other: one move
     std::memmove(RowPtr(in.y1 + n), RowPtr(in.y1), static_cast<std::size_t>(in.Height() - n) * width * sizeof(Cell));
   } else {
     for (int y = in.y2; y - n >= in.y1; --y) std::memmove(RowPtr(y) + in.x1 - 1, RowPtr(y - n) + in.x1 - 1, width * sizeof(Cell));
@@ -125,7 +148,7 @@ void Document::ScrollDown(const Rect& r, int n, Cell blank) {
 }
 
 void Document::InsertCells(int x, int y, int right, int n, Cell blank) {
-  right = std::min(right, DrawingCols);
+  right = std::min(right, cols_);
   if (!Contains(x, y) || x > right || n <= 0) return;
   n = std::min(n, right - x + 1);
   Cell* row = RowPtr(y);
@@ -135,7 +158,7 @@ void Document::InsertCells(int x, int y, int right, int n, Cell blank) {
 }
 
 void Document::DeleteCells(int x, int y, int right, int n, Cell blank) {
-  right = std::min(right, DrawingCols);
+  right = std::min(right, cols_);
   if (!Contains(x, y) || x > right || n <= 0) return;
   n = std::min(n, right - x + 1);
   Cell* row = RowPtr(y);

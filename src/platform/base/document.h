@@ -1,5 +1,6 @@
-// A drawing: a grid of cells DrawingCols wide and as tall as it needs to be, never shorter than
-// the view (ViewRows) and never taller than MaxDrawingRows. Positions are 1-based, column first;
+// A drawing: a grid of cells of its own width (1 to MaxCols columns, DefaultDrawingCols for a new
+// one) and as tall as it needs to be, never shorter than the original screen's editing window
+// (ViewRows) and never taller than MaxDrawingRows. Positions are 1-based, column first;
 // a position outside the grid is never read or written (reads give a blank, writes do nothing).
 // The cells live on the program's own heap, not in the simulated conventional memory.
 #pragma once
@@ -15,20 +16,23 @@ class Document {
  public:
   static constexpr int MinRows = ViewRows;
   static constexpr int MaxRows = MaxDrawingRows;
+  static constexpr int MinCols = 1;
+  static constexpr int MaxCols = MaxDrawingCols;
 
-  // A drawing of rows blank cells (at least MinRows, at most MaxRows).
-  explicit Document(int rows = MinRows, Cell blank = Cell{' ', 0x03});
+  // A drawing of rows rows (at least MinRows, at most MaxRows) of cols blank cells (within MinCols
+  // and MaxCols).
+  explicit Document(int rows = MinRows, Cell blank = Cell{' ', 0x03}, int cols = DefaultDrawingCols);
 
-  int Cols() const { return DrawingCols; }
+  int Cols() const { return cols_; }
   int Rows() const { return rows_; }
   // Every cell of the drawing as a rectangle.
-  Rect Bounds() const { return {1, 1, DrawingCols, rows_}; }
-  bool Contains(int x, int y) const { return x >= 1 && x <= DrawingCols && y >= 1 && y <= rows_; }
+  Rect Bounds() const { return {1, 1, cols_, rows_}; }
+  bool Contains(int x, int y) const { return x >= 1 && x <= cols_ && y >= 1 && y <= rows_; }
 
   // The cell at (x, y); outside the drawing a blank in attribute 7.
   Cell At(int x, int y) const;
   void Put(int x, int y, Cell c);
-  // The cells of row y (1-based), DrawingCols of them; empty outside the drawing.
+  // The cells of row y (1-based), Cols() of them; empty outside the drawing.
   std::span<const Cell> Row(int y) const;
   // Row y to change in place (counted as a change).
   std::span<Cell> EditRow(int y);
@@ -48,11 +52,19 @@ class Document {
   bool Resize(int rows, Cell blank);
   // One blank row more at the bottom; false at the limit.
   bool AddRow(Cell blank) { return Resize(rows_ + 1, blank); }
-  // Every row blank, rows tall (within the limits).
+  // Every row blank, rows tall (within the limits), the width kept.
   void Clear(int rows, Cell blank);
-  // The drawing becomes rows rows of the given cells, row by row; false, and nothing changes, when
-  // rows is outside the limits or the cells are not rows whole rows.
+  // Every row blank, cols wide and rows tall; false, and nothing changes, for a width outside the
+  // limits (the rows are kept within theirs).
+  bool Reset(int cols, int rows, Cell blank);
+  // Makes every row cols wide: cells past a narrower width are cut off, a wider row gets blanks at
+  // its end. False, and nothing changes, for a width outside the limits.
+  bool SetCols(int cols, Cell blank);
+  // The drawing becomes rows rows of the given cells, row by row, in its width (or in cols); false,
+  // and nothing changes, when the width or rows is outside the limits or the cells are not rows
+  // whole rows.
   bool Replace(int rows, std::span<const Cell> cells);
+  bool Replace(int cols, int rows, std::span<const Cell> cells);
 
   // Inserts a blank row at y: the rows from y on move down and the drawing grows by one; at the
   // limit the last row is lost instead. False when y is outside the drawing.
@@ -69,13 +81,16 @@ class Document {
   // Counts every change, so that a view can tell whether it must draw the drawing again.
   std::uint64_t Version() const { return version_; }
 
-  friend bool operator==(const Document& a, const Document& b) { return a.rows_ == b.rows_ && a.cells_ == b.cells_; }
+  friend bool operator==(const Document& a, const Document& b) {
+    return a.cols_ == b.cols_ && a.rows_ == b.rows_ && a.cells_ == b.cells_;
+  }
 
  private:
-  Cell* RowPtr(int y) { return cells_.data() + static_cast<std::size_t>(y - 1) * DrawingCols; }
-  const Cell* RowPtr(int y) const { return cells_.data() + static_cast<std::size_t>(y - 1) * DrawingCols; }
+  Cell* RowPtr(int y) { return cells_.data() + static_cast<std::size_t>(y - 1) * cols_; }
+  const Cell* RowPtr(int y) const { return cells_.data() + static_cast<std::size_t>(y - 1) * cols_; }
   void Changed() { ++version_; }
 
+  int cols_ = DefaultDrawingCols;
   int rows_ = 0;
   std::vector<Cell> cells_;
   std::uint64_t version_ = 0;

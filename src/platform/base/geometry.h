@@ -11,7 +11,12 @@ constexpr int StatusRows = 2;
 constexpr int ViewTop = StatusRows + 1;            // screen row of the view's first row
 constexpr int ViewRows = ScreenRows - StatusRows;  // 23
 
-// A drawing is as wide as the screen and as tall as it needs to be: never shorter than the view,
-// never taller than the limit (four digits of the position field).
-constexpr int DrawingCols = ScreenCols;
+// A drawing has a width of its own, 80 columns when nothing says otherwise, up to 1,000 (the
+// field's GUI editors' reach); it is as tall as it needs to be: never shorter than the original
+// screen's editing window, never taller than the limit (four digits of the position field).
+constexpr int DefaultDrawingCols = 80;
+constexpr int MaxDrawingCols = 1000;
 constexpr int MaxDrawingRows = 9999;
+// The width every drawing had before drawings had their own; its users go over to the
+// document's Cols() (and this name goes with the last of them).
+constexpr int DrawingCols = DefaultDrawingCols;
