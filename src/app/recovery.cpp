@@ -12,7 +12,7 @@
 #include "platform/base/process_signals.h"
 #include "platform/dos/child_process.h"
 #include "platform/dos/dos_path.h"
-#include "platform/dos/recovery_store.h"
+#include "platform/host/recovery_store.h"
 #include "platform/pc/keyboard.h"
 #include "popup/prompts.h"
 

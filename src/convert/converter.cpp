@@ -3,8 +3,8 @@
 #include <map>
 
 #include "platform/dos/dos_files.h"
-#include "platform/dos/host_files.h"
-#include "platform/dos/replace_file.h"
+#include "platform/host/host_files.h"
+#include "platform/host/replace_file.h"
 #include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 

@@ -1,6 +1,6 @@
 #include "screenfile/file_output.h"
 
-#include "platform/dos/replace_file.h"
+#include "platform/host/replace_file.h"
 #include "platform/pc/console.h"
 
 FileWriteResult WriteFileBytes(std::string_view name, std::string_view bytes) {

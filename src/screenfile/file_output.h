@@ -16,7 +16,7 @@ struct FileWriteResult {
 
 // Gives the named file the bytes as its whole content: through a temporary file in the file's own
 // directory, flushed to the disk and renamed over it, keeping its permissions (ReplaceFileContent
-// in platform/dos/replace_file.h says every rule). A failure leaves the old file byte for byte as
+// in platform/host/replace_file.h says every rule). A failure leaves the old file byte for byte as
 // it was and no new file behind; a file that another program holds locked is not replaced.
 FileWriteResult WriteFileBytes(std::string_view name, std::string_view bytes);
 

@@ -16,7 +16,7 @@
 #include "editor/edited_drawing.h"
 #include "editor/state.h"
 #include "platform/base/text.h"
-#include "platform/dos/recovery_store.h"
+#include "platform/host/recovery_store.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"

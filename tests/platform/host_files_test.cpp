@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/dos/dos_files.h"
-#include "platform/dos/host_files.h"
-#include "platform/dos/replace_file.h"
+#include "platform/host/host_files.h"
+#include "platform/host/replace_file.h"
 #include "support/temp_dir.h"
 
 namespace {

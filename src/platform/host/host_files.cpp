@@ -1,4 +1,4 @@
-#include "platform/dos/host_files.h"
+#include "platform/host/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

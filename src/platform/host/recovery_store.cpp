@@ -1,4 +1,4 @@
-#include "platform/dos/recovery_store.h"
+#include "platform/host/recovery_store.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "platform/dos/replace_file.h"
+#include "platform/host/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
