@@ -8,13 +8,13 @@
 #include "editor/drawing_snapshot.h"
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/process_signals.h"
 #include "platform/dos/child_process.h"
 #include "platform/dos/dos_path.h"
 #include "platform/host/recovery_store.h"
 #include "platform/pc/keyboard.h"
-#include "popup/prompts.h"
+#include "dialog/prompts.h"
 
 namespace {
 
@@ -25,6 +25,9 @@ constexpr std::string_view RefusedHeader = "[ Not Recovered ]";
 static_assert(sizeof(Cell) == 2, "the snapshot's cells are the drawing's cells as they lie in memory");
 
 struct Keeping {
+  // The drawing kept, on the program's heap: the signal path reads it, never the context, whose
+  // memory may be swapped out.
+  const EditedDrawing* drawing = nullptr;
   std::unique_ptr<RecoveryStore> store;
   std::string directory;  // the working directory at start-up
   std::string file;       // the file the store is for
@@ -56,7 +59,7 @@ void PutNumber(char* out, std::uint32_t n) {
 // From a signal that ends the program: the drawing as the last command left it, as the snapshot.
 // Only async-signal-safe calls.
 void WriteOnEndingSignal(int) {
-  const EditedDrawing* e = EditedDrawingOnHeap();  // never the data segment: it may be swapped out
+  const EditedDrawing* e = keeping.drawing;
   if (!published || !publishedChanged || !keeping.store || !e) return;
   char numbers[12];
   PutNumber(numbers, static_cast<std::uint32_t>(publishedX));
@@ -74,7 +77,7 @@ void WriteOnEndingSignal(int) {
 
 // The drawing as it stands now, as a snapshot.
 DrawingSnapshot SnapshotNow() {
-  const EditedDrawing& e = *EditedDrawingOnHeap();
+  const EditedDrawing& e = *keeping.drawing;
   DrawingSnapshot s;
   s.directory = keeping.directory;
   s.file = keeping.file;
@@ -88,7 +91,7 @@ DrawingSnapshot SnapshotNow() {
 
 // Whether a snapshot is due: the drawing has changes not saved that are not in the store yet.
 bool SnapshotWanted() {
-  const EditedDrawing* e = EditedDrawingOnHeap();
+  const EditedDrawing* e = keeping.drawing;
   return keeping.store && e && e->history.Mark() != e->savedMark &&
          (!keeping.written || keeping.writtenMark != e->history.Mark());
 }
@@ -98,7 +101,7 @@ bool SnapshotWanted() {
 void WriteSnapshot() {
   keeping.store->Write(EncodeSnapshot(SnapshotNow()));
   keeping.written = true;
-  keeping.writtenMark = EditedDrawingOnHeap()->history.Mark();
+  keeping.writtenMark = keeping.drawing->history.Mark();
 }
 
 // The store for the drawing's file, from the first free slot on that holds no snapshot of
@@ -122,14 +125,14 @@ void OpenStoreFor(const std::string& file) {
 }
 
 // Brings what the signal path writes up to date.
-void Publish() {
+void Publish(const EditorContext& ed) {
   published = 0;
-  publishedChanged = DrawingChanged();
-  publishedX = State->View->CursorX();
-  publishedY = State->View->CursorY();
-  publishedRows = State->Edited->history.StoredRows();
-  if (keeping.info.empty() || keeping.infoOf != *State->Info) {  // rarely: the record or mode changed
-    keeping.infoOf = *State->Info;
+  publishedChanged = DrawingChanged(*ed.Edited);
+  publishedX = ed.View->CursorX();
+  publishedY = ed.View->CursorY();
+  publishedRows = ed.Edited->history.StoredRows();
+  if (keeping.info.empty() || keeping.infoOf != *ed.Info) {  // rarely: the record or mode changed
+    keeping.infoOf = *ed.Info;
     keeping.info = InfoBlock(keeping.infoOf);
   }
   published = keeping.store != nullptr;
@@ -137,17 +140,17 @@ void Publish() {
 
 // Puts a snapshot's drawing back in place of the one loaded, as a change of its own (so that
 // undo gives the file's drawing back, and the drawing shows as not saved).
-void PutBack(const DrawingSnapshot& s) {
-  EditedDrawing& e = *State->Edited;
-  const CursorAt before{State->View->CursorX(), State->View->CursorY()};
+void PutBack(EditorContext& ed, const DrawingSnapshot& s) {
+  EditedDrawing& e = *ed.Edited;
+  const CursorAt before{ed.View->CursorX(), ed.View->CursorY()};
   e.doc.Replace(s.rows, s.cells);
   e.info = s.info;
-  State->View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
+  ed.View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
   e.history.Record(e.doc, e.info, before, {s.cursorX, s.cursorY}, false);
-  ShowColorSample();
-  ShowFileName();
-  ShowPosition();
-  SelectEditWindow();
+  ShowColorSample(ed);
+  ShowFileName(ed);
+  ShowPosition(ed);
+  SelectEditWindow(ed);
 }
 
 }  // namespace
@@ -162,11 +165,12 @@ std::string RecoveryDirectory() {
   return state + "/velmor";
 }
 
-void StartRecovery() {
+void StartRecovery(EditorContext& ed) {
   published = 0;
   keeping = Keeping{};  // an earlier run's store, if one never ended, is given up first
+  keeping.drawing = ed.Edited;
   keeping.directory = CurrentDirectory();
-  const std::string file = State->Edited->file;
+  const std::string file = ed.Edited->file;
   keeping.file = file;
   const std::string dir = RecoveryDirectory();
   std::string why;
@@ -177,7 +181,7 @@ void StartRecovery() {
     DrawingSnapshot s;
     const bool read = keeping.store->Read(bytes);
     if (read && DecodeSnapshot(bytes, s, why) && s.directory == keeping.directory && s.file == file) {
-      if (AskYesNo(OfferHeader, true) == 1) PutBack(s);
+      if (AskYesNo(OfferHeader, true) == 1) PutBack(ed, s);
       else keeping.store->Remove();
       break;
     }
@@ -190,26 +194,34 @@ void StartRecovery() {
   }
   const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0);
   keeping.prefix = head.substr(0, head.size() - 12);
-  Publish();
+  Publish(ed);
   AddEndingHook(WriteOnEndingSignal);
   SetIdleWork(QuietMs, SnapshotWanted, WriteSnapshot);
 }
 
-void RecoveryAfterCommand() {
-  if (!State->Edited) return;
-  if (State->Edited->file != keeping.file) {
+void RecoveryAfterCommand(EditorContext& ed) {
+  if (ed.Edited->file != keeping.file) {
     if (keeping.store) keeping.store->Remove();
-    OpenStoreFor(State->Edited->file);
+    OpenStoreFor(ed.Edited->file);
   }
-  if (keeping.store && !DrawingChanged() && keeping.store->Exists()) {
+  if (keeping.store && !DrawingChanged(*ed.Edited) && keeping.store->Exists()) {
     keeping.store->Remove();
     keeping.written = false;
   }
-  Publish();
+  Publish(ed);
 }
 
 void KeepDrawingForRecovery() {
-  if (SnapshotWanted()) WriteSnapshot();
+  if (keeping.drawing && SnapshotWanted()) WriteSnapshot();
+  // The drawing goes with the program: the signal path has nothing to write any more.
+  published = 0;
+  keeping.drawing = nullptr;
+}
+
+void ForgetDrawing(const EditedDrawing& drawing) {
+  if (keeping.drawing != &drawing) return;
+  published = 0;
+  keeping.drawing = nullptr;
 }
 
 void EndRecovery() {

@@ -2,7 +2,7 @@
 
 #include "editor/command_codes.h"
 #include "editor/line_drawing.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
 
@@ -29,8 +29,8 @@ int NextTabStop(int x) { return x < 72 ? (x + 8) & ~7 : 79; }
 
 int PreviousTabStop(int x) { return x > 8 ? (x - 1) & ~7 : 1; }
 
-bool StepCursor(CommandCode code, int x, int y) {
-  DocumentView& view = *State->View;
+bool StepCursor(EditorContext& ed, CommandCode code, int x, int y) {
+  DocumentView& view = *ed.View;
   const int lastRow = view.Doc().Rows();
   switch (code) {
     case Cmd::Home: view.GotoCell(1, y); break;
@@ -59,16 +59,16 @@ bool StepCursor(CommandCode code, int x, int y) {
   return true;
 }
 
-bool MoveCursor(CommandCode code) {
-  DocumentView& view = *State->View;
+bool MoveCursor(EditorContext& ed, CommandCode code) {
+  DocumentView& view = *ed.View;
   const int x = view.CursorX(), y = view.CursorY();
   if (code == Cmd::Enter) {
     // A line end typed in a paste goes on below the drawing's last row, so no pasted line is
     // written over another; one typed at the keyboard stays on the last row.
-    if (y == view.Doc().Rows() && LastKeyPasted()) view.Write("\r\n", CurrentAttr());
+    if (y == view.Doc().Rows() && LastKeyPasted()) view.Write("\r\n", CurrentAttr(ed));
     else view.GotoCell(1, y < view.Doc().Rows() ? y + 1 : y);
     return true;
   }
-  if (Direction d; ArrowDirection(code, d)) DrawStep(x, y, d);
-  return StepCursor(code, x, y);
+  if (Direction d; ArrowDirection(code, d)) DrawStep(ed, x, y, d);
+  return StepCursor(ed, code, x, y);
 }

@@ -1,6 +1,6 @@
 #include "editor/screen_windows.h"
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
@@ -21,10 +21,10 @@ constexpr std::size_t FileNameWidth = 28;
 
 // Steps 1 to 3 of every refresh: hide the pointer, let the editing window remember its cursor
 // (unless skipped), and make the status window current in the status attribute.
-void BeginStatusField(bool selectEdit) {
+void BeginStatusField(EditorContext& ed, bool selectEdit) {
   HidePointer();
-  if (selectEdit) SelectEditWindow();
-  State->StatusWindow->Select();
+  if (selectEdit) SelectEditWindow(ed);
+  ed.StatusWindow->Select();
   SetOutputAttr(StatusAttr);
 }
 
@@ -37,100 +37,98 @@ void WriteField(int col, int row, std::string_view text) {
 
 // Brings the editing window up to date with the drawing before a frame is shown, and the
 // screen's colour mode with the drawing's: bit 7 a bright background in iCE colours.
-void RefreshView() {
-  if (!State) return;
-  State->View->Refresh();
-  Video.iceColors = State->Info->iceColors;
+void RefreshView(EditorContext& ed) {
+  ed.View->Refresh();
+  Video.iceColors = ed.Info->iceColors;
 }
 
 }  // namespace
 
-void CreateEditWindow() {
-  State->EditWindow = Window::Create(1, ViewTop, DrawingCols, ScreenRows, EditorColors, WinClear);
-  if (!State->EditWindow) FailWindow(15);
-  State->EditWindow->Draw();
+void CreateEditWindow(EditorContext& ed) {
+  ed.EditWindow.reset(Window::Create(1, ViewTop, DrawingCols, ScreenRows, EditorColors, WinClear));
+  if (!ed.EditWindow) FailWindow(15);
+  ed.EditWindow->Draw();
   SetOutputAttr(BlankAttr);
   ClrScr();
-  State->Drawing->Clear(ViewRows, Cell{' ', BlankAttr});
-  State->View->Attach(*State->EditWindow);
-  SetScreenUpdate(RefreshView);
+  ed.Drawing->Clear(ViewRows, Cell{' ', BlankAttr});
+  ed.View->Attach(*ed.EditWindow);
+  SetScreenUpdate([&ed] { RefreshView(ed); });
 }
 
-void EraseEditWindow() {
+void EraseEditWindow(EditorContext& ed) {
   SetScreenUpdate(nullptr);
-  State->View->Detach();
-  EraseWindow(State->EditWindow);
+  ed.View->Detach();
+  EraseWindow(ed.EditWindow);
 }
 
-void CreateStatusWindow() {
-  State->StatusWindow = Window::Create(1, 1, ScreenCols, StatusRows, EditorColors, WinClear);
-  if (!State->StatusWindow) FailWindow(16);
-  State->StatusWindow->Draw();
+void CreateStatusWindow(EditorContext& ed) {
+  ed.StatusWindow.reset(Window::Create(1, 1, ScreenCols, StatusRows, EditorColors, WinClear));
+  if (!ed.StatusWindow) FailWindow(16);
+  ed.StatusWindow->Draw();
   SetOutputAttr(StatusAttr);
   ClrScr();
   SetOutputAttr(StatusAttr);
   CursorWrite(TitleText);
   CursorWrite("\r\n");
   CursorWrite(StatusText);
-  ShowCharSet();
+  ShowCharSet(ed);
 }
 
-void EraseWindow(Window*& w) {
+void EraseWindow(Owned<Window>& w) {
   if (!w) return;
   w->Erase();
-  Window::Dispose(w);
-  w = nullptr;
+  w.reset();
 }
 
-void SelectEditWindow() { State->EditWindow->Select(); }
+void SelectEditWindow(EditorContext& ed) { ed.EditWindow->Select(); }
 
-void ShowPosition() {
+void ShowPosition(EditorContext& ed) {
   HidePointer();
-  SelectEditWindow();
-  const int x = State->View->CursorX(), y = State->View->CursorY();
-  BeginStatusField(false);
+  SelectEditWindow(ed);
+  const int x = ed.View->CursorX(), y = ed.View->CursorY();
+  BeginStatusField(ed, false);
   // Rows from 1000 on take the column of the closing parenthesis, which then moves one right.
   const std::string row = LongToStr(y);
   WriteField(4, 2, PadLeft(LongToStr(x), ' ', 3) + "," + (row.size() > 3 ? row + ")" : PadLeft(row, ' ', 3) + ") "));
 }
 
-void ShowColorSample() {
+void ShowColorSample(EditorContext& ed) {
   HidePointer();
-  SelectEditWindow();
+  SelectEditWindow(ed);
   std::uint8_t sample = OutputAttr();
-  State->StatusWindow->Select();
+  ed.StatusWindow->Select();
   SetOutputAttr(sample);
-  WriteField(14, 2, State->Info->iceColors ? " iCE " : "Color");
+  WriteField(14, 2, ed.Info->iceColors ? " iCE " : "Color");
 }
 
-void ShowInsertMode() {
-  BeginStatusField(true);
-  WriteField(21, 2, State->InsertMode ? "Ins" : "Ovr");
+void ShowInsertMode(EditorContext& ed) {
+  BeginStatusField(ed, true);
+  WriteField(21, 2, ed.InsertMode ? "Ins" : "Ovr");
 }
 
-void ShowDrawMode() {
-  BeginStatusField(true);
-  std::uint16_t mode = State->DrawMode;
-  std::string field = mode >= 1 && mode <= 4 ? PadRight(State->CharSetTable[mode].View().substr(0, 6), ' ', 6)
+void ShowDrawMode(EditorContext& ed) {
+  BeginStatusField(ed, true);
+  std::uint16_t mode = ed.DrawMode;
+  std::string field = mode >= 1 && mode <= 4 ? PadRight(ed.CharSetTable[mode].View().substr(0, 6), ' ', 6)
                                              : std::string(6, ' ');
   WriteField(46, 1, field);
 }
 
-void ShowFileName() {
-  const EditedDrawing& e = *State->Edited;
+void ShowFileName(EditorContext& ed) {
+  const EditedDrawing& e = *ed.Edited;
   std::string name = e.file.substr(e.file.find_last_of('/') + 1);
-  const std::string mark = DrawingChanged() ? "*" : "";
+  const std::string mark = DrawingChanged(*ed.Edited) ? "*" : "";
   name = name.substr(0, FileNameWidth - mark.size()) + mark;
-  BeginStatusField(true);
+  BeginStatusField(ed, true);
   WriteField(FileNameCol, 1, PadRight(name, ' ', FileNameWidth));
 }
 
-void ShowCharSet() {
-  BeginStatusField(false);
-  const ShortString& set = State->CharSetTable[State->CurrentSet];
+void ShowCharSet(EditorContext& ed) {
+  BeginStatusField(ed, false);
+  const ShortString& set = ed.CharSetTable[ed.CurrentSet];
   for (int i = 1; i <= 10 && i <= static_cast<int>(set.size()); ++i) {
     GotoXY(i <= 9 ? 34 + 4 * i : 75, 2);
     CursorWrite(std::string(1, set[i - 1]));
   }
-  WriteField(30, 2, PadLeft(LongToStr(State->CurrentSet), ' ', 2));
+  WriteField(30, 2, PadLeft(LongToStr(ed.CurrentSet), ' ', 2));
 }

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/mouse.h"
 #include "platform/toolkit/entry_field.h"
 #include "platform/toolkit/window.h"
-#include "popup/popup_list.h"
+#include "dialog/popup_list.h"
 
 namespace {
 
@@ -197,10 +197,9 @@ bool EditScreenInfo(ScreenInfo& info) {
   return true;
 }
 
-void ScreenInfoCommand() {
-  HidePointer();
-  EditScreenInfo(*State->Info);
-  ShowColorSample();
-  SelectEditWindow();
-  ShowPointerIfMouse();
+void ScreenInfoCommand(EditorContext& ed) {
+  HiddenPointer hidden;
+  EditScreenInfo(*ed.Info);
+  ShowColorSample(ed);
+  SelectEditWindow(ed);
 }

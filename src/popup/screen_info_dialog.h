@@ -1,6 +1,8 @@
 // Alt-T: the drawing's SAUCE record and its colour mode in a form: title, author, group, the
 // comment lines and iCE colours.
 #pragma once
+
+struct EditorContext;
 #include "screenfile/screen_info.h"
 
 // Edits info in the form; false, and info as it was, when left with Esc. Accepting makes a record
@@ -9,4 +11,4 @@
 bool EditScreenInfo(ScreenInfo& info);
 
 // The command: the form over the drawing's own record, the colour sample brought up to date.
-void ScreenInfoCommand();
+void ScreenInfoCommand(EditorContext& ed);

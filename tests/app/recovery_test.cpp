@@ -14,7 +14,7 @@
 #include "app/recovery.h"
 #include "editor/drawing_snapshot.h"
 #include "editor/edited_drawing.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/host/recovery_store.h"
 #include "platform/pc/keys.h"
@@ -205,7 +205,7 @@ class RecoveryTest : public EditorFixture {
   }
   static std::string RowText(int y) {
     std::string s;
-    for (const Cell& c : State->Drawing->Row(y)) s += static_cast<char>(c.ch);
+    for (const Cell& c : Ed().Drawing->Row(y)) s += static_cast<char>(c.ch);
     return TrimTrailing(s, ' ');
   }
 };
@@ -224,9 +224,9 @@ TEST_F(RecoveryTest, AQuietSpellWritesTheDrawingAndTheNextStartOffersItBack) {
   EXPECT_NE(header.find("[ Recover Drawing ]"), std::string::npos) << header;
   EXPECT_EQ(RowText(1), "kept");
   EXPECT_EQ(RowText(2), "drawing");
-  EXPECT_EQ(State->View->CursorY(), 2);
-  EXPECT_EQ(State->View->CursorX(), 8);
-  EXPECT_TRUE(DrawingChanged()) << "the recovered drawing is not saved";
+  EXPECT_EQ(Ed().View->CursorY(), 2);
+  EXPECT_EQ(Ed().View->CursorX(), 8);
+  EXPECT_TRUE(DrawingChanged(*Ed().Edited)) << "the recovered drawing is not saved";
   EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NONE.ANS*");
 }
 
@@ -238,9 +238,9 @@ TEST_F(RecoveryTest, TheRecordAndTheColourModeAreKeptWithTheDrawing) {
   UseConsole(true, true);
   con().Key(Key::Enter);  // Yes
   Run();
-  ASSERT_TRUE(State->Info->sauce);
-  EXPECT_EQ(State->Info->sauce->title, "Mine");
-  EXPECT_TRUE(State->Info->iceColors);
+  ASSERT_TRUE(Ed().Info->sauce);
+  EXPECT_EQ(Ed().Info->sauce->title, "Mine");
+  EXPECT_TRUE(Ed().Info->iceColors);
   EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
 }
 
@@ -269,7 +269,7 @@ TEST_F(RecoveryTest, ASaveTakesTheSnapshotAway) {
   con().Key(Key::Alt('w'));
   con().Do([this] { EXPECT_TRUE(Snapshots().empty()); });
   Run({dir.path() + "/pic.ans"});
-  EXPECT_FALSE(DrawingChanged());
+  EXPECT_FALSE(DrawingChanged(*Ed().Edited));
 }
 
 TEST_F(RecoveryTest, ASnapshotThatCannotBeReadIsLeftAndTheEditorGoesOn) {
