@@ -41,7 +41,8 @@ Keeping keeping;
 
 // What the signal path writes, brought up to date after every command.
 volatile std::sig_atomic_t published = 0;  // the rest may be read
-volatile std::sig_atomic_t publishedChanged = 0, publishedX = 1, publishedY = 1, publishedRows = 0;
+volatile std::sig_atomic_t publishedChanged = 0, publishedX = 1, publishedY = 1, publishedRows = 0,
+                           publishedCols = DefaultDrawingCols;
 
 // The key of a directory and a file: a hash of both, in hexadecimal.
 std::string KeyOf(const std::string& directory, const std::string& file) {
@@ -61,13 +62,15 @@ void PutNumber(char* out, std::uint32_t n) {
 void WriteOnEndingSignal(int) {
   const EditedDrawing* e = keeping.drawing;
   if (!published || !publishedChanged || !keeping.store || !e) return;
-  char numbers[12];
+  char numbers[SnapshotHeadNumbers];
   PutNumber(numbers, static_cast<std::uint32_t>(publishedX));
   PutNumber(numbers + 4, static_cast<std::uint32_t>(publishedY));
   PutNumber(numbers + 8, static_cast<std::uint32_t>(publishedRows));
+  PutNumber(numbers + 12, static_cast<std::uint32_t>(publishedCols));
   const char* cells = reinterpret_cast<const char*>(e->history.StoredCells());
-  const std::string_view body[] = {keeping.prefix, std::string_view(numbers, 12),
-                                   std::string_view(cells, static_cast<std::size_t>(publishedRows) * DrawingCols * 2),
+  const std::size_t cellCount = static_cast<std::size_t>(publishedRows) * static_cast<std::size_t>(publishedCols);
+  const std::string_view body[] = {keeping.prefix, std::string_view(numbers, SnapshotHeadNumbers),
+                                   std::string_view(cells, cellCount * 2),
                                    keeping.info};
   char sum[8];
   ChecksumBytes(SnapshotChecksum(body), sum);
@@ -84,6 +87,7 @@ DrawingSnapshot SnapshotNow() {
   s.cursorX = e.view.CursorX();
   s.cursorY = e.view.CursorY();
   s.rows = e.doc.Rows();
+  s.cols = e.doc.Cols();
   s.cells = e.doc.Read(e.doc.Bounds());
   s.info = e.info;
   return s;
@@ -104,6 +108,12 @@ void WriteSnapshot() {
   keeping.writtenMark = keeping.drawing->history.Mark();
 }
 
+// The snapshot's head up to its numbers, for the drawing's file: what the signal path writes first.
+void MakePrefix(const std::string& file) {
+  const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0, 0);
+  keeping.prefix = head.substr(0, head.size() - SnapshotHeadNumbers);
+}
+
 // The store for the drawing's file, from the first free slot on that holds no snapshot of
 // another run (a snapshot found later is not offered: that happens only at start-up).
 void OpenStoreFor(const std::string& file) {
@@ -120,8 +130,7 @@ void OpenStoreFor(const std::string& file) {
     slot = keeping.store->Slot();
     keeping.store.reset();
   }
-  const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0);
-  keeping.prefix = head.substr(0, head.size() - 12);
+  MakePrefix(file);
 }
 
 // Brings what the signal path writes up to date.
@@ -131,6 +140,7 @@ void Publish(const EditorContext& ed) {
   publishedX = ed.View->CursorX();
   publishedY = ed.View->CursorY();
   publishedRows = ed.Edited->history.StoredRows();
+  publishedCols = ed.Edited->history.StoredCols();
   if (keeping.info.empty() || keeping.infoOf != *ed.Info) {  // rarely: the record or mode changed
     keeping.infoOf = *ed.Info;
     keeping.info = InfoBlock(keeping.infoOf);
@@ -143,7 +153,7 @@ void Publish(const EditorContext& ed) {
 void PutBack(EditorContext& ed, const DrawingSnapshot& s) {
   EditedDrawing& e = *ed.Edited;
   const CursorAt before{ed.View->CursorX(), ed.View->CursorY()};
-  e.doc.Replace(s.rows, s.cells);
+  e.doc.Replace(s.cols, s.rows, s.cells);
   e.info = s.info;
   ed.View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
   e.history.Record(e.doc, e.info, before, {s.cursorX, s.cursorY}, false);
@@ -192,8 +202,7 @@ void StartRecovery(EditorContext& ed) {
     slot = keeping.store->Slot();
     keeping.store.reset();
   }
-  const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0);
-  keeping.prefix = head.substr(0, head.size() - 12);
+  MakePrefix(file);
   Publish(ed);
   AddEndingHook(WriteOnEndingSignal);
   SetIdleWork(QuietMs, SnapshotWanted, WriteSnapshot);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int LastCol = DrawingCols;
 constexpr KeyWord SpaceKey = ' ', LowerL = 'l', UpperL = 'L';
 
 // The prompts cover the first 78 columns of the title line.
@@ -130,15 +129,15 @@ FirstPhase ChooseFirstCorner(EditorContext& ed) {
 // The cursor target of a second-phase command, never left of or above the first corner; false
 // for the commands this phase ignores.
 bool SecondPhaseTarget(const DocumentView& view, CommandCode code, int x1, int y1, int& x, int& y) {
-  const int lastRow = view.Doc().Rows();
+  const int lastRow = view.Doc().Rows(), lastCol = view.Doc().Cols();
   switch (code) {
-    case Cmd::End: x = LastCol; break;
+    case Cmd::End: x = lastCol; break;
     case Cmd::PgDn: y = view.Bottom(); break;
     case Cmd::Left: --x; break;
-    case Cmd::Right: x = std::min(x + 1, LastCol); break;
+    case Cmd::Right: x = std::min(x + 1, lastCol); break;
     case Cmd::Up: --y; break;
     case Cmd::Down: y = std::min(y + 1, lastRow); break;
-    case Cmd::Tab: x = NextTabStop(x); break;
+    case Cmd::Tab: x = NextTabStop(x, lastCol); break;
     case Cmd::ShiftTab: x = PreviousTabStop(x); break;
     case Cmd::WindowDown: y = std::min(y + view.Height(), lastRow); break;
     case Cmd::WindowUp: y -= view.Height(); break;

@@ -12,6 +12,15 @@ namespace {
 // mode's indicator.
 constexpr int FileNameCol = 17;
 constexpr std::size_t FileNameWidth = 28;
+// The position field's room on the status line: "(" at column 3, then up to four digits, a comma,
+// four digits and ")" before the blank ahead of the colour sample.
+constexpr std::size_t PositionFieldRoom = 10;
+
+// A column or row as the position field shows it: at least three characters, blanks before.
+std::string PositionNumber(int n) {
+  const std::string digits = LongToStr(n);
+  return digits.size() >= 3 ? digits : PadLeft(digits, ' ', 3);
+}
 
 // Four bells, then the program ends with the code.
 [[noreturn]] void FailWindow(int exitCode) {
@@ -19,20 +28,18 @@ constexpr std::size_t FileNameWidth = 28;
   Halt(exitCode);
 }
 
-// Steps 1 to 3 of every refresh: hide the pointer, let the editing window remember its cursor
-// (unless skipped), and make the status window current in the status attribute.
+// Steps 2 and 3 of every refresh (the pointer is hidden first): let the editing window remember
+// its cursor (unless skipped), and make the status window current in the status attribute.
 void BeginStatusField(EditorContext& ed, bool selectEdit) {
-  HidePointer();
   if (selectEdit) SelectEditWindow(ed);
   ed.StatusWindow->Select();
   SetOutputAttr(StatusAttr);
 }
 
-// Writes a field at (col, row) of the status window and shows the pointer again.
+// Writes a field at (col, row) of the status window.
 void WriteField(int col, int row, std::string_view text) {
   GotoXY(col, row);
   CursorWrite(text);
-  ShowPointerIfMouse();
 }
 
 // Brings the editing window up to date with the drawing before a frame is shown, and the
@@ -45,7 +52,7 @@ void RefreshView(EditorContext& ed) {
 }  // namespace
 
 void CreateEditWindow(EditorContext& ed) {
-  ed.EditWindow.reset(Window::Create(1, ViewTop, DrawingCols, ScreenRows, EditorColors, WinClear));
+  ed.EditWindow.reset(Window::Create(1, ViewTop, ScreenCols, ScreenRows, EditorColors, WinClear));
   if (!ed.EditWindow) FailWindow(15);
   ed.EditWindow->Draw();
   SetOutputAttr(BlankAttr);
@@ -83,17 +90,18 @@ void EraseWindow(Owned<Window>& w) {
 void SelectEditWindow(EditorContext& ed) { ed.EditWindow->Select(); }
 
 void ShowPosition(EditorContext& ed) {
-  HidePointer();
+  HiddenPointer hidden;
   SelectEditWindow(ed);
   const int x = ed.View->CursorX(), y = ed.View->CursorY();
   BeginStatusField(ed, false);
-  // Rows from 1000 on take the column of the closing parenthesis, which then moves one right.
-  const std::string row = LongToStr(y);
-  WriteField(4, 2, PadLeft(LongToStr(x), ' ', 3) + "," + (row.size() > 3 ? row + ")" : PadLeft(row, ' ', 3) + ") "));
+  // Columns and rows from 1000 on take one column more each, the rest of the field moving right
+  // into the blanks before the colour sample; what a longer field wrote before is blanked.
+  const std::string field = PositionNumber(x) + "," + PositionNumber(y) + ")";
+  WriteField(4, 2, PadRight(field, ' ', PositionFieldRoom));
 }
 
 void ShowColorSample(EditorContext& ed) {
-  HidePointer();
+  HiddenPointer hidden;
   SelectEditWindow(ed);
   std::uint8_t sample = OutputAttr();
   ed.StatusWindow->Select();
@@ -102,11 +110,13 @@ void ShowColorSample(EditorContext& ed) {
 }
 
 void ShowInsertMode(EditorContext& ed) {
+  HiddenPointer hidden;
   BeginStatusField(ed, true);
   WriteField(21, 2, ed.InsertMode ? "Ins" : "Ovr");
 }
 
 void ShowDrawMode(EditorContext& ed) {
+  HiddenPointer hidden;
   BeginStatusField(ed, true);
   std::uint16_t mode = ed.DrawMode;
   std::string field = mode >= 1 && mode <= 4 ? PadRight(ed.CharSetTable[mode].View().substr(0, 6), ' ', 6)
@@ -115,6 +125,7 @@ void ShowDrawMode(EditorContext& ed) {
 }
 
 void ShowFileName(EditorContext& ed) {
+  HiddenPointer hidden;
   const EditedDrawing& e = *ed.Edited;
   std::string name = e.file.substr(e.file.find_last_of('/') + 1);
   const std::string mark = DrawingChanged(*ed.Edited) ? "*" : "";
@@ -124,6 +135,7 @@ void ShowFileName(EditorContext& ed) {
 }
 
 void ShowCharSet(EditorContext& ed) {
+  HiddenPointer hidden;
   BeginStatusField(ed, false);
   const ShortString& set = ed.CharSetTable[ed.CurrentSet];
   for (int i = 1; i <= 10 && i <= static_cast<int>(set.size()); ++i) {

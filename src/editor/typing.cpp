@@ -21,19 +21,20 @@ void TypeText(EditorContext& ed, std::string_view text) {
 void InsertText(EditorContext& ed, std::string_view text) {
   DocumentView& view = *ed.View;
   const int x = view.CursorX(), y = view.CursorY();
-  std::string_view part = text.substr(0, std::min<std::size_t>(text.size(), DrawingCols + 1 - x));
+  const int cols = view.Doc().Cols();
+  std::string_view part = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(cols + 1 - x)));
   // Room is made only for the characters that land in cells; a bell or a line feed typed in
   // insert mode must not shift the row.
   const int placed = static_cast<int>(std::count_if(part.begin(), part.end(), [](char c) { return !IsActionCode(c); }));
   HiddenPointer hidden;
-  view.Doc().InsertCells(x, y, DrawingCols, placed, Cell{' ', CurrentAttr(ed)});
+  view.Doc().InsertCells(x, y, cols, placed, Cell{' ', CurrentAttr(ed)});
   view.Write(part, CurrentAttr(ed));
 }
 
 void DeleteChar(EditorContext& ed) {
   DocumentView& view = *ed.View;
   HiddenPointer hidden;
-  view.Doc().DeleteCells(view.CursorX(), view.CursorY(), DrawingCols, 1, Cell{' ', CurrentAttr(ed)});
+  view.Doc().DeleteCells(view.CursorX(), view.CursorY(), view.Doc().Cols(), 1, Cell{' ', CurrentAttr(ed)});
 }
 
 void EraseLeft(EditorContext& ed) {

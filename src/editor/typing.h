@@ -6,7 +6,7 @@ struct EditorContext;
 
 // Types text at the cursor in the current mode, in CurrentAttr.
 void TypeText(EditorContext& ed, std::string_view text);
-// Inserts text at the cursor, shifting the rest of the row right; what passes column 80 is lost.
+// Inserts text at the cursor, shifting the rest of the row right; what passes the drawing's last column is lost.
 void InsertText(EditorContext& ed, std::string_view text);
 // Deletes the character under the cursor, pulling the rest of the row left.
 void DeleteChar(EditorContext& ed);

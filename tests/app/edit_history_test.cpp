@@ -24,7 +24,7 @@ class EditHistoryTest : public EditorFixture {
   static void PatternDrawing() {
     for (int y = 1; y <= ViewRows; ++y) {
       std::string row;
-      for (int x = 1; x <= DrawingCols; ++x) row += static_cast<char>('!' + (x * 7 + y * 3) % 90);
+      for (int x = 1; x <= DefaultDrawingCols; ++x) row += static_cast<char>('!' + (x * 7 + y * 3) % 90);
       PutDrawing(1, y, row, static_cast<std::uint8_t>(0x10 + y));
     }
   }
@@ -234,7 +234,7 @@ TEST_F(EditHistoryTest, QuickSaveWritesTheWholeDrawingToItsFile) {
   });
   con().Type("z");
   con().Do([&] {
-    EXPECT_EQ(DrawingExtent(*Ed().Drawing), (Rect{1, 1, DrawingCols, 28}));
+    EXPECT_EQ(DrawingExtent(*Ed().Drawing), (Rect{1, 1, DefaultDrawingCols, 28}));
     want = WriteAnsi(*Ed().Drawing, DrawingExtent(*Ed().Drawing), SaveAction::None).bytes;
   });
   con().Key(Key::Alt('w')).Do([] { EXPECT_EQ(FileField(), "TALL.ANS") << "saved: no star"; });
@@ -251,7 +251,7 @@ TEST_F(EditHistoryTest, QuickSaveWithoutAFileAsksForOneAndMakesItTheDrawings) {
   con().Type("hello").Key(Key::Alt('w'));
   con().Type(dir.path() + "/named.avt").Key(Key::Enter);
   Run();
-  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*Ed().Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None).bytes);
+  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*Ed().Drawing, Rect{1, 1, DefaultDrawingCols, 1}, SaveAction::None).bytes);
   EXPECT_EQ(Ed().Edited->file, UpperCase(dir.path()) + "/NAMED.AVT");
   EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NAMED.AVT");
 }

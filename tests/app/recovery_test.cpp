@@ -32,7 +32,7 @@ DrawingSnapshot SmallSnapshot() {
   s.cursorX = 7;
   s.cursorY = 30;
   s.rows = 30;
-  s.cells.assign(static_cast<std::size_t>(s.rows) * DrawingCols, Cell{' ', 0x03});
+  s.cells.assign(static_cast<std::size_t>(s.rows) * DefaultDrawingCols, Cell{' ', 0x03});
   s.cells[5] = Cell{'A', 0x1E};
   s.cells.back() = Cell{0xDB, 0x4F};
   SauceRecord r;
@@ -81,7 +81,7 @@ TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
 TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
   const std::string good = EncodeSnapshot(SmallSnapshot());
   std::string otherVersion = good;
-  otherVersion[SnapshotMagic.size()] = SnapshotVersion - 1;
+  otherVersion[SnapshotMagic.size()] = SnapshotVersion + 1;  // one from a later Velmor
   std::string damaged = good;
   damaged[good.size() / 2] ^= 0x40;
   // The info block's iCE byte, right after its length, is 0 or 1.
@@ -92,7 +92,7 @@ TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
     DrawingSnapshot s = SmallSnapshot();
     s.rows = 5;
     s.cursorY = 1;
-    s.cells.resize(5 * DrawingCols);
+    s.cells.resize(5 * DefaultDrawingCols);
     return s;
   }());
   struct Case {

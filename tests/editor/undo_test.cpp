@@ -26,7 +26,7 @@ TEST(UndoHistory, AStepPutsBackTheCellsAndTheCursorAndRedoesThem) {
   Put(doc, 3, 5, "XY");
   ASSERT_TRUE(history.Record(doc, {3, 5}, {5, 5}, false));
   const Document changed = doc;
-  EXPECT_EQ(history.Bytes(), 2 * DrawingCols * sizeof(Cell)) << "one row before and after";
+  EXPECT_EQ(history.Bytes(), 2 * DefaultDrawingCols * sizeof(Cell)) << "one row before and after";
   CursorAt at;
   ASSERT_TRUE(history.Undo(doc, at));
   EXPECT_TRUE(doc == start);
@@ -87,7 +87,7 @@ TEST(UndoHistory, RowsInsertedAndRemovedKeepOnlyWhatChanged) {
   const Document start = doc;
   doc.InsertRow(10, Cell{' ', 0x03});
   ASSERT_TRUE(history.Record(doc, {1, 10}, {1, 10}, false));
-  EXPECT_EQ(history.Bytes(), DrawingCols * sizeof(Cell)) << "just the new row: the rows below only moved";
+  EXPECT_EQ(history.Bytes(), DefaultDrawingCols * sizeof(Cell)) << "just the new row: the rows below only moved";
   CursorAt at;
   history.Undo(doc, at);
   EXPECT_TRUE(doc == start);

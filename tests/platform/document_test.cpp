@@ -281,7 +281,7 @@ class DocumentViewTest : public ToolkitFixture {
  protected:
   void SetUp() override {
     ToolkitFixture::SetUp();
-    window = Window::Create(1, ViewTop, DrawingCols, ScreenRows, WindowColors{}, 0);
+    window = Window::Create(1, ViewTop, ScreenCols, ScreenRows, WindowColors{}, 0);
     window->Draw();
     view.Attach(*window);
     for (int y = 1; y <= doc.Rows(); ++y) PutText(doc, 1, y, "row" + std::to_string(y));
