@@ -114,8 +114,9 @@ class ScreenInfoForm {
 
   KeyWord EditText() {
     const TextField f = Field(s_.field);
+    // The width is a number: no control character goes in, and Ctrl-U or Ctrl-Y clears it.
     EntryField edit(window_, f.row, f.col, static_cast<int>(f.length), f.length,
-                    {PopupColors.fieldEdit, PopupColors.fieldControl}, false);
+                    {PopupColors.fieldEdit, PopupColors.fieldControl}, false, s_.field != WidthField);
     return edit.EditUntil(*f.text, LeaveKeys);
   }
 

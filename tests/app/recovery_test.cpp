@@ -3,6 +3,8 @@
 // offer at the next start, and the snapshot gone after a save or a clean exit.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/host/recovery_store.h"
+#include "platform/base/process_signals.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"
@@ -76,6 +79,42 @@ TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
   bare.info = ScreenInfo{};
   ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(bare), back, why)) << why;
   EXPECT_EQ(back.info, ScreenInfo{});
+}
+
+TEST(DrawingSnapshotTest, TheWidthIsKeptAndASnapshotWithoutOneIsEightyWide) {
+  DrawingSnapshot wide = SmallSnapshot();
+  wide.cols = 160;
+  wide.cursorX = 150;
+  wide.cells.assign(static_cast<std::size_t>(wide.rows) * 160, Cell{'w', 0x07});
+  DrawingSnapshot back;
+  std::string why;
+  ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(wide), back, why)) << why;
+  EXPECT_EQ(back.cols, 160);
+  EXPECT_EQ(back.cursorX, 150);
+  EXPECT_EQ(back.cells, wide.cells);
+  // The same drawing as the version before the width wrote it: no width after the rows.
+  std::string old = EncodeSnapshot(SmallSnapshot());
+  const std::size_t widthAt = SnapshotHead("/home/ann/art", "/HOME/ANN/ART/PIC.ANS", 0, 0, 0, 0).size() - 4;
+  old.erase(widthAt, 4);
+  old[SnapshotMagic.size()] = 2;
+  ASSERT_TRUE(DecodeSnapshot(Resummed(old), back, why)) << why;
+  EXPECT_EQ(back.cols, DefaultDrawingCols);
+  EXPECT_EQ(back.cells, SmallSnapshot().cells);
+  EXPECT_EQ(back.info, SmallSnapshot().info);
+  // A width outside 1 to 1,000, or a cursor beyond it, is no drawing of ours.
+  for (int cols : {0, 1001}) {
+    DrawingSnapshot bad = SmallSnapshot();
+    bad.cols = cols;
+    bad.cursorX = 1;
+    bad.cells.assign(static_cast<std::size_t>(bad.rows) * static_cast<std::size_t>(cols), Cell{});
+    EXPECT_FALSE(DecodeSnapshot(EncodeSnapshot(bad), back, why)) << cols;
+    EXPECT_EQ(why, "damaged");
+  }
+  DrawingSnapshot beyond = SmallSnapshot();
+  beyond.cols = 40;
+  beyond.cursorX = 41;
+  beyond.cells.assign(static_cast<std::size_t>(beyond.rows) * 40, Cell{});
+  EXPECT_FALSE(DecodeSnapshot(EncodeSnapshot(beyond), back, why));
 }
 
 TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
@@ -242,6 +281,31 @@ TEST_F(RecoveryTest, TheRecordAndTheColourModeAreKeptWithTheDrawing) {
   EXPECT_EQ(Ed().Info->sauce->title, "Mine");
   EXPECT_TRUE(Ed().Info->iceColors);
   EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
+}
+
+// A width given with Alt-T is kept, written after a quiet spell or from the signal path.
+TEST_F(RecoveryTest, AWideDrawingIsKeptWithItsWidth) {
+  for (const bool fromSignal : {false, true}) {
+    SCOPED_TRACE(fromSignal ? "the signal path" : "a quiet spell");
+    UseConsole(true, true);
+    for (const std::string& old : Snapshots()) fs::remove(old);
+    con().Key(Key::Alt('t')).Key(Key::Tab).Key(Key::Tab).Key(Key::Tab).Key(Key::Right);
+    con().Key(Key::Ctrl('y')).Type("160").Key(Key::Enter);
+    con().Key(Key::End);
+    for (int i = 0; i < 10; ++i) con().Key(Key::Left);
+    con().Type("w");
+    if (fromSignal) con().Do([] { RunEndingHooks(SIGHUP); });
+    else con().Idle(2500);
+    Run();
+    ASSERT_EQ(Snapshots().size(), 1u);
+    UseConsole(true, true);
+    con().Key(Key::Enter);  // Yes
+    Run();
+    EXPECT_EQ(Ed().Drawing->Cols(), 160);
+    EXPECT_EQ(Ed().Drawing->At(150, 1).ch, 'w');
+    EXPECT_EQ(Ed().View->CursorX(), 151);
+    EXPECT_EQ(Ed().View->Left(), 72) << "the view shows the cursor's column at its right edge";
+  }
 }
 
 TEST_F(RecoveryTest, NoDeletesTheSnapshotAndACleanExitLeavesNone) {

@@ -324,6 +324,39 @@ TEST_F(DocumentViewTest, FollowsTheCursorWithTheLeastScrolling) {
   EXPECT_EQ(view.CursorY(), 60) << "a cell outside the document leaves the cursor";
 }
 
+TEST_F(DocumentViewTest, FollowsTheCursorSidewaysAndShowsWhatLiesOutsideTheDocument) {
+  Document wide(ViewRows, Blank, 200);
+  PutText(wide, 150, 1, "far");
+  DocumentView v{wide};
+  v.Attach(*window);
+  ASSERT_TRUE(v.GotoCell(152, 1));
+  EXPECT_EQ(v.Left(), 73) << "the least scrolling that shows column 152";
+  EXPECT_EQ(window->CursorCol(), 80);
+  v.Refresh();
+  EXPECT_EQ(Video.At(78, ViewTop).ch, 'f');
+  int x = 0, y = 0;
+  ASSERT_TRUE(v.CellAt(78, ViewTop, x, y));
+  EXPECT_EQ(x, 150);
+  v.GotoCell(100, 1);
+  EXPECT_EQ(v.Left(), 73) << "a shown column needs no scrolling";
+  v.ScrollSideways(500);
+  EXPECT_EQ(v.Left(), 121) << "kept within the document";
+  EXPECT_EQ(v.CursorX(), 121 + window->CursorCol() - 1) << "the cursor stays on its window column";
+  v.ScrollSideways(-1000);
+  EXPECT_EQ(v.Left(), 1);
+  Document narrow(ViewRows, Blank, 30);
+  DocumentView n{narrow};
+  n.Attach(*window);
+  n.Refresh();
+  EXPECT_EQ(Video.At(30, ViewTop), Blank);
+  EXPECT_EQ(Video.At(31, ViewTop), DocumentView::OutsideCell);
+  EXPECT_EQ(Video.At(80, ScreenRows), DocumentView::OutsideCell);
+  EXPECT_FALSE(n.CellAt(31, ViewTop, x, y)) << "no cell of the document there";
+  n.ScrollSideways(5);
+  EXPECT_EQ(n.Left(), 1) << "nothing to scroll in a document narrower than the window";
+  view.Refresh();
+}
+
 TEST_F(DocumentViewTest, ScrollingKeepsTheCursorOnItsWindowRowAndTheViewInTheDocument) {
   view.GotoCell(3, 5);
   view.ScrollBy(3);
