@@ -168,7 +168,7 @@ class ScreenInfoForm {
       if (line < static_cast<int>(s_.comments.size())) PutField(Field(FirstCommentField + line));
       else Put(CommentRow + i, CommentCol, std::string(SauceRecord::CommentLength, ' '), PopupColors.text);
     }
-    Put(FormY2 - FormY1 + 1, 2, "Enter keeps   Esc leaves   Tab, Up, Down: fields   Space: iCE",
+    Put(FormY2 - FormY1 + 1, 2, "Enter keeps  Esc leaves  Tab Up Down: field  Space: iCE  Right: width",
         PopupColors.text);
   }
 
