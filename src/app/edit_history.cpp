@@ -51,6 +51,7 @@ void EditHistoryWatch::Record(const CommandCall& call) {
   if (pasted != pasting_ || (!pasted && (!typing || before_.y != typingRow_))) history.Close();
   typingRow_ = typing ? before_.y : 0;
   pasting_ = pasted;
+  HoldRecovery();
   history.Record(*ed.Drawing, *ed.Info, before_, after, typing);
   SettleDrawingFile(*ed.Edited);
   ShowFileName(ed);
@@ -72,12 +73,14 @@ void StopEditHistory(EditorSession& session) { session.watch = nullptr; }
 
 void UndoCommand(EditorContext& ed) {
   CursorAt at;
+  HoldRecovery();
   if (!ed.Edited->history.Undo(*ed.Drawing, *ed.Info, at)) return Bell();
   ShowStep(ed, at);
 }
 
 void RedoCommand(EditorContext& ed) {
   CursorAt at;
+  HoldRecovery();
   if (!ed.Edited->history.Redo(*ed.Drawing, *ed.Info, at)) return Bell();
   ShowStep(ed, at);
 }

@@ -227,6 +227,8 @@ void KeepDrawingForRecovery() {
   keeping.drawing = nullptr;
 }
 
+void HoldRecovery() { published = 0; }
+
 void ForgetDrawing(const EditedDrawing& drawing) {
   if (keeping.drawing != &drawing) return;
   published = 0;

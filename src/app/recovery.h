@@ -20,6 +20,9 @@ void StartRecovery(EditorContext& ed);
 // After every command: what the signal path would write is brought up to date; a drawing saved
 // since needs no snapshot any more; a drawing that has become another file's moves its store.
 void RecoveryAfterCommand(EditorContext& ed);
+// The history's copy of the drawing is about to change (and may move, when the width grows): the
+// signal path writes nothing until RecoveryAfterCommand has published it again.
+void HoldRecovery();
 // The program ends on its own: a drawing with changes not saved is written once more, to be
 // offered at the next start (an ending after a failure, not a clean exit); the drawing is kept
 // no more after it.

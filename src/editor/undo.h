@@ -68,8 +68,8 @@ class UndoHistory {
   std::size_t Bytes() const { return bytes_; }
 
   // The drawing as the history last saw it (after the last step, undo or redo), row by row. Its
-  // storage moves only when the width grows: a signal handler may read it (it stays whole
-  // between commands).
+  // storage moves only when the width grows past any width it had: a signal handler may read it
+  // between commands (it stays whole then).
   const Cell* StoredCells() const { return copy_.data(); }
   int StoredRows() const { return static_cast<int>(copy_.size() / static_cast<std::size_t>(cols_)); }
   int StoredCols() const { return cols_; }
