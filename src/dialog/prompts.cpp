@@ -67,6 +67,18 @@ std::vector<std::string> NoticeLines(std::string_view text) {
   return lines;
 }
 
+// The message window over the lines, as tall as they are, centred on row 12; nullptr without room.
+Owned<Window> MessageWindow(const std::vector<std::string>& lines, std::string_view header) {
+  const int top = 12 - static_cast<int>(lines.size()) / 2;
+  Owned<Window> w(Window::Create(10, top, 70, top + static_cast<int>(lines.size()) - 1, PopupColors.Window(),
+                                 WinFramed | WinClear | WinShadow, DoubleFrame, header));
+  if (!w) return w;
+  w->Draw();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    PutText(*w, lines[i], static_cast<int>(i) + 1, 1, PopupColors.text.Value());
+  return w;
+}
+
 }  // namespace
 
 std::uint16_t AskYesNo(std::string_view header, bool yesFirst) {
@@ -99,22 +111,6 @@ bool AskFileName(std::string_view prompt, bool upperCase, bool trimBlanks, std::
   if (accepted) name = trimBlanks ? TrimBlanks(text) : text;
   return accepted;
 }
-
-namespace {
-
-// The message window over the lines, as tall as they are, centred on row 12; nullptr without room.
-Owned<Window> MessageWindow(const std::vector<std::string>& lines, std::string_view header) {
-  const int top = 12 - static_cast<int>(lines.size()) / 2;
-  Owned<Window> w(Window::Create(10, top, 70, top + static_cast<int>(lines.size()) - 1, PopupColors.Window(),
-                                 WinFramed | WinClear | WinShadow, DoubleFrame, header));
-  if (!w) return w;
-  w->Draw();
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    PutText(*w, lines[i], static_cast<int>(i) + 1, 1, PopupColors.text.Value());
-  return w;
-}
-
-}  // namespace
 
 ShownMessage::ShownMessage(std::string_view text, std::string_view header)
     : cursor_(CurrentCursorShape()), window_(MessageWindow({CentredMessage(text)}, header)) {

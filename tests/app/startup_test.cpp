@@ -85,8 +85,8 @@ TEST_F(StartupTest, WindowsThatCannotBeCreatedEndWithFourBells) {
   };
   // The session fits, the editing window's save area (1840 cells) does not; then the editing
   // window fits and the status window's (160 cells) is the one that fails.
-  const std::size_t segment = sizeof(EditorSession) + 16, window = sizeof(Window) + 16;
-  for (Case c : {Case{segment + window + 2000, 15}, Case{segment + window + 3680 + 16 + window, 16}}) {
+  const std::size_t session = sizeof(EditorSession) + 16, window = sizeof(Window) + 16;
+  for (Case c : {Case{session + window + 2000, 15}, Case{session + window + 3680 + 16 + window, 16}}) {
     SCOPED_TRACE(c.arena);
     UseConsole(true, true);
     SetArenaSize(c.arena);
