@@ -122,6 +122,20 @@ TEST_F(WideDrawingTest, InsertDeleteAndBackspaceWorkToTheDrawingsLastColumn) {
   Run();
 }
 
+TEST_F(WideDrawingTest, LinesAreDrawnAcrossTheViewsEdgeAndJoinThere) {
+  Width(160);
+  con().Key(Key::Alt('d'));
+  for (int i = 1; i < 5; ++i) con().Key(Key::Up);  // line mode 1, the single lines
+  con().Key(Key::Enter);
+  StartAt(78, 3);
+  for (int i = 0; i < 4; ++i) con().Key(Key::Right);
+  con().Key(Key::Down);
+  Run();
+  EXPECT_EQ(Text(78, 3, 4), "\xC4\xC4\xC4\xC4") << "the line goes on past column 80";
+  EXPECT_EQ(At(82, 3), '\xBF') << "and turns down at column 82";
+  EXPECT_EQ(Left(), 3);
+}
+
 TEST_F(WideDrawingTest, MarkingAndCopyingAcrossTheViewsRightEdge) {
   Width(160);
   con().Do([] { PutDrawing(77, 1, "ABCDEFGH", 0x1E); });

@@ -119,7 +119,8 @@ void DocumentView::Refresh() {
   left_ = std::min(left_, MaxLeft());
   if (drawnVersion_ == doc_->Version() && drawnTop_ == top_ && drawnLeft_ == left_) return;
   const int width = window_->Width();
-  std::vector<Cell> shown(static_cast<std::size_t>(width), OutsideCell);
+  std::vector<Cell>& shown = rowBuffer_;
+  shown.resize(static_cast<std::size_t>(width));
   for (int row = 1; row <= window_->Height(); ++row) {
     const std::span<const Cell> cells = doc_->Row(top_ + row - 1);
     const int inside = std::clamp(static_cast<int>(cells.size()) - (left_ - 1), 0, width);

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/document.h"
 #include "platform/toolkit/window.h"
@@ -82,4 +83,5 @@ class DocumentView {
   int left_ = 1;
   std::uint64_t drawnVersion_ = ~std::uint64_t{0};
   int drawnTop_ = 0, drawnLeft_ = 0;
+  std::vector<Cell> rowBuffer_;  // a window row as Refresh draws it
 };
