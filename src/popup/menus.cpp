@@ -55,3 +55,10 @@ void DrawModeMenu() {
                                    State->DrawMode))
     State->DrawMode = item;
 }
+
+void DrawingToolMenu() {
+  auto items = [](std::uint16_t i) { return "  " + std::string(ToolNames[i - 1]); };
+  const std::uint16_t current = static_cast<std::uint16_t>(static_cast<int>(State->tools.tool) + 1);
+  if (std::uint16_t item = RunMenu(31, 8, 49, 16, "[ Drawing Tool ]", ToolCount, 17, items, current))
+    ChooseTool(static_cast<Tool>(item - 1));
+}
