@@ -33,7 +33,7 @@ std::string CharSetItem(std::uint16_t n) {
 }  // namespace
 
 CommandCode FastMenu(std::span<const FastMenuItem> items) {
-  std::uint16_t item = RunMenu(25, 5, 55, 22, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(items.size()), 30,
+  std::uint16_t item = RunMenu(25, 5, 55, 23, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(items.size()), 30,
                                [items](std::uint16_t i) { return std::string(items[i - 1].text); }, 1);
   return item ? items[item - 1].code : 0;
 }

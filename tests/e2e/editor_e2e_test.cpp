@@ -52,7 +52,7 @@ TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
   EXPECT_EQ(vt.cursorY(), 3);
   EXPECT_EQ(vt.cursorShape(), 1);
   EXPECT_TRUE(vt.cursorVisible());
-  EXPECT_EQ(vt.mouseMode(), 3);
+  EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
 }
 
 TEST_F(EditorOnTerminal, TypedLettersAndFunctionKeysWithModifiers) {
@@ -153,7 +153,7 @@ TEST_F(EditorOnTerminal, FastMenuChoosesHelpAndAFunctionKeyClosesIt) {
   ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
   s.Send("\x1b");  // the fast menu
   ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
-  s.Send("\x1b[A\x1b[A\x1b[A");  // Up from item 1 wraps to 18, then 17, then 16: Help
+  s.Send("\x1b[A\x1b[A\x1b[A\x1b[A");  // Up from item 1 wraps to 19, then 18, 17 and 16: Help
   s.Send("\r");
   ASSERT_TRUE(s.WaitForText("Command Keys for Velmor")) << s.Dump();
   EXPECT_FALSE(s.screen().Contains("[ Velmor Fast Menu ]")) << "the menu closed before the help opened";
@@ -207,7 +207,7 @@ TEST_F(EditorOnTerminal, AltJRunsTheShellAndTheEditorComesBackUnchanged) {
   EXPECT_EQ(vt.Cell(6, 4).fg.Rgb(), blinking.fg.Rgb());
   EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
   EXPECT_EQ(vt.cursorShape(), 1);
-  EXPECT_EQ(vt.mouseMode(), 3);
+  EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
   EXPECT_NE(s.output().find("Swapping out..."), std::string::npos);
   EXPECT_NE(s.output().find("\r\nSwapping in..."), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/Velmor.$$$"));
