@@ -51,17 +51,21 @@ bool SpotOf(const ConsoleEvent& e, DrawingSpot& spot) {
 // drawing as it was.
 class Journal {
  public:
+  // A journal that remembers nothing: what is put there stays.
+  static Journal Kept() { return Journal(false); }
+  Journal() = default;
+
   // Puts a cell, remembering the one it covers.
   void Put(int x, int y, Cell c) {
     Document& doc = *State->Drawing;
     if (!doc.Contains(x, y)) return;
-    saved_.push_back({{x, y}, doc.At(x, y)});
+    Keep(x, y);
     doc.Put(x, y, c);
   }
   // Remembers a cell something else is about to change.
   void Keep(int x, int y) {
     const Document& doc = *State->Drawing;
-    if (doc.Contains(x, y)) saved_.push_back({{x, y}, doc.At(x, y)});
+    if (remember_ && doc.Contains(x, y)) saved_.push_back({{x, y}, doc.At(x, y)});
   }
   // Gives back every cell changed since the last Undo.
   void Undo() {
@@ -75,6 +79,8 @@ class Journal {
     GridPoint at;
     Cell cell;
   };
+  explicit Journal(bool remember) : remember_(remember) {}
+  bool remember_ = true;
   std::vector<Saved> saved_;
 };
 
@@ -121,7 +127,7 @@ Paint PaintOf(const ConsoleEvent& press, const DrawingSpot& start, bool pixels) 
 // included, until the button is let go.
 void Stroke(const ConsoleEvent& press, const DrawingSpot& start) {
   const Paint paint = PaintOf(press, start, Chosen() == Tool::HalfBlocks);
-  Journal journal;  // a stroke keeps what it paints
+  Journal journal = Journal::Kept();
   GridPoint last = paint.PointOf(start);
   paint.At(journal, last);
   for (;;) {
@@ -187,7 +193,7 @@ void Shape(const ConsoleEvent& press, const DrawingSpot& start) {
     filled = press.shift || e.shift;
     preview.Undo();
     if (e.kind == ConsoleEvent::MouseRelease || e.buttons == 0) {
-      Journal kept;
+      Journal kept = Journal::Kept();
       DrawShape(kept, paint, from, to, filled);
       return;
     }
@@ -209,10 +215,23 @@ void Fill(const ConsoleEvent& press, const DrawingSpot& at) {
   auto pixelColor = [&doc, ice](int x, int y) { return PixelColor(doc.At(x, (y + 1) / 2), (y - 1) % 2, ice); };
   const int target = pixelColor(at.pixel.x, at.pixel.y);
   if (target == color) return;
-  const std::vector<GridPoint> region = FloodRegion(doc.Cols(), doc.Rows() * 2, at.pixel,
-                                                    [&](int x, int y) { return pixelColor(x, y) == target; });
-  Journal kept;
-  for (const GridPoint& p : region) PutPixel(kept, p, color);
+  // The region is found on the drawing as it is, then painted: painting a pixel can change how
+  // its cell shows the other one.
+  const int width = doc.Cols(), height = doc.Rows() * 2;
+  std::vector<bool> region(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);
+  auto index = [width](int x, int y) { return static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x - 1); };
+  int top = at.pixel.y, bottom = at.pixel.y;
+  FloodRegion(
+      width, height, at.pixel, [&](int x, int y) { return pixelColor(x, y) == target; },
+      [&](int x, int y) {
+        region[index(x, y)] = true;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      });
+  Journal kept = Journal::Kept();
+  for (int y = top; y <= bottom; ++y)
+    for (int x = 1; x <= width; ++x)
+      if (region[index(x, y)]) PutPixel(kept, {x, y}, color);
 }
 
 // The rectangle with corners a and b, its corners sorted.
@@ -279,7 +298,7 @@ bool PaintPixelCursor() {
   const DrawingTools& tools = State->tools;
   if (tools.tool != Tool::HalfBlocks) return false;
   const DocumentView& view = *State->View;
-  Journal kept;
+  Journal kept = Journal::Kept();
   PutPixel(kept, {view.CursorX(), 2 * view.CursorY() - 1 + tools.pixelHalf}, ForegroundColor());
   return true;
 }

@@ -1,12 +1,13 @@
 #include "paint/flood_fill.h"
 
 #include <cstddef>
+#include <vector>
 
-std::vector<GridPoint> FloodRegion(int width, int height, GridPoint start,
-                                   const std::function<bool(int x, int y)>& matches) {
-  std::vector<GridPoint> region;
+std::size_t FloodRegion(int width, int height, GridPoint start, const std::function<bool(int x, int y)>& matches,
+                        const std::function<void(int x, int y)>& visit) {
+  std::size_t visited = 0;
   auto onGrid = [&](int x, int y) { return x >= 1 && x <= width && y >= 1 && y <= height; };
-  if (!onGrid(start.x, start.y) || !matches(start.x, start.y)) return region;
+  if (!onGrid(start.x, start.y) || !matches(start.x, start.y)) return 0;
   std::vector<bool> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);
   auto mark = [&](int x, int y) {
     const std::size_t i = static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x - 1);
@@ -24,23 +25,24 @@ std::vector<GridPoint> FloodRegion(int width, int height, GridPoint start,
     int left = p.x, right = p.x;
     while (onGrid(left - 1, p.y) && matches(left - 1, p.y) && mark(left - 1, p.y)) --left;
     while (onGrid(right + 1, p.y) && matches(right + 1, p.y) && mark(right + 1, p.y)) ++right;
-    for (int x = left; x <= right; ++x) {
-      region.push_back({x, p.y});
+    for (int x = left; x <= right; ++x)
       for (int y : {p.y - 1, p.y + 1})
         if (onGrid(x, y) && matches(x, y) && mark(x, y)) stack.push_back({x, y});
-    }
+    for (int x = left; x <= right; ++x) visit(x, p.y);
+    visited += static_cast<std::size_t>(right - left + 1);
   }
-  return region;
+  return visited;
 }
 
 std::size_t FillCells(Document& doc, int x, int y, Cell with) {
   if (!doc.Contains(x, y)) return 0;
   const Cell target = doc.At(x, y);
   if (target.ch == with.ch && target.attr == with.attr) return 0;
-  const std::vector<GridPoint> region = FloodRegion(doc.Cols(), doc.Rows(), {x, y}, [&doc, target](int cx, int cy) {
-    const Cell c = doc.At(cx, cy);
-    return c.ch == target.ch && c.attr == target.attr;
-  });
-  for (const GridPoint& p : region) doc.Put(p.x, p.y, with);
-  return region.size();
+  return FloodRegion(
+      doc.Cols(), doc.Rows(), {x, y},
+      [&doc, target](int cx, int cy) {
+        const Cell c = doc.At(cx, cy);
+        return c.ch == target.ch && c.attr == target.attr;
+      },
+      [&doc, with](int cx, int cy) { doc.Put(cx, cy, with); });
 }

@@ -63,6 +63,11 @@ HeadlessConsole& HeadlessConsole::Release(int screenX, int screenY) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::Event(const ConsoleEvent& e) {
+  script_.push_back({e, {}});
+  return *this;
+}
+
 HeadlessConsole& HeadlessConsole::AtPixel(int pixelX, int pixelY, int cellWidth, int cellHeight) {
   for (auto it = script_.rbegin(); it != script_.rend(); ++it) {
     if (!IsEvent(*it) || it->event.kind == ConsoleEvent::KeyPress) continue;

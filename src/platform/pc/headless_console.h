@@ -41,6 +41,8 @@ class HeadlessConsole : public Console {
   HeadlessConsole& Release(int screenX, int screenY);
   // The last mouse event scripted has its pointer on a pixel of its cell, cells being
   // cellWidth x cellHeight pixels (a terminal's SGR-Pixels report).
+  // An event as a terminal's decoder gives it.
+  HeadlessConsole& Event(const ConsoleEvent& e);
   HeadlessConsole& AtPixel(int pixelX, int pixelY, int cellWidth = 8, int cellHeight = 16);
   // The user does nothing for ms (on the virtual clock): a program waiting that long for input
   // finds none.
