@@ -105,6 +105,27 @@ TEST_F(EditorOnTerminal, MouseClickMovesTheCursor) {
   EXPECT_EQ(s.screen().cursorY(), 10);
 }
 
+TEST_F(EditorOnTerminal, ABrushDragPaintsAndTheMouseModesAreGivenBackAtExit) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  EXPECT_EQ(s.screen().mouseMode(), 2) << "motion only while a button is held";
+  EXPECT_EQ(s.output().find("\x1b[?1003h"), std::string::npos) << "never all motion";
+  s.Send("\x1bo");  // Alt-O
+  ASSERT_TRUE(s.WaitForText("[ Drawing Tool ]")) << s.Dump();
+  s.Send("\x1b[B\r");  // Brush
+  ASSERT_TRUE(s.WaitForText("Tool: Brush")) << s.Dump();
+  // A drag from (10, 6) to (30, 6) with one motion report between.
+  s.Send("\x1b[<0;10;6M\x1b[<32;17;6M\x1b[<32;30;6M\x1b[<0;30;6m");
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+    for (int x = 10; x <= 30; ++x)
+      if (vt.Cell(x, 6).text != "█") return false;
+    return vt.Cell(9, 6).text != "█" && vt.Cell(31, 6).text != "█";
+  })) << s.Dump();
+  auto status = Quit(s);
+  ASSERT_TRUE(status.has_value());
+  ExpectTerminalRestored(s);
+}
+
 TEST_F(EditorOnTerminal, APastedTallTextScrollsAndTheWheelAndCtrlKeysMoveTheView) {
   PtySession s(Options());
   WaitForEditor(s);
