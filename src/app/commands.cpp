@@ -34,9 +34,9 @@ void Type(const CommandCall& c) {
   TypeText(std::string(1, static_cast<char>(KeyChar(c.key))));
 }
 
-// Up and Down move the pixel cursor in Half blocks, else the cursor.
-void MoveVertically(const CommandCall& c) {
-  if (!StepPixelCursor(c.code == Cmd::Up)) MoveCursor(c.code);
+// The arrows move the pixel cursor in Half blocks, else the cursor.
+void MoveArrow(const CommandCall& c) {
+  if (!MovePixelCursor(c.code)) MoveCursor(c.code);
 }
 
 // The left button: the drawing tool's, or a click that moves the cursor.
@@ -94,10 +94,10 @@ constexpr CommandRow Table[] = {
     // code, count, keys, mouse, run, fast menu, help, changes the drawing
     {Cmd::Enter, 1, {0x000D}, false, Move, 0, {}, {}, true},
     {Cmd::Menu, 1, {0x001B}, false, OpenFastMenu, 0, {}, {}, true},
-    {Cmd::Up, 1, {Key::Up}, false, MoveVertically, 0, {}, {13, 2, "Arrow keys", "Move cursor"}, true},
-    {Cmd::Down, 1, {Key::Down}, false, MoveVertically, 0, {}, {}, true},
-    {Cmd::Left, 1, {Key::Left}, false, Move, 0, {}, {}, true},
-    {Cmd::Right, 1, {Key::Right}, false, Move, 0, {}, {}, true},
+    {Cmd::Up, 1, {Key::Up}, false, MoveArrow, 0, {}, {13, 2, "Arrow keys", "Move cursor"}, true},
+    {Cmd::Down, 1, {Key::Down}, false, MoveArrow, 0, {}, {}, true},
+    {Cmd::Left, 1, {Key::Left}, false, MoveArrow, 0, {}, {}, true},
+    {Cmd::Right, 1, {Key::Right}, false, MoveArrow, 0, {}, {}, true},
     {Cmd::Home, 1, {Key::Home}, false, Move, 0, {}, {9, 2, "Home", "Beginning of line"}},
     {Cmd::End, 1, {Key::End}, false, Move, 0, {}, {10, 2, "End", "End of line"}},
     {Cmd::Del, 1, {Key::Del}, false, [](const CommandCall&) { DeleteChar(); }, 0, {},

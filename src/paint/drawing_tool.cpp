@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/command_codes.h"
+#include "editor/cursor.h"
 #include "editor/drawing_tools.h"
 #include "editor/line_drawing.h"
 #include "editor/screen_windows.h"
@@ -13,7 +15,6 @@
 #include "platform/base/geometry.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/keys.h"
-#include "platform/pc/mouse.h"
 
 namespace {
 
@@ -269,7 +270,6 @@ bool ToolTakesMouse() { return State->tools.tool != Tool::Cursor; }
 void UseTool(const ConsoleEvent& press) {
   DrawingSpot start;
   if (!SpotOf(press, start) || press.y < ViewTop) return;
-  HidePointer();
   switch (Chosen()) {
     case Tool::Cursor: break;
     case Tool::Brush: case Tool::Colourizer: case Tool::HalfBlocks: Stroke(press, start); break;
@@ -280,15 +280,17 @@ void UseTool(const ConsoleEvent& press) {
       Select(start);
       break;
   }
-  ShowPointerIfMouse();
 }
 
-bool StepPixelCursor(bool up) {
+bool MovePixelCursor(CommandCode code) {
   DrawingTools& tools = State->tools;
-  if (tools.tool != Tool::HalfBlocks) return false;
+  const bool vertical = code == Cmd::Up || code == Cmd::Down;
+  if (tools.tool != Tool::HalfBlocks || !(vertical || code == Cmd::Left || code == Cmd::Right)) return false;
   DocumentView& view = *State->View;
   const int x = view.CursorX(), y = view.CursorY();
-  if (up && tools.pixelHalf == LowerHalf) tools.pixelHalf = UpperHalf;
+  const bool up = code == Cmd::Up;
+  if (!vertical) StepCursor(code, x, y);
+  else if (up && tools.pixelHalf == LowerHalf) tools.pixelHalf = UpperHalf;
   else if (!up && tools.pixelHalf == UpperHalf) tools.pixelHalf = LowerHalf;
   else if (view.GotoCell(x, up ? y - 1 : y + 1)) tools.pixelHalf = up ? LowerHalf : UpperHalf;
   return true;

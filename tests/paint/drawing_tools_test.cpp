@@ -231,17 +231,23 @@ TEST_F(DrawingToolsTest, PixelsOfBothHalvesMakeHalfBlocks) {
 }
 
 TEST_F(DrawingToolsTest, TheKeyboardPaintsPixelsInHalfBlocks) {
+  con().Key(Key::Alt('d')).Key(Key::Home).Key(Key::Enter);  // a line mode on: the arrows draw no lines here
   Choose(Tool::HalfBlocks);
   UseInk(0x0A);
   StartAt(5, 5);
-  std::string field;
+  std::string field, upper;
   con().Key(Key::Space).Key(Key::Down).Do([&] { field = ScreenText(2, 4, 13); });
   con().Key(Key::Down).Key(Key::Space).Key(Key::Up).Key(Key::Up).Key(Key::Up).Key(Key::Space);
+  con().Key(Key::Up).Do([&] { upper = ScreenText(2, 4, 13); });
+  con().Keys({Key::Right, Key::Right, Key::Left, Key::Space});
   Run();
   EXPECT_EQ(field, "  5,  5) \xDC") << "the position field shows the lower half";
+  EXPECT_EQ(upper, "  5,  4) \xDF");
   EXPECT_EQ(At(5, 5), (Cell{UpperHalfBlock, 0x0A}));
   EXPECT_EQ(At(5, 6), (Cell{UpperHalfBlock, 0x0A}));
   EXPECT_EQ(At(5, 4), (Cell{LowerHalfBlock, 0x0A}));
+  EXPECT_EQ(At(6, 4), (Cell{UpperHalfBlock, 0x0A}));
+  EXPECT_EQ(At(7, 4), (Cell{' ', Blank})) << "Right moved without drawing a line";
   EXPECT_EQ(CursorRow(), 4);
 }
 
