@@ -48,6 +48,9 @@ bool SpotOf(const ConsoleEvent& e, DrawingSpot& spot) {
   return true;
 }
 
+// A key, or a press (its release lost), ends a drag; the editor then takes it as it comes.
+bool Interrupts(const ConsoleEvent& e) { return e.kind == ConsoleEvent::KeyPress || e.kind == ConsoleEvent::MouseButton; }
+
 // The cells a tool changed while its preview is shown, so that the next one starts from the
 // drawing as it was.
 class Journal {
@@ -133,7 +136,7 @@ void Stroke(const ConsoleEvent& press, const DrawingSpot& start) {
   paint.At(journal, last);
   for (;;) {
     const ConsoleEvent e = ReadConsoleEvent();
-    if (e.kind == ConsoleEvent::KeyPress) return UnreadEvent(e);
+    if (Interrupts(e)) return UnreadEvent(e);
     if (e.kind == ConsoleEvent::MouseRelease || (e.kind == ConsoleEvent::MouseMove && e.buttons == 0)) return;
     DrawingSpot spot;
     if (e.kind != ConsoleEvent::MouseMove || !SpotOf(e, spot)) continue;
@@ -187,7 +190,7 @@ void Shape(const ConsoleEvent& press, const DrawingSpot& start) {
   for (;;) {
     DrawShape(preview, paint, from, to, filled);
     const ConsoleEvent e = ReadConsoleEvent();
-    if (e.kind == ConsoleEvent::KeyPress) return UnreadEvent(e);  // the shape stays as shown
+    if (Interrupts(e)) return UnreadEvent(e);  // the shape stays as shown
     if (e.kind != ConsoleEvent::MouseMove && e.kind != ConsoleEvent::MouseRelease) continue;
     DrawingSpot spot;
     if (SpotOf(e, spot)) to = paint.PointOf(spot);
@@ -249,7 +252,7 @@ void Select(const DrawingSpot& start) {
   for (;;) {
     view.Highlight(&r);
     const ConsoleEvent e = ReadConsoleEvent();
-    if (e.kind == ConsoleEvent::KeyPress) {
+    if (Interrupts(e)) {
       UnreadEvent(e);
       break;
     }

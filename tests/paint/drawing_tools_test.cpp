@@ -115,6 +115,20 @@ TEST_F(DrawingToolsTest, TheBrushIsTheCharacterTypedLastFromASetAndTheRightButto
   EXPECT_EQ(At(13, 4), (Cell{'z', 0x07}));
 }
 
+TEST_F(DrawingToolsTest, AKeyOrAPressEndsAStrokeWhoseReleaseWasLost) {
+  Choose(Tool::Brush);
+  con().Press(Key::MouseLeft, 10, 6).Drag(12, 6);  // no release
+  DragThrough({{20, 6}, {22, 6}});                  // a press starts the next stroke
+  con().Press(Key::MouseLeft, 30, 6).Key('a');      // a key ends it and is typed
+  con().Key(Undo);
+  Run();
+  for (int x = 10; x <= 12; ++x) EXPECT_EQ(At(x, 4).ch, FullBlock);
+  for (int x = 20; x <= 22; ++x) EXPECT_EQ(At(x, 4).ch, FullBlock);
+  EXPECT_EQ(At(30, 4).ch, FullBlock);
+  EXPECT_EQ(At(1, 1).ch, ' ') << "the typed key was the last step, undone";
+  EXPECT_EQ(At(13, 4).ch, ' ');
+}
+
 TEST_F(DrawingToolsTest, TheColourizerKeepsTheCharacters) {
   con().Do([] { State->Drawing->Fill(Rect{1, 4, 80, 4}, Cell{'k', 0x07}); });
   Choose(Tool::Colourizer);
