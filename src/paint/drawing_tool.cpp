@@ -187,8 +187,8 @@ void Shape(const ConsoleEvent& press, const DrawingSpot& start) {
   GridPoint to = from;
   bool filled = press.shift;
   Journal preview;
+  DrawShape(preview, paint, from, to, filled);
   for (;;) {
-    DrawShape(preview, paint, from, to, filled);
     const ConsoleEvent e = ReadConsoleEvent();
     if (Interrupts(e)) return UnreadEvent(e);  // the shape stays as shown
     if (e.kind != ConsoleEvent::MouseMove && e.kind != ConsoleEvent::MouseRelease) continue;
@@ -196,11 +196,10 @@ void Shape(const ConsoleEvent& press, const DrawingSpot& start) {
     if (SpotOf(e, spot)) to = paint.PointOf(spot);
     filled = press.shift || e.shift;
     preview.Undo();
-    if (e.kind == ConsoleEvent::MouseRelease || e.buttons == 0) {
-      Journal kept = Journal::Kept();
-      DrawShape(kept, paint, from, to, filled);
-      return;
-    }
+    const bool released = e.kind == ConsoleEvent::MouseRelease || e.buttons == 0;
+    Journal kept = Journal::Kept();
+    DrawShape(released ? kept : preview, paint, from, to, filled);
+    if (released) return;
   }
 }
 
