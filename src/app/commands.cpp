@@ -15,6 +15,8 @@
 #include "editor/screen_windows.h"
 #include "editor/editor_context.h"
 #include "editor/typing.h"
+#include "paint/drawing_tool.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
 #include "popup/bbs_codes.h"
 #include "dialog/prompts.h"
@@ -29,11 +31,30 @@ namespace {
 // ---- What the commands that are more than one call do ----
 
 void Move(const CommandCall& c) { MoveCursor(c.ed, c.code); }
-void Type(const CommandCall& c) { TypeText(c.ed, std::string(1, static_cast<char>(KeyChar(c.key)))); }
+void Type(const CommandCall& c) {
+  if (KeyChar(c.key) == ' ' && PaintPixelCursor(c.ed)) return;
+  TypeText(c.ed, std::string(1, static_cast<char>(KeyChar(c.key))));
+}
+
+// The arrows move the pixel cursor in Half blocks, else the cursor.
+void MoveArrow(const CommandCall& c) {
+  if (!MovePixelCursor(c.ed, c.code)) MoveCursor(c.ed, c.code);
+}
+
+// The left button: the drawing tool's, or a click that moves the cursor.
+void Click(const CommandCall& c) {
+  if (ToolTakesMouse(c.ed)) UseTool(c.ed, LastMouseEvent());
+  else MoveCursor(c.ed, c.code);
+}
+
+void ChooseDrawingTool(const CommandCall& c) { DrawingToolMenu(c.ed); }
 void TypeSet(const CommandCall& c) { TypeSetChar(c.ed, c.code - Cmd::SetChar1 + 1); }
 void SelectSet(const CommandCall& c) { SelectCharSet(c.ed, c.code - Cmd::SelectSet1 + 1); }
 
 void OpenFastMenu(const CommandCall& c) {
+  // The right button is the drawing tool's; Esc drops a selection first.
+  if (c.key == Key::MouseRight && ToolTakesMouse(c.ed)) return UseTool(c.ed, LastMouseEvent());
+  if (KeyChar(c.key) == 0x1B && DropToolSelection(c.ed)) return;
   if (CommandCode chosen = FastMenu(FastMenuItems())) Dispatch(c.session, chosen, c.exitFlag, c.key);
 }
 
@@ -73,10 +94,10 @@ constexpr KeyWord NoKey = 0;
 constexpr CommandRow Table[] = {
     {.code = Cmd::Enter, .keys = {0x000D}, .run = Move},
     {.code = Cmd::Menu, .keys = {0x001B}, .run = OpenFastMenu},
-    {.code = Cmd::Up, .keys = {Key::Up}, .run = Move, .help = {13, 2, "Arrow keys", "Move cursor"}},
-    {.code = Cmd::Down, .keys = {Key::Down}, .run = Move},
-    {.code = Cmd::Left, .keys = {Key::Left}, .run = Move},
-    {.code = Cmd::Right, .keys = {Key::Right}, .run = Move},
+    {.code = Cmd::Up, .keys = {Key::Up}, .run = MoveArrow, .help = {13, 2, "Arrow keys", "Move cursor"}},
+    {.code = Cmd::Down, .keys = {Key::Down}, .run = MoveArrow},
+    {.code = Cmd::Left, .keys = {Key::Left}, .run = MoveArrow},
+    {.code = Cmd::Right, .keys = {Key::Right}, .run = MoveArrow},
     {.code = Cmd::Home, .keys = {Key::Home}, .run = Move, .help = {9, 2, "Home", "Beginning of line"}},
     {.code = Cmd::End, .keys = {Key::End}, .run = Move, .help = {10, 2, "End", "End of line"}},
     {.code = Cmd::Del, .keys = {Key::Del}, .run = [](const CommandCall& c) { DeleteChar(c.ed); },
@@ -151,15 +172,18 @@ constexpr CommandRow Table[] = {
      .help = {18, 2, "Alt-N", "Redo"}},
     {.code = Cmd::QuickSave, .keys = {Key::Alt('w')}, .run = [](const CommandCall& c) { QuickSave(c.ed); },
      .help = {19, 2, "Alt-W", "Save drawing to its file"}},
+    // The mouse's drawing tools.
+    {.code = Cmd::DrawingTool, .keys = {Key::Alt('o')}, .run = ChooseDrawingTool, .menuItem = 19,
+     .menuText = "   Drawing tool", .help = {14, 2, "Alt-O", "Drawing tool"}},
     // A help line for the character-set row's second keys.
     {.code = Cmd::None, .count = 0, .help = {20, 2, "Alt 1-0", "Same as F1-F10"}},
     // Commands without a key of their own: typed characters and the left mouse button (bound
     // with the right one before the table).
     {.code = Cmd::TypeChar, .keys = {NoKey}, .run = Type},
-    {.code = Cmd::Click, .keys = {NoKey}, .run = Move},
+    {.code = Cmd::Click, .keys = {NoKey}, .run = Click},
 };
 
-constexpr int FastMenuCount = 18;
+constexpr int FastMenuCount = 19;
 constexpr int HelpLineCount = 20;
 
 // The fast menu's items in their order, from the rows that have one.

@@ -8,6 +8,7 @@
 #include "app/recovery.h"
 #include "editor/command_codes.h"
 #include "editor/screen_windows.h"
+#include "editor/drawing_tools.h"
 #include "editor/editor_context.h"
 #include "dialog/prompts.h"
 #include "platform/pc/arena.h"
@@ -107,6 +108,7 @@ void EditorLoop(EditorSession& session) {
   bool exitFlag = false;
   do {
     ShowPosition(ed);
+    ShowToolPointer(ed);
     SelectEditWindow(ed);
     CommandCode code = ed.EditorCommands.GetCommand(ed.LastKey);
     Dispatch(session, code, exitFlag, ed.LastKey);

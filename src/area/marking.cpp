@@ -9,6 +9,7 @@
 #include "editor/cursor.h"
 #include "editor/command_codes.h"
 #include "editor/screen_windows.h"
+#include "editor/drawing_tools.h"
 #include "editor/editor_context.h"
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
@@ -56,6 +57,7 @@ class MarkingSession {
     WriteTitleLine(ed_, PadRight(TitleText, ' ', FirstPromptWidth), StatusAttr);
     ShowDrawMode(ed_);
     ShowFileName(ed_);
+    ShowTool(ed_);
     Bind(ed_, SpaceKey, Cmd::TypeChar);
     SelectEditWindow(ed_);
   }
@@ -182,6 +184,10 @@ void ReverseArea(Document& doc, const Rect& area) {
 }
 
 bool MarkArea(EditorContext& ed, Rect& area) {
+  if (TakeToolSelection(ed, area)) {
+    ed.LastArea = area;
+    return true;
+  }
   const DocumentView& view = *ed.View;
   MarkingSession session(ed);
   switch (ChooseFirstCorner(ed)) {

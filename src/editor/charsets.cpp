@@ -31,7 +31,11 @@ void FillCharSetTable(EditorContext& ed) {
   }
 }
 
-void TypeSetChar(EditorContext& ed, int k) { TypeText(ed, std::string(1, ed.CharSetTable[ed.CurrentSet][k - 1])); }
+void TypeSetChar(EditorContext& ed, int k) {
+  const char ch = ed.CharSetTable[ed.CurrentSet][k - 1];
+  ed.tools.brush = static_cast<std::uint8_t>(ch);
+  TypeText(ed, std::string(1, ch));
+}
 
 void SelectCharSet(EditorContext& ed, int n) {
   ed.CurrentSet = static_cast<std::uint16_t>(n);

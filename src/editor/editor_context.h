@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/drawing_tools.h"
 #include "editor/edited_drawing.h"
 #include "screenfile/screen_info.h"
 #include "platform/base/bounded_string.h"
@@ -43,6 +44,7 @@ struct EditorContext {
   Owned<Window> EditWindow;
   Owned<Window> StatusWindow;
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
+  DrawingTools tools;  // the mouse's drawing tool (editor/drawing_tools.h)
 };
 
 // The drawing colour: the editing window's text attribute.

@@ -12,9 +12,15 @@ namespace {
 // mode's indicator.
 constexpr int FileNameCol = 17;
 constexpr std::size_t FileNameWidth = 28;
-// The position field's room on the status line: "(" at column 3, then up to four digits, a comma,
-// four digits and ")" before the blank ahead of the colour sample.
-constexpr std::size_t PositionFieldRoom = 10;
+// The position field's room on the status line: "(" at column 3, then three digits, a comma,
+// three digits and ")" and a blank; four-digit columns or rows take the blank, and both together
+// the column of the half-block pixel's mark.
+constexpr std::size_t PositionFieldRoom = 9;
+constexpr int PixelMarkCol = 13;
+// Where the title line shows the help hint, or the drawing tool in its place.
+constexpr std::string_view HelpHint = "Press Alt-H for Help";
+constexpr int HelpHintCol = 57;
+constexpr std::size_t HelpHintWidth = 22;
 
 // A column or row as the position field shows it: at least three characters, blanks before.
 std::string PositionNumber(int n) {
@@ -98,6 +104,24 @@ void ShowPosition(EditorContext& ed) {
   // into the blanks before the colour sample; what a longer field wrote before is blanked.
   const std::string field = PositionNumber(x) + "," + PositionNumber(y) + ")";
   WriteField(4, 2, PadRight(field, ' ', PositionFieldRoom));
+  if (field.size() > PositionFieldRoom) return;
+  // In Half blocks the keyboard's pixel: the upper or lower half of the cell.
+  const DrawingTools& tools = ed.tools;
+  const char half = tools.pixelHalf == 0 ? '\xDF' : '\xDC';
+  WriteField(PixelMarkCol, 2, std::string(1, tools.tool == Tool::HalfBlocks ? half : ' '));
+}
+
+void ShowTool(EditorContext& ed) {
+  HiddenPointer hidden;
+  const DrawingTools& tools = ed.tools;
+  std::string text(HelpHint);
+  if (tools.tool != Tool::Cursor) {
+    text = "Tool: " + std::string(ToolNames[static_cast<int>(tools.tool)]);
+    const bool shape = tools.tool >= Tool::Line && tools.tool <= Tool::Fill;
+    if (shape && tools.pixels) text += " \xDF\xDC";
+  }
+  BeginStatusField(ed, true);
+  WriteField(HelpHintCol, 1, PadRight(text, ' ', HelpHintWidth));
 }
 
 void ShowColorSample(EditorContext& ed) {

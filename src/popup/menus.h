@@ -1,4 +1,5 @@
-// The pop-up menus: the fast menu, the save action menu, the character-set and drawing-mode menus.
+// The pop-up menus: the fast menu, the save action menu, the character-set, drawing-mode and
+// drawing-tool menus.
 #pragma once
 
 struct EditorContext;
@@ -22,3 +23,5 @@ std::uint16_t ActionMenu();
 void CharSetMenu(EditorContext& ed);
 // Chooses DrawMode from a list.
 void DrawModeMenu(EditorContext& ed);
+// Chooses the mouse's drawing tool from a list.
+void DrawingToolMenu(EditorContext& ed);

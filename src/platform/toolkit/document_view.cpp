@@ -113,6 +113,12 @@ bool DocumentView::Write(std::string_view text, std::uint8_t attr) {
   return fit;
 }
 
+void DocumentView::Highlight(const Rect* r) {
+  highlighted_ = r != nullptr;
+  if (r) highlight_ = *r;
+  Invalidate();
+}
+
 void DocumentView::Refresh() {
   if (!window_ || !window_->IsDrawn()) return;
   top_ = std::min(top_, MaxTop());
@@ -122,11 +128,15 @@ void DocumentView::Refresh() {
   std::vector<Cell>& shown = rowBuffer_;
   shown.resize(static_cast<std::size_t>(width));
   for (int row = 1; row <= window_->Height(); ++row) {
-    const std::span<const Cell> cells = doc_->Row(top_ + row - 1);
+    const int y = top_ + row - 1;
+    const std::span<const Cell> cells = doc_->Row(y);
     const int inside = std::clamp(static_cast<int>(cells.size()) - (left_ - 1), 0, width);
     std::copy_n(cells.begin() + std::min<std::ptrdiff_t>(left_ - 1, static_cast<std::ptrdiff_t>(cells.size())), inside,
                 shown.begin());
     std::fill(shown.begin() + inside, shown.end(), OutsideCell);
+    if (highlighted_ && y >= highlight_.y1 && y <= highlight_.y2)
+      for (int col = std::max(highlight_.x1 - left_ + 1, 1); col <= std::min(highlight_.x2 - left_ + 1, inside); ++col)
+        shown[col - 1].attr = ReversedAttr(shown[col - 1].attr);
     PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, shown);
   }
   drawnVersion_ = doc_->Version();
