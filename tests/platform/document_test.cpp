@@ -354,6 +354,19 @@ TEST_F(DocumentViewTest, FollowsTheCursorSidewaysAndShowsWhatLiesOutsideTheDocum
   EXPECT_FALSE(n.CellAt(31, ViewTop, x, y)) << "no cell of the document there";
   n.ScrollSideways(5);
   EXPECT_EQ(n.Left(), 1) << "nothing to scroll in a document narrower than the window";
+  // A highlight is drawn where its columns show, and never on the cells outside the document.
+  v.GotoCell(152, 1);
+  const Rect marked{100, 1, 200, 1};
+  v.Highlight(&marked);
+  v.Refresh();
+  EXPECT_EQ(Video.At(27, ViewTop).attr, Blank.attr) << "column 99";
+  EXPECT_EQ(Video.At(28, ViewTop).attr, ReversedAttr(Blank.attr)) << "column 100, where the highlight starts";
+  EXPECT_EQ(Video.At(70, ViewTop).attr, ReversedAttr(Blank.attr));
+  v.Highlight(nullptr);
+  const Rect beyond{20, 1, 60, 1};
+  n.Highlight(&beyond);
+  n.Refresh();
+  EXPECT_EQ(Video.At(31, ViewTop), DocumentView::OutsideCell);
   view.Refresh();
 }
 
