@@ -47,6 +47,8 @@ bool EditorRun::SessionInArena() const {
 }
 
 void EditorRun::End() {
+  // The screen's update draws the view of this run's drawing: it goes with it.
+  if (drawing_) SetScreenUpdate(nullptr);
   if (SessionInArena()) ArenaDelete(session_);
   session_ = nullptr;
   if (drawing_) ForgetDrawing(*drawing_);
