@@ -72,7 +72,7 @@ constexpr KeyWord NoKey = 0;
 constexpr CommandRow Table[] = {
     // code, count, keys, mouse, run, fast menu, help, changes the drawing
     {Cmd::Enter, 1, {0x000D}, false, Move, 0, {}, {}, true},
-    {Cmd::Menu, 1, {0x001B}, false, OpenFastMenu},
+    {Cmd::Menu, 1, {0x001B}, false, OpenFastMenu, 0, {}, {14, 2, "Esc", "Fast menu (right button)"}},
     {Cmd::Up, 1, {Key::Up}, false, Move, 0, {}, {13, 2, "Arrow keys", "Move cursor"}, true},
     {Cmd::Down, 1, {Key::Down}, false, Move, 0, {}, {}, true},
     {Cmd::Left, 1, {Key::Left}, false, Move, 0, {}, {}, true},
@@ -85,7 +85,7 @@ constexpr CommandRow Table[] = {
     {Cmd::PgUp, 1, {Key::PgUp}, false, Move, 0, {}, {11, 2, "PgUp", "Top of screen"}},
     {Cmd::PgDn, 1, {Key::PgDn}, false, Move, 0, {}, {12, 2, "PgDn", "Bottom of screen"}},
     {Cmd::Backspace, 1, {0x0008}, false, [](const CommandCall&) { EraseLeft(); }, 0, {}, {}, true},
-    {Cmd::SetChar1, 10, {Key::F(1), Key::AltDigit(1)}, false, TypeSet, 0, {}, {3, 2, "F1-F10", "Enter special character"}, true},
+    {Cmd::SetChar1, 10, {Key::F(1), Key::AltDigit(1)}, false, TypeSet, 0, {}, {3, 2, "F1-F10", "Special character; Alt 1-0"}, true},
     {Cmd::SelectSet1, 10, {Key::AltF(1)}, false, SelectSet, 0, {}, {1, 2, "Alt F1-F10", "Select character sets"}},
     {Cmd::SelectSet1 + 10, 5, {Key::CtrlF(1)}, false, SelectSet, 0, {}, {2, 2, "Ctl F1-F5", "Select character sets"}},
     {Cmd::Save, 1, {Key::Alt('s')}, false, [](const CommandCall&) { SaveScreen(); }, 15, "   Save a screen file",
@@ -124,7 +124,7 @@ constexpr CommandRow Table[] = {
     {Cmd::DrawMode, 1, {Key::Alt('d')}, false, ChooseDrawMode, 0, {}, {4, 1, "Alt-D", "Drawing mode"}},
     {Cmd::FrameArea, 1, {Key::Alt('e')}, false, [](const CommandCall&) { FrameArea(); }, 13,
      "   Enclose area in box frame", {5, 1, "Alt-E", "Enclose in frame"}, true},
-    {Cmd::Tab, 1, {0x0009}, false, Move},
+    {Cmd::Tab, 1, {0x0009}, false, Move, 0, {}, {19, 2, "Tab/Sh-Tab", "Next/previous tab stop"}},
     {Cmd::ShiftTab, 1, {Key::ShiftTab}, false, Move},
     {Cmd::Help, 1, {Key::Alt('h')}, false, Help, 16, "   Help", {8, 1, "Alt-H", "Help"}},
     // Keys beyond the original set: moving the view over a drawing taller than the window.
@@ -132,26 +132,33 @@ constexpr CommandRow Table[] = {
     {Cmd::WindowDown, 1, {Key::CtrlPgDn}, false, Move},
     {Cmd::FirstRow, 1, {Key::CtrlHome}, false, Move, 0, {}, {5, 2, "Ctl Home", "First row of drawing"}},
     {Cmd::LastRow, 1, {Key::CtrlEnd}, false, Move, 0, {}, {6, 2, "Ctl End", "Last row of drawing"}},
-    {Cmd::WheelUp, 1, {Key::WheelUp}, true, Move, 0, {}, {7, 2, "Mouse wheel", "Scroll three rows"}},
+    {Cmd::WheelUp, 1, {Key::WheelUp}, true, Move, 0, {}, {7, 2, "Mouse", "Left moves, wheel scrolls"}},
     {Cmd::WheelDown, 1, {Key::WheelDown}, true, Move},
     // The drawing's SAUCE record and its colour mode.
-    {Cmd::ScreenRecord, 1, {Key::Alt('t')}, false, [](const CommandCall&) { ScreenInfoCommand(); }, 0, {},
+    {Cmd::ScreenRecord, 1, {Key::Alt('t')}, false, [](const CommandCall&) { ScreenInfoCommand(); }, 22, "   Title and record",
      {8, 2, "Alt-T", "Title, author, iCE"}},
     // The undo history and the quick save.
-    {Cmd::Undo, 1, {Key::AltBackspace}, false, [](const CommandCall&) { UndoCommand(); }, 0, {},
-     {17, 2, "Alt-Bksp", "Undo"}, true},
-    {Cmd::Redo, 1, {Key::Alt('n')}, false, [](const CommandCall&) { RedoCommand(); }, 0, {}, {18, 2, "Alt-N", "Redo"}, true},
-    {Cmd::QuickSave, 1, {Key::Alt('w')}, false, [](const CommandCall&) { QuickSave(); }, 0, {},
-     {19, 2, "Alt-W", "Save drawing to its file"}},
-    // A help line for the character-set row's second keys.
-    {Cmd::None, 0, {}, false, nullptr, 0, {}, {20, 2, "Alt 1-0", "Same as F1-F10"}},
+    {Cmd::Undo, 1, {Key::AltBackspace}, false, [](const CommandCall&) { UndoCommand(); }, 19, "   Undo",
+     {17, 2, "Alt-Bksp/N", "Undo / redo"}, true},
+    {Cmd::Redo, 1, {Key::Alt('n')}, false, [](const CommandCall&) { RedoCommand(); }, 20, "   Redo", {}, true},
+    {Cmd::QuickSave, 1, {Key::Alt('w')}, false, [](const CommandCall&) { QuickSave(); }, 21,
+     "   Save the whole drawing", {18, 2, "Alt-W", "Save drawing to its file"}},
+    // Help lines for what has no key of its own: how an area is marked.
+    {Cmd::None, 0, {}, false, nullptr, 0, {}, {20, 2, "Marking", "Enter, move, Enter, or Esc"}},
     // Commands without a key of their own: typed characters and the left mouse button (bound
     // with the right one before the table).
     {Cmd::TypeChar, 1, {NoKey}, false, Type, 0, {}, {}, true},
     {Cmd::Click, 1, {NoKey}, false, Move},
 };
 
-constexpr int FastMenuCount = 18;
+// The fast menu holds as many items as the rows give it: the original's eighteen, then the
+// commands added since.
+constexpr int MakeFastMenuCount() {
+  int count = 0;
+  for (const CommandRow& row : Table) count = std::max(count, row.menuItem);
+  return count;
+}
+constexpr int FastMenuCount = MakeFastMenuCount();
 constexpr int HelpLineCount = 20;
 
 // The fast menu's items in their order, from the rows that have one.
@@ -216,9 +223,11 @@ const CommandRow* CommandRowOf(CommandCode code) {
   return i < 0 ? nullptr : &Table[i];
 }
 
-void BindCommandKeys(CommandProcessor& cp) {
+void BindCommandKeys(CommandProcessor& cp) { BindTableKeys(cp, MousePresent()); }
+
+void BindTableKeys(CommandProcessor& cp, bool mouse) {
   for (const CommandRow& row : Table) {
-    if (row.mouse && !MousePresent()) continue;
+    if (row.mouse && !mouse) continue;
     for (KeyWord first : row.keys) {
       if (first == NoKey) continue;
       for (int k = 0; k < row.count; ++k)

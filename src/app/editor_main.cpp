@@ -5,6 +5,7 @@
 #include "editor/charsets.h"
 #include "app/commands.h"
 #include "app/edit_history.h"
+#include "app/key_map.h"
 #include "app/recovery.h"
 #include "editor/command_codes.h"
 #include "editor/screen_windows.h"
@@ -26,6 +27,8 @@
 #include "screenfile/screen_primitives.h"
 
 namespace {
+
+constexpr std::string_view KeyMapHeader = "[ Key map ]";
 
 // The class of a cursor shape found at start: a hidden cursor counts as the normal one.
 std::uint8_t ClassifyStartCursor(std::uint8_t shape) {
@@ -79,8 +82,11 @@ void Startup(const std::vector<std::string>& args) {
   State->LastArea = Rect{1, 1, 1, 1};
   CreateEditWindow();
   SetUpEditorCommands();
+  KeyMap keys = ReadKeyMap(KeyMapPath());
+  ApplyKeyMap(keys, State->EditorCommands);
   CreateStatusWindow();
   CursorShape(CursorFullBlock);
+  if (const std::string notice = KeyMapNotice(keys); !notice.empty()) ShowNotice(notice, KeyMapHeader);
   ResolveScreenFileName(args);
   if (IsWildcard(State->ScreenFileName.View()))
     State->ScreenFileName.Assign(PickScreenFile(State->ScreenFileName.View()));

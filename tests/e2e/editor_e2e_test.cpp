@@ -153,7 +153,7 @@ TEST_F(EditorOnTerminal, FastMenuChoosesHelpAndAFunctionKeyClosesIt) {
   ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
   s.Send("\x1b");  // the fast menu
   ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
-  s.Send("\x1b[A\x1b[A\x1b[A");  // Up from item 1 wraps to 18, then 17, then 16: Help
+  for (int i = 1; i < 16; ++i) s.Send("\x1b[B");  // Down from item 1 to item 16: Help
   s.Send("\r");
   ASSERT_TRUE(s.WaitForText("Command Keys for Velmor")) << s.Dump();
   EXPECT_FALSE(s.screen().Contains("[ Velmor Fast Menu ]")) << "the menu closed before the help opened";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/charsets.h"
+#include "editor/command_codes.h"
 #include "editor/state.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
@@ -34,6 +35,9 @@ const std::vector<std::string> FastMenuTexts = {
     "   Clear area of the screen",  "   Pick BBS Screen Code",      "   Get extended char set",
     "   Enclose area in box frame", "   Load a screen file",        "   Save a screen file",
     "   Help",                      "   Shell to Dos",              "   Exit from Velmor",
+    // The commands added since, after the original's eighteen.
+    "   Undo",                      "   Redo",                      "   Save the whole drawing",
+    "   Title and record",
 };
 
 struct MenuShape {
@@ -128,9 +132,11 @@ TEST_F(MenuTest, GeometryTextsAndColours) {
 }
 
 TEST_F(MenuTest, FastMenuItemsGiveTheirCommands) {
-  const CommandCode codes[18] = {201, 203, 241, 209, 206, 208, 207, 243, 244,
-                                 205, 240, 242, 246, 204, 113, 31, 210, 47};
-  for (int k = 1; k <= 18; ++k) {
+  const CommandCode codes[] = {201, 203, 241, 209, 206, 208, 207, 243, 244, 205, 240,
+                               242, 246, 204, 113, 31,  210, 47,  Cmd::Undo, Cmd::Redo, Cmd::QuickSave,
+                               Cmd::ScreenRecord};
+  ASSERT_EQ(FastMenuItems().size(), std::size(codes));
+  for (int k = 1; k <= static_cast<int>(std::size(codes)); ++k) {
     SCOPED_TRACE(FastMenuTexts[k - 1]);
     UseConsole(true, true);
     CommandCode code = 255;
@@ -155,19 +161,50 @@ TEST_F(MenuTest, FastMenuLeftWithoutChoiceGivesZero) {
   }
 }
 
+// The items after the eighteenth are reached by scrolling: the last one shows on the last row.
 TEST_F(MenuTest, FastMenuWrapsBetweenFirstAndLastItem) {
   std::uint8_t lastRowAttr = 0, firstRowAttr = 0;
-  con().Key(Key::Esc).Key(Key::Up).Do([&] { lastRowAttr = Video.At(25, 22).attr; });
-  con().Key(Key::Down).Do([&] { firstRowAttr = Video.At(25, 5).attr; }).Key(Key::Esc);
+  std::string lastRow, firstRow;
+  con().Key(Key::Esc).Key(Key::Up).Do([&] {
+    lastRowAttr = Video.At(25, 22).attr;
+    lastRow = ScreenText(22, 25, 54);
+  });
+  con().Key(Key::Down).Do([&] {
+    firstRowAttr = Video.At(25, 5).attr;
+    firstRow = ScreenText(5, 25, 54);
+  });
+  con().Key(Key::Esc);
   Run();
-  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights item 18";
-  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on item 18 highlights item 1";
+  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights the last item";
+  EXPECT_EQ(lastRow, PadRight(FastMenuTexts.back(), ' ', 30));
+  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on the last item highlights item 1";
+  EXPECT_EQ(firstRow, PadRight(FastMenuTexts.front(), ' ', 30));
+}
+
+// Items 19 and 20 undo and redo on the real editor loop.
+TEST_F(MenuTest, UndoAndRedoItemsChangeTheDrawing) {
+  Cell undone, redone;
+  auto choose = [this](int item) {
+    con().Key(Key::Esc);
+    for (int i = 1; i < item; ++i) con().Key(Key::Down);
+    con().Key(Key::Enter);
+  };
+  con().Type("a");
+  choose(19);
+  con().Do([&] { undone = EditCell(1, 1); });
+  choose(20);
+  con().Do([&] { redone = EditCell(1, 1); });
+  Run();
+  EXPECT_EQ(undone.ch, ' ');
+  EXPECT_EQ(redone.ch, 'a');
 }
 
 TEST_F(MenuTest, ExitItemOpensTheExitPromptAndYesEnds) {
   std::string header;
   Cell menuCorner;
-  con().Key(Key::Esc).Key(Key::End).Key(Key::Enter).Do([&] {
+  con().Key(Key::Esc);
+  for (int i = 1; i < 18; ++i) con().Key(Key::Down);  // item 18
+  con().Key(Key::Enter).Do([&] {
     header = ScreenText(9, 32, 46);
     menuCorner = Video.At(24, 4);
   });
