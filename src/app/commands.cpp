@@ -85,7 +85,7 @@ constexpr CommandRow Table[] = {
     {Cmd::PgUp, 1, {Key::PgUp}, false, Move, 0, {}, {11, 2, "PgUp", "Top of screen"}},
     {Cmd::PgDn, 1, {Key::PgDn}, false, Move, 0, {}, {12, 2, "PgDn", "Bottom of screen"}},
     {Cmd::Backspace, 1, {0x0008}, false, [](const CommandCall&) { EraseLeft(); }, 0, {}, {}, true},
-    {Cmd::SetChar1, 10, {Key::F(1), Key::AltDigit(1)}, false, TypeSet, 0, {}, {3, 2, "F1-F10", "Special character; Alt 1-0"}, true},
+    {Cmd::SetChar1, 10, {Key::F(1), Key::AltDigit(1)}, false, TypeSet, 0, {}, {3, 2, "F1-F10", "Special char (Alt 1-0)"}, true},
     {Cmd::SelectSet1, 10, {Key::AltF(1)}, false, SelectSet, 0, {}, {1, 2, "Alt F1-F10", "Select character sets"}},
     {Cmd::SelectSet1 + 10, 5, {Key::CtrlF(1)}, false, SelectSet, 0, {}, {2, 2, "Ctl F1-F5", "Select character sets"}},
     {Cmd::Save, 1, {Key::Alt('s')}, false, [](const CommandCall&) { SaveScreen(); }, 15, "   Save a screen file",
@@ -144,7 +144,7 @@ constexpr CommandRow Table[] = {
     {Cmd::QuickSave, 1, {Key::Alt('w')}, false, [](const CommandCall&) { QuickSave(); }, 21,
      "   Save the whole drawing", {18, 2, "Alt-W", "Save drawing to its file"}},
     // Help lines for what has no key of its own: how an area is marked.
-    {Cmd::None, 0, {}, false, nullptr, 0, {}, {20, 2, "Marking", "Enter, move, Enter, or Esc"}},
+    {Cmd::None, 0, {}, false, nullptr, 0, {}, {20, 2, "Marking", "Enter, move, Enter; Esc"}},
     // Commands without a key of their own: typed characters and the left mouse button (bound
     // with the right one before the table).
     {Cmd::TypeChar, 1, {NoKey}, false, Type, 0, {}, {}, true},
@@ -160,6 +160,9 @@ constexpr int MakeFastMenuCount() {
 }
 constexpr int FastMenuCount = MakeFastMenuCount();
 constexpr int HelpLineCount = 20;
+// A second key and its description fit before the help window's last column (a text that reached
+// it would wrap and push the lines down).
+constexpr std::size_t SecondKeyWidth = 11, SecondTextWidth = 25;
 
 // The fast menu's items in their order, from the rows that have one.
 constexpr std::array<FastMenuItem, FastMenuCount> MakeFastMenu() {
@@ -196,7 +199,8 @@ constexpr bool TableIsWhole() {
           }) > 1)
         return false;
   for (const HelpLine& line : HelpTable)
-    if (line.key.empty()) return false;
+    if (line.key.empty() || line.secondKey.size() > SecondKeyWidth || line.secondDescription.size() > SecondTextWidth)
+      return false;
   for (const CommandRow& a : Table)
     for (const CommandRow& b : Table)
       if (&a != &b && a.code < b.code + b.count && b.code < a.code + a.count) return false;

@@ -16,7 +16,7 @@ namespace {
 const char* const KeyLines[20] = {
     " Alt-A   Color/attribute select         Alt F1-F10  Select character sets",
     " Alt-B   Blinking toggle                Ctl F1-F5   Select character sets",
-    " Alt-C   Copy area                      F1-F10      Special character; Alt 1-0",
+    " Alt-C   Copy area                      F1-F10      Special char (Alt 1-0)",
     " Alt-D   Drawing mode                   Ctl PgUp/Dn Scroll by a window",
     " Alt-E   Enclose in frame               Ctl Home    First row of drawing",
     " Alt-F   Attribute Fill area            Ctl End     Last row of drawing",
@@ -33,7 +33,7 @@ const char* const KeyLines[20] = {
     " Alt-V   Insert line                    Alt-Bksp/N  Undo / redo",
     " Alt-X   Exit                           Alt-W       Save drawing to its file",
     " Alt-Y   Delete line                    Tab/Sh-Tab  Next/previous tab stop",
-    " Alt-Z   Zap/clear area                 Marking     Enter, move, Enter, or Esc",
+    " Alt-Z   Zap/clear area                 Marking     Enter, move, Enter; Esc",
 };
 
 // A text padded with blanks to the 78 columns of the window's interior.

@@ -161,23 +161,28 @@ TEST_F(MenuTest, FastMenuLeftWithoutChoiceGivesZero) {
   }
 }
 
-// The items after the eighteenth are reached by scrolling: the last one shows on the last row.
-TEST_F(MenuTest, FastMenuWrapsBetweenFirstAndLastItem) {
-  std::uint8_t lastRowAttr = 0, firstRowAttr = 0;
+// With more items than rows the menu scrolls instead of wrapping (as every scrolling pick list
+// does): Up on item 1 and Down on the last item stay; End shows the last item on the last row.
+TEST_F(MenuTest, FastMenuScrollsToItsLastItemsAndStopsAtTheEnds) {
+  std::uint8_t firstAfterUp = 0, lastAfterEnd = 0, lastAfterDown = 0, firstAfterHome = 0;
   std::string lastRow, firstRow;
-  con().Key(Key::Esc).Key(Key::Up).Do([&] {
-    lastRowAttr = Video.At(25, 22).attr;
+  con().Key(Key::Esc).Key(Key::Up).Do([&] { firstAfterUp = Video.At(25, 5).attr; });
+  con().Key(Key::End).Do([&] {
+    lastAfterEnd = Video.At(25, 22).attr;
     lastRow = ScreenText(22, 25, 54);
   });
-  con().Key(Key::Down).Do([&] {
-    firstRowAttr = Video.At(25, 5).attr;
+  con().Key(Key::Down).Do([&] { lastAfterDown = Video.At(25, 22).attr; });
+  con().Key(Key::Home).Do([&] {
+    firstAfterHome = Video.At(25, 5).attr;
     firstRow = ScreenText(5, 25, 54);
   });
   con().Key(Key::Esc);
   Run();
-  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights the last item";
-  EXPECT_EQ(lastRow, PadRight(FastMenuTexts.back(), ' ', 30));
-  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on the last item highlights item 1";
+  EXPECT_EQ(firstAfterUp, 0x3E) << "Up on item 1 stays on item 1";
+  EXPECT_EQ(lastAfterEnd, 0x3E);
+  EXPECT_EQ(lastRow, PadRight(FastMenuTexts.back(), ' ', 30)) << "the last item scrolled onto the last row";
+  EXPECT_EQ(lastAfterDown, 0x3E) << "Down on the last item stays";
+  EXPECT_EQ(firstAfterHome, 0x3E);
   EXPECT_EQ(firstRow, PadRight(FastMenuTexts.front(), ' ', 30));
 }
 
