@@ -82,6 +82,10 @@ void Startup(const std::vector<std::string>& args) {
   State->LastArea = Rect{1, 1, 1, 1};
   CreateEditWindow();
   SetUpEditorCommands();
+  // The keys marking rebinds while it runs hold their places first, so a full key map never
+  // takes their room.
+  for (KeyWord typed : {Key::Typed(' '), Key::Typed('l'), Key::Typed('L')})
+    State->EditorCommands.AddCommand(Cmd::TypeChar, typed);
   KeyMap keys = ReadKeyMap(KeyMapPath());
   ApplyKeyMap(keys, State->EditorCommands);
   CreateStatusWindow();
