@@ -45,6 +45,7 @@ constexpr CommandName Names[] = {
     {Cmd::Load, 1, "load", "load a screen file"},
     {Cmd::ScreenRecord, 1, "screen-info", "the drawing's title, SAUCE record and iCE colours"},
     {Cmd::BbsCode, 1, "bbs-code", "type a BBS screen code"},
+    {Cmd::DrawingTool, 1, "drawing-tool", "choose the mouse's drawing tool"},
     {Cmd::WindowUp, 1, "view-up", "the view one window up"},
     {Cmd::WindowDown, 1, "view-down", "the view one window down"},
     {Cmd::FirstRow, 1, "first-row", "the drawing's first row"},

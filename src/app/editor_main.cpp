@@ -106,6 +106,7 @@ void EditorLoop() {
   bool exitFlag = false;
   do {
     ShowPosition();
+    ShowToolPointer();
     SelectEditWindow();
     CommandCode code = State->EditorCommands.GetCommand(State->LastKey);
     Dispatch(code, exitFlag, State->LastKey);

@@ -38,6 +38,7 @@ const std::vector<std::string> FastMenuTexts = {
     // The commands added since, after the original's eighteen.
     "   Undo",                      "   Redo",                      "   Save the whole drawing",
     "   Title and record",
+    "   Drawing tool",
 };
 
 struct MenuShape {
@@ -56,7 +57,7 @@ std::vector<MenuShape> Menus() {
   for (int n = 1; n <= 4; ++n) modes.push_back(SetItem(n));
   modes.push_back("    Normal");
   return {
-      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 5, 55, 22, "[ Velmor Fast Menu ]", 30,
+      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 2, 55, 24, "[ Velmor Fast Menu ]", 30,
        FastMenuTexts, 1},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }, 30, 10, 50, 13, "[ Action ]", 15,
        {" None", " Home", " Clear Screen"}, 1},
@@ -134,7 +135,7 @@ TEST_F(MenuTest, GeometryTextsAndColours) {
 TEST_F(MenuTest, FastMenuItemsGiveTheirCommands) {
   const CommandCode codes[] = {201, 203, 241, 209, 206, 208, 207, 243, 244, 205, 240,
                                242, 246, 204, 113, 31,  210, 47,  Cmd::Undo, Cmd::Redo, Cmd::QuickSave,
-                               Cmd::ScreenRecord};
+                               Cmd::ScreenRecord, Cmd::DrawingTool};
   ASSERT_EQ(FastMenuItems().size(), std::size(codes));
   for (int k = 1; k <= static_cast<int>(std::size(codes)); ++k) {
     SCOPED_TRACE(FastMenuTexts[k - 1]);
@@ -161,29 +162,19 @@ TEST_F(MenuTest, FastMenuLeftWithoutChoiceGivesZero) {
   }
 }
 
-// With more items than rows the menu scrolls instead of wrapping (as every scrolling pick list
-// does): Up on item 1 and Down on the last item stay; End shows the last item on the last row.
-TEST_F(MenuTest, FastMenuScrollsToItsLastItemsAndStopsAtTheEnds) {
-  std::uint8_t firstAfterUp = 0, lastAfterEnd = 0, lastAfterDown = 0, firstAfterHome = 0;
-  std::string lastRow, firstRow;
-  con().Key(Key::Esc).Key(Key::Up).Do([&] { firstAfterUp = Video.At(25, 5).attr; });
-  con().Key(Key::End).Do([&] {
-    lastAfterEnd = Video.At(25, 22).attr;
-    lastRow = ScreenText(22, 25, 54);
+// The menu grows up the screen with its items, so every item shows and the ends wrap.
+TEST_F(MenuTest, FastMenuWrapsBetweenFirstAndLastItem) {
+  std::uint8_t lastRowAttr = 0, firstRowAttr = 0;
+  std::string lastRow;
+  con().Key(Key::Esc).Key(Key::Up).Do([&] {
+    lastRowAttr = Video.At(25, 24).attr;
+    lastRow = ScreenText(24, 25, 54);
   });
-  con().Key(Key::Down).Do([&] { lastAfterDown = Video.At(25, 22).attr; });
-  con().Key(Key::Home).Do([&] {
-    firstAfterHome = Video.At(25, 5).attr;
-    firstRow = ScreenText(5, 25, 54);
-  });
-  con().Key(Key::Esc);
+  con().Key(Key::Down).Do([&] { firstRowAttr = Video.At(25, 2).attr; }).Key(Key::Esc);
   Run();
-  EXPECT_EQ(firstAfterUp, 0x3E) << "Up on item 1 stays on item 1";
-  EXPECT_EQ(lastAfterEnd, 0x3E);
-  EXPECT_EQ(lastRow, PadRight(FastMenuTexts.back(), ' ', 30)) << "the last item scrolled onto the last row";
-  EXPECT_EQ(lastAfterDown, 0x3E) << "Down on the last item stays";
-  EXPECT_EQ(firstAfterHome, 0x3E);
-  EXPECT_EQ(firstRow, PadRight(FastMenuTexts.front(), ' ', 30));
+  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights the last item";
+  EXPECT_EQ(lastRow, PadRight(FastMenuTexts.back(), ' ', 30));
+  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on the last item highlights item 1";
 }
 
 // Items 19 and 20 undo and redo on the real editor loop.
