@@ -100,7 +100,9 @@ void CheckMenu(const MenuShape& m, bool color, const VideoMemory& before) {
   }
   EXPECT_EQ(sliders, 1);
   EXPECT_EQ(Video.At(m.x2 + 2, m.y1), before.At(m.x2 + 2, m.y1)) << "no shadow right of the frame";
-  EXPECT_EQ(Video.At(m.x1 + 1, m.y2 + 2), before.At(m.x1 + 1, m.y2 + 2)) << "no shadow under the frame";
+  if (m.y2 + 2 <= ScreenRows) {
+    EXPECT_EQ(Video.At(m.x1 + 1, m.y2 + 2), before.At(m.x1 + 1, m.y2 + 2)) << "no shadow under the frame";
+  }
   EXPECT_EQ(Video.cursorShape, CursorHidden);
   EXPECT_EQ(Video.pointer.visible, color) << "the colour console has a mouse, the monochrome one none";
   if (color) {
@@ -213,8 +215,8 @@ TEST_F(MenuTest, ExitItemOpensTheExitPromptAndYesEnds) {
 TEST_F(MenuTest, MouseOpensChoosesAndLeavesTheFastMenu) {
   std::string listHeader;
   con().Click(Key::MouseRight, 40, 12);            // the fast menu
-  con().Click(Key::MouseLeft, 30, 16);             // highlights item 12
-  con().Click(Key::MouseLeft, 40, 16);             // chooses it: the character-set menu
+  con().Click(Key::MouseLeft, 30, 13);             // highlights item 12 (the menu starts on row 2)
+  con().Click(Key::MouseLeft, 40, 13);             // chooses it: the character-set menu
   con().Do([&] { listHeader = ScreenText(4, 32, 47); });
   con().Click(Key::MouseLeft, 35, 7).Click(Key::MouseLeft, 35, 7);  // set 3
   EXPECT_EQ(Run(), -1);
