@@ -9,7 +9,6 @@
 #include "editor/command_codes.h"
 #include "editor/state.h"
 #include "platform/base/text.h"
-#include "platform/dos/child_process.h"
 #include "platform/host/host_files.h"
 
 namespace {
@@ -234,13 +233,8 @@ KeyMap ParseKeyMap(std::string_view text) {
 }
 
 std::string KeyMapPath() {
-  std::string config = EnvironmentValue("XDG_CONFIG_HOME");
-  if (config.empty() || config.front() != '/') {
-    const std::string home = EnvironmentValue("HOME");
-    if (home.empty() || home.front() != '/') return "";
-    config = home + "/.config";
-  }
-  return config + "/velmor/keys";
+  const std::string config = UserDirectory("XDG_CONFIG_HOME", ".config");
+  return config.empty() ? "" : config + "/velmor/keys";
 }
 
 KeyMap ReadKeyMap(const std::string& path) {
