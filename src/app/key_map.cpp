@@ -208,6 +208,8 @@ bool BoundExactly(KeyWord key) {
 
 KeyMap ParseKeyMap(std::string_view text) {
   KeyMap map;
+  // A file saved by an editor that marks UTF-8 with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int line = 0;
   std::size_t start = 0;
   while (start < text.size()) {

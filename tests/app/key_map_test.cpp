@@ -129,6 +129,7 @@ TEST(KeyMapLines, GoodLinesBindAndEachKindOfBadLineIsNamedAlone) {
        {{1, Key::Ctrl('s'), Cmd::QuickSave, false}, {3, Key::Ctrl('z'), Cmd::Undo, false}},
        {{2, "no command \"no-such-command\""}}},
       {"an unknown key", "Hyper-S save\n", {}, {{1, "no key \"Hyper-S\""}}},
+      {"a byte-order mark before the first line", "\xEF\xBB\xBF" "Ctrl-S save\n", {{1, Key::Ctrl('s'), Cmd::Save, false}}, {}},
       {"a key bound twice keeps the first", "Ctrl-S save\nctrl-s undo\n", {{1, Key::Ctrl('s'), Cmd::Save, false}},
        {{2, "Ctrl-S is bound on line 1 already"}}},
       {"a key freed after a binding", "Alt-W undo\nAlt-W none\n", {{1, Key::Alt('w'), Cmd::Undo, false}},
