@@ -440,6 +440,18 @@ TEST_F(EditorOnTerminal, KittyKeysAfterTheQueryAnswerWithAKeyMap) {
   ExpectTerminalRestored(s);
 }
 
+// The protocol's keys are turned off when a signal ends the editor.
+TEST_F(EditorOnTerminal, KittyKeysAreTurnedOffWhenASignalEndsTheEditor) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("\x1b[?0u");
+  ASSERT_TRUE(s.WaitFor([&s](const VirtualTerminal&) { return s.output().find("\x1b[>1u") != std::string::npos; }));
+  s.Kill(SIGTERM);
+  ASSERT_TRUE(s.WaitExit().has_value());
+  EXPECT_NE(AfterMarker(s.output(), "\x1b[>1u").find("\x1b[<u"), std::string::npos);
+  ExpectTerminalRestored(s);
+}
+
 // A key map with a bad line 2 on the real terminal: the notice at start, then the other lines.
 TEST_F(EditorOnTerminal, AKeyMapsBadLineIsNamedAtStart) {
   std::filesystem::create_directories(dir_ + "/.config/velmor");
