@@ -92,6 +92,7 @@ bool ReadWholeFile(DosFile& file, FileBytes& read) {
 }
 
 constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
+constexpr std::string_view OwnFontHeader = "[ Its Own Font ]";
 
 // Why a name cannot be loaded, in words; empty when it names a file.
 std::string WhyNotLoadable(std::string_view name) {
@@ -107,6 +108,12 @@ std::string WhyNotLoadable(std::string_view name) {
 void RefuseLoad(std::string_view name, std::string_view why) {
   CursorWrite("\a\a\a");
   ShowNotice("Cannot load " + std::string(name) + ": " + std::string(why), NotLoadedHeader);
+}
+
+// What the load says of a drawing with a font of its own, which the terminal cannot show.
+std::string OwnFontNotice(const ScreenFont& font) {
+  return "The drawing has its own font (" + std::to_string(font.glyphs) + " glyphs of " + std::to_string(font.height) +
+         " rows): shown in the terminal's glyphs, kept for saves and pictures";
 }
 
 // The load command's starting text: the directory of the current name and "*.A??".
@@ -185,6 +192,10 @@ void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
   options.trailer = file.errors;
   options.started = [&drawing](const TermInterpreter& term) { drawing = &term; };
   const ScreenRead read = ReadScreen(file.bytes, name, *ed.Drawing, options);
+  if (!read.Ok()) {
+    RefuseLoad(name, read.failure);
+    return;
+  }
   carried.saved = read.saved;
   *ed.Info = read.info;
   // A file read whole is the drawing's file from now on (the one a quick save writes).
@@ -194,4 +205,5 @@ void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
   ShowColorSample(ed);
   ShowPosition(ed);
   SelectEditWindow(ed);
+  if (read.info.font) ShowNotice(OwnFontNotice(*read.info.font), OwnFontHeader);
 }

@@ -78,6 +78,7 @@ std::string ConvertOne(const ConvertRequest& request, const ConvertJob& job, std
   options.reader = request.from;
   const HostName in = SplitHostName(job.input);
   const ScreenRead screen = ReadScreen(read.bytes, in.base + in.ext, doc, options);
+  if (!screen.Ok()) return screen.failure;
   const std::string date = screen.info.sauce && !screen.info.sauce->date.empty() ? screen.info.sauce->date : std::string(today);
   const HostName out = SplitHostName(job.output);
   const WriteResult written = WriteScreen(*job.format, doc, DrawingExtent(doc), SaveAction::None, screen.info, date,

@@ -18,6 +18,11 @@ constexpr std::string_view WildcatExtensions[] = {".BBS"};
 // Synchronet's text and menu files; WWIV's .MSG files hold heart codes, which a load tells apart.
 constexpr std::string_view CtrlAExtensions[] = {".MSG"};
 constexpr std::string_view PngExtensions[] = {".PNG"};
+constexpr std::string_view XBinExtensions[] = {".XB", ".XBIN"};
+constexpr std::string_view BinExtensions[] = {".BIN"};
+constexpr std::string_view AdfExtensions[] = {".ADF"};
+constexpr std::string_view IdfExtensions[] = {".IDF"};
+constexpr std::string_view TundraExtensions[] = {".TND"};
 // The pipe-code boards and WWIV name their files .ASC, .ANS or .MSG like everyone else; the text
 // for today's terminals is usually named .ans or .txt, which other formats own.
 constexpr std::span<const std::string_view> NoExtensions;
@@ -36,6 +41,13 @@ constexpr ScreenFormat Formats[] = {
     {"ctrla", CtrlAExtensions, WriteCtrlA, ScreenReader::CtrlACodes, false, 0, IceMarking::None},
     {"pipe", NoExtensions, WritePipe, ScreenReader::PipeCodes, false, 0, IceMarking::None},
     {"wwiv", NoExtensions, WriteWwiv, ScreenReader::WwivHeartCodes, false, 0, IceMarking::None},
+    // The formats of character and attribute pairs, with their SAUCE data types (XBin 6, BIN 5,
+    // TundraDraw a character type of file type 8; ADF and IDF have none of their own).
+    {"xb", XBinExtensions, WriteXBinCells, ScreenReader::XBinCells, true, 0, IceMarking::None, nullptr, CellFormat::XBin},
+    {"bin", BinExtensions, WriteBinCells, ScreenReader::BinCells, true, 0, IceMarking::None, nullptr, CellFormat::Bin},
+    {"adf", AdfExtensions, WriteAdfCells, ScreenReader::AdfCells, true, 0, IceMarking::None, nullptr, CellFormat::Adf},
+    {"idf", IdfExtensions, WriteIdfCells, ScreenReader::IdfCells, true, 0, IceMarking::None, nullptr, CellFormat::Idf},
+    {"tnd", TundraExtensions, WriteTundraCells, ScreenReader::TundraCells, true, 8, IceMarking::None, nullptr, CellFormat::Tundra},
     // The exports: a picture drawn by libansilove, and ANSI in UTF-8 for today's terminals.
     {"png", PngExtensions, nullptr, ScreenReader::CombinedInterpreter, false, 0, IceMarking::None, WritePng},
     {"utf8", NoExtensions, nullptr, ScreenReader::CombinedInterpreter, false, 0, IceMarking::None, WriteUtf8Text},
@@ -60,6 +72,18 @@ static_assert(Formats[PlainTextRow].name == "asc");
 }  // namespace
 
 std::span<const ScreenFormat> ScreenFormats() { return Formats; }
+
+CellFormat CellFormatOf(ScreenReader reader) {
+  for (const ScreenFormat& format : Formats)
+    if (format.cells != CellFormat::None && format.reader == reader) return format.cells;
+  return CellFormat::None;
+}
+
+ScreenReader ReaderOf(CellFormat cells) {
+  for (const ScreenFormat& format : Formats)
+    if (format.cells == cells && cells != CellFormat::None) return format.reader;
+  return ScreenReader::CombinedInterpreter;
+}
 
 const ScreenFormat& PlainTextFormat() { return Formats[PlainTextRow]; }
 

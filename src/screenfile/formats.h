@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "screenfile/screen_info.h"
 #include "screenfile/writers.h"
 
 // How a file of a format is read into a drawing, for the load to pick its reader by: a dialect of
@@ -18,6 +19,11 @@ enum class ScreenReader : std::uint8_t {
   CtrlACodes,           // Synchronet's Ctrl-A codes
   PipeCodes,            // the pipe codes of Renegade, Mystic and others
   WwivHeartCodes,       // WWIV's heart codes
+  XBinCells,            // the formats of character and attribute pairs (cell_formats.h)
+  BinCells,
+  AdfCells,
+  IdfCells,
+  TundraCells,
 };
 
 // How a format's files say that attribute bit 7 is a bright background.
@@ -41,9 +47,17 @@ struct ScreenFormat {
   // is then empty. An export is written only, never read as a screen (its reader is never used:
   // a file of its extension is read as a name no format lists), and carries no record.
   ScreenExporter exporter = nullptr;
+  // For a format of character and attribute pairs: which, written with what the drawing carries
+  // (width, palette, font, iCE colours) by its own writer; writer then writes the cells alone.
+  CellFormat cells = CellFormat::None;
 
   bool IsExport() const { return exporter != nullptr; }
 };
+
+// The format of cells a reader reads; None for the interpreter and the packages' codes.
+CellFormat CellFormatOf(ScreenReader reader);
+// The reader of a format of cells.
+ScreenReader ReaderOf(CellFormat format);
 
 // Every format, each once.
 std::span<const ScreenFormat> ScreenFormats();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dos/dos_path.h"
+#include "screenfile/cell_formats.h"
 #include "screenfile/coded_reader.h"
 #include "screenfile/row_writer.h"
 #include "screenfile/sauce.h"
@@ -16,7 +17,10 @@ constexpr std::uint8_t Cr = 13, Esc = 27, BackQuote = 96, Bracket = '[';
 
 // The SAUCE data type of character screens, and its file types that say how to read them.
 constexpr std::uint8_t CharacterData = 1;
-constexpr std::uint8_t AsciiFile = 0, AnsiFile = 1, AnsimationFile = 2, AvatarFile = 5;
+constexpr std::uint8_t AsciiFile = 0, AnsiFile = 1, AnsimationFile = 2, AvatarFile = 5, TundraFile = 8;
+// The SAUCE data types of the formats of cells.
+constexpr std::uint8_t BinaryTextData = 5, XBinData = 6, NoData = 0;
+constexpr int BinDefaultWidth = 160;
 
 ScreenReader ReaderOf(TermDialect dialect) {
   switch (dialect) {
@@ -93,13 +97,83 @@ void ReadCodedFile(ScreenRead& read, std::span<const std::uint8_t> data, std::st
   read.attr = end.attr;
 }
 
+// Reads a file of a format of cells onto the document, which a failure leaves as it was.
+void ReadCellFile(ScreenRead& read, CellFormat format, std::span<const std::uint8_t> data, Document& doc) {
+  const SauceRecord* record = read.info.sauce ? &*read.info.sauce : nullptr;
+  const CellRead cells = ReadCellFormat(format, data, BinWidthFor(record));
+  ScreenInfo info = read.info;
+  if (!cells.Ok()) {
+    read.failure = "not a valid " + std::string(CellFormatName(format)) + " file: " + cells.failure;
+    return;
+  }
+  if (!PutCellScreen(cells.screen, doc, info)) {
+    read.failure = "more cells than a drawing holds";
+    return;
+  }
+  info.iceColors = cells.screen.iceColors || read.info.iceColors;
+  info.readFrom = format;
+  read.info = std::move(info);
+  read.attr = 0x07;
+}
+
+// The SAUCE data and file type a format of cells is saved with.
+std::pair<std::uint8_t, std::uint8_t> CellSauceTypes(CellFormat format, int cols) {
+  switch (format) {
+    case CellFormat::XBin: return {XBinData, 0};
+    case CellFormat::Bin: return {BinaryTextData, static_cast<std::uint8_t>(cols / 2)};
+    case CellFormat::Tundra: return {CharacterData, TundraFile};
+    default: return {NoData, 0};
+  }
+}
+
+// A drawing in a format of cells: the writer's bytes with what the drawing carries, and a SAUCE
+// record when it has one (a BIN not 160 wide always, to say its width).
+WriteResult WriteCellFile(const ScreenFormat& format, const Document& doc, const Rect& area, const ScreenInfo& info,
+                          std::string_view date) {
+  const CellScreen screen = CellScreenOf(doc, area, info);
+  WriteResult written = WriteCellFormat(format.cells, screen);
+  if (!written.Ok()) return written;
+  const bool widthRecord = format.cells == CellFormat::Bin && screen.cols != BinDefaultWidth;
+  if (!info.sauce && !widthRecord) return written;
+  if (widthRecord && (screen.cols % 2 != 0 || screen.cols / 2 > 255)) {
+    written.bytes.clear();
+    written.failure = "a BIN file's record says even widths up to 510 only; the drawing is " + std::to_string(screen.cols) + " wide";
+    return written;
+  }
+  SauceRecord record = info.sauce.value_or(SauceRecord{});
+  record.fileSize = static_cast<std::uint32_t>(written.bytes.size());
+  record.date = std::string(date);
+  std::tie(record.dataType, record.fileType) = CellSauceTypes(format.cells, screen.cols);
+  record.tInfo1 = static_cast<std::uint16_t>(screen.cols);
+  record.tInfo2 = static_cast<std::uint16_t>(screen.rows);
+  record.flags = static_cast<std::uint8_t>((record.flags & ~SauceRecord::IceFlag) | (info.iceColors ? SauceRecord::IceFlag : 0));
+  written.bytes += SauceBytes(record);
+  return written;
+}
+
 }  // namespace
+
+std::optional<ScreenReader> CellReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> bytes) {
+  if (const CellFormat byName = CellFormatOfExtension(FSplit(name).ext); byName != CellFormat::None) return ReaderOf(byName);
+  if (const CellFormat byContent = CellFormatOfContent(bytes); byContent != CellFormat::None) return ReaderOf(byContent);
+  if (record && record->dataType == BinaryTextData) return ReaderOf(CellFormat::Bin);
+  if (record && record->dataType == XBinData) return ReaderOf(CellFormat::XBin);
+  if (record && record->dataType == CharacterData && record->fileType == TundraFile) return ReaderOf(CellFormat::Tundra);
+  return std::nullopt;
+}
+
+int BinWidthFor(const SauceRecord* record) {
+  if (!record || record->dataType != BinaryTextData) return BinDefaultWidth;
+  if (record->fileType > 0) return record->fileType * 2;
+  return record->tInfo1 > 0 ? record->tInfo1 : BinDefaultWidth;
+}
 
 TermDialect DialectFor(const SauceRecord* record, std::string_view name) {
   return RecordedDialect(record).value_or(DialectOf(ReaderForName(name)));
 }
 
 ScreenReader ReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> data) {
+  if (const std::optional<ScreenReader> cells = CellReaderFor(record, name, data)) return *cells;
   if (const std::optional<TermDialect> recorded = RecordedDialect(record)) return ReaderOf(*recorded);
   const ScreenReader usual = ReaderForName(name);
   return ExtensionNeedsDetection(FSplit(name).ext) ? DetectScreenReader(data, usual) : usual;
@@ -114,6 +188,12 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
   read.dataLength = split.dataLength;
   const std::span<const std::uint8_t> screenData = bytes.first(split.dataLength);
   read.reader = options.reader ? *options.reader : ReaderFor(split.record ? &*split.record : nullptr, name, screenData);
+  if (const CellFormat cells = CellFormatOf(read.reader); cells != CellFormat::None) {
+    // A cell's attribute may be ^Z: only a record ends the cells.
+    read.dataLength = split.record ? split.dataLength : bytes.size();
+    ReadCellFile(read, cells, bytes.first(read.dataLength), doc);
+    return read;
+  }
   if (IsCodedReader(read.reader)) {
     ReadCodedFile(read, screenData, options.trailer, doc);
     return read;
@@ -143,7 +223,8 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
 
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
                         const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors) {
-  if (format.IsExport()) return format.exporter(doc, area, action, ExportStyle{info.iceColors, colors});
+  if (format.IsExport()) return format.exporter(doc, area, action, ExportStyle{info.iceColors, colors, &info});
+  if (format.cells != CellFormat::None) return WriteCellFile(format, doc, area, info, date);
   WriteResult written = format.writer(doc, area, action);
   const bool withRecord = format.carriesSauce && info.sauce;
   if (!withRecord && ExtensionNeedsDetection(FSplit(name).ext)) {

@@ -42,7 +42,19 @@ struct ScreenRead {
   std::uint8_t attr = 3;         // the colour the file ended with
   SavedCursor saved;             // the position ESC[s saved, for the next file
   std::size_t dataLength = 0;    // the bytes that were screen data
+  // Not empty when the file is not what its format says (cut short, a header that lies, a bad
+  // id): what is wrong. The document is then as it was.
+  std::string failure;
+  bool Ok() const { return failure.empty(); }
 };
+
+// The reader of a format of cells that a file's name or content chooses: the extension of one
+// (.XB, .BIN, .ADF, .IDF, .TND), else the id XBin and TundraDraw files start with, else a record's
+// data type (BinaryText, XBin, or TundraDraw's file type); none for any other file.
+std::optional<ScreenReader> CellReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> bytes);
+// The width a BIN file is read at: its record's (its file type is half the width; else TInfo1),
+// else 160.
+int BinWidthFor(const SauceRecord* record);
 
 // How a file is read: as its SAUCE record's data and file type say (ASCII, ANSi and ANSiMation as
 // ANSI, Avatar as Avatar), else as its name says (formats.h); the record wins.
@@ -52,7 +64,8 @@ TermDialect DialectFor(const SauceRecord* record, std::string_view name);
 // only colour changes are one package's codes is read by that package's reader.
 ScreenReader ReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> data);
 
-// Reads a screen file's bytes onto doc, which is cleared first: the screen data up to the end of
+// Reads a screen file's bytes onto doc, which is cleared first (a format of cells: when it is read
+// whole, the document then being its width and rows, else a failure and the document untouched): the screen data up to the end of
 // file byte and SAUCE record (which is kept, not drawn), by the reader that ReaderFor (or the
 // options) choose. The interpreter starts in its dialect's colour; a package's codes are read as
 // that package shows them (coded_reader.h), the trailer following as plain text. A file without any CR has each LF act as CR LF; in

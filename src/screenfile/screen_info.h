@@ -4,6 +4,7 @@
 // file) keeps it too.
 #pragma once
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,9 +30,28 @@ struct SauceRecord {
   friend bool operator==(const SauceRecord&, const SauceRecord&) = default;
 };
 
+// A font of the drawing's own, as XBin and ArtWorx files carry one: 256 or 512 glyphs of 1 to 32
+// rows of 8 pixels, a byte a row (bit 7 the left pixel), glyph after glyph.
+struct ScreenFont {
+  static constexpr int MinHeight = 1, MaxHeight = 32;
+  int height = 16;
+  int glyphs = 256;  // 256, or 512: the second half chosen by the foreground's bright bit
+  std::vector<std::uint8_t> bitmap;  // glyphs * height bytes
+
+  friend bool operator==(const ScreenFont&, const ScreenFont&) = default;
+};
+
+// The formats of character-and-attribute pairs a drawing can come from; the picture of a drawing
+// read from one is drawn from that format's bytes, as the field's renderer draws the file.
+enum class CellFormat : std::uint8_t { None, Bin, XBin, Adf, Idf, Tundra };
+
 struct ScreenInfo {
   std::optional<SauceRecord> sauce;  // none: the drawing is saved without a record
   bool iceColors = false;            // bit 7 of an attribute is a bright background
+  std::optional<ScreenFont> font;    // none: the VGA font
+  // The drawing's own 16 colours (0xRRGGBB, in attribute order); none: the VGA palette.
+  std::optional<std::array<std::uint32_t, 16>> palette;
+  CellFormat readFrom = CellFormat::None;  // the format of cells the drawing was read from
 
   friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
 };

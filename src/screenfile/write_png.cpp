@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "screenfile/cell_formats.h"
 #include "screenfile/row_writer.h"
 #include "screenfile/writers.h"
 
@@ -19,7 +20,31 @@ constexpr int PictureColumns = 80;
 constexpr bool ControlToTheRenderer(std::uint8_t ch) { return ch == 9 || ch == 10 || ch == 13 || ch == 26 || ch == 27; }
 
 // libansilove's readers the picture is drawn by.
-enum class Loader { Ansi, Binary };
+enum class Loader { Ansi, Binary, XBin, Artworx, IceDraw, Tundra };
+
+// libansilove's reader of a format of cells.
+Loader LoaderOf(CellFormat format) {
+  switch (format) {
+    case CellFormat::Bin: return Loader::Binary;
+    case CellFormat::Adf: return Loader::Artworx;
+    case CellFormat::Idf: return Loader::IceDraw;
+    case CellFormat::Tundra: return Loader::Tundra;
+    default: return Loader::XBin;
+  }
+}
+
+// One of libansilove's readers on the context.
+int Draw(Loader loader, ansilove_ctx& ctx, ansilove_options& options) {
+  switch (loader) {
+    case Loader::Ansi: return ansilove_ansi(&ctx, &options);
+    case Loader::Binary: return ansilove_binary(&ctx, &options);
+    case Loader::XBin: return ansilove_xbin(&ctx, &options);
+    case Loader::Artworx: return ansilove_artworx(&ctx, &options);
+    case Loader::IceDraw: return ansilove_icedraw(&ctx, &options);
+    case Loader::Tundra: return ansilove_tundra(&ctx, &options);
+  }
+  return -1;
+}
 
 // One rendering by libansilove, its memory given back at the end of the scope. The input is
 // borrowed: libansilove unmaps an input only when it mapped a file itself, which it is told by
@@ -36,21 +61,22 @@ class AnsiloveRendering {
   AnsiloveRendering(const AnsiloveRendering&) = delete;
   AnsiloveRendering& operator=(const AnsiloveRendering&) = delete;
 
-  // Draws the input 80 columns wide in the VGA 8x16 font, 8 pixels a column: the PNG's bytes, or
-  // libansilove's message in failure.
-  bool Render(std::string_view input, Loader loader, bool iceColors, std::string& png, std::string& failure) {
+  // Draws the input columns wide (80 unless told) in the VGA 8x16 font, 8 pixels a column: the
+  // PNG's bytes, or libansilove's message in failure.
+  bool Render(std::string_view input, Loader loader, bool iceColors, std::string& png, std::string& failure,
+              int columns = PictureColumns) {
     if (!started_) {
       failure = "libansilove: it could not start";
       return false;
     }
     unmapped_ = ctx_.buffer;
-    options_.columns = PictureColumns;
+    options_.columns = static_cast<std::int16_t>(columns);
     options_.font = ANSILOVE_FONT_CP437;
     options_.bits = 8;
     options_.icecolors = iceColors;
     ctx_.buffer = reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data()));
     ctx_.length = input.size();
-    const int drawn = loader == Loader::Ansi ? ansilove_ansi(&ctx_, &options_) : ansilove_binary(&ctx_, &options_);
+    const int drawn = Draw(loader, ctx_, options_);
     if (drawn != 0 || ctx_.png.buffer == nullptr || ctx_.png.length <= 0) {
       const char* message = ansilove_error(&ctx_);
       failure = std::string("libansilove: ") + (message ? message : "the picture could not be made");
@@ -85,9 +111,28 @@ std::string BinaryCells(const std::vector<std::span<const Cell>>& rows, bool ice
   return cells;
 }
 
+// The picture of a drawing in a format of cells: the one it was read from, or XBin.
+WriteResult CellPicture(const Document& doc, const Rect& area, const ScreenInfo& info) {
+  const CellScreen screen = CellScreenOf(doc, area, info);
+  CellFormat format = info.readFrom == CellFormat::None ? CellFormat::XBin : info.readFrom;
+  WriteResult cells = WriteCellFormat(format, screen);
+  if (!cells.Ok()) cells = WriteCellFormat(format = CellFormat::XBin, screen);
+  WriteResult picture;
+  if (!cells.Ok()) {
+    picture.failure = cells.failure;
+    return picture;
+  }
+  AnsiloveRendering rendering;
+  rendering.Render(cells.bytes, LoaderOf(format), info.iceColors, picture.bytes, picture.failure,
+                   format == CellFormat::Bin ? screen.cols : PictureColumns);
+  return picture;
+}
+
 }  // namespace
 
 WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style) {
+  if (style.info && (style.info->readFrom != CellFormat::None || style.info->font || style.info->palette))
+    return CellPicture(doc, area, *style.info);
   const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
   bool ansiCarriesEveryCell = true;
   for (const std::span<const Cell> row : rows)

@@ -9,6 +9,7 @@
 
 #include "platform/base/document.h"
 #include "platform/base/rect.h"
+#include "screenfile/screen_info.h"
 
 // What a saved file does before the drawing: the values of the action menu's items. Any other
 // value counts as None.
@@ -56,6 +57,9 @@ enum class TextColors : std::uint8_t {
 struct ExportStyle {
   bool iceColors = false;  // attribute bit 7 is a bright background, not blinking
   TextColors colors = TextColors::Sixteen;
+  // What the drawing carries besides its cells (its palette, font, the format it was read from);
+  // none: nothing.
+  const ScreenInfo* info = nullptr;
 };
 
 using ScreenExporter = WriteResult (*)(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
@@ -75,7 +79,10 @@ WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction 
 // libansilove's ANSI reader acts on wherever it stands (TAB, LF, CR, ESC, and ^Z, which ends its
 // input) is handed to it as its binary form instead, a character and an attribute a cell, so
 // that no part of it is lost: the same picture, with those glyphs drawn. The action's start
-// sequence moves nothing on a picture.
+// sequence moves nothing on a picture. A drawing read from a format of cells (XBin, BIN, ADF,
+// IDF, TundraDraw), or with a palette or font of its own, is drawn from that format's bytes (XBin's
+// for the others, or where the format cannot hold the drawing), as libansilove draws such a file:
+// its width, palette and font.
 WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
 // Text for today's terminals: the characters in UTF-8, the colours as SGR sequences as the style
 // says, one line per row ending in a reset (where a colour was set) and LF.
@@ -99,6 +106,14 @@ WriteResult WriteCtrlA(const Document& doc, const Rect& area, SaveAction action)
 WriteResult WritePipe(const Document& doc, const Rect& area, SaveAction action);
 // WWIV's heart codes.
 WriteResult WriteWwiv(const Document& doc, const Rect& area, SaveAction action);
+
+// The formats of character and attribute pairs (cell_formats.h) for a drawing that carries
+// nothing besides its cells: the VGA palette and font, blinking.
+WriteResult WriteXBinCells(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteBinCells(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteAdfCells(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteIdfCells(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteTundraCells(const Document& doc, const Rect& area, SaveAction action);
 
 // The ANSI colour digit of a PC colour (taken modulo 8): red and blue change places.
 std::string AnsiColorDigit(std::uint8_t color);

@@ -1,0 +1,192 @@
+#include "screenfile/cell_formats.h"
+
+#include <ansilove.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/text.h"
+
+namespace {
+
+constexpr int GlyphRows = 16, GlyphsAcross = 16;
+
+// The PNG's pixels as 0xRRGGBB; empty when libpng cannot read it.
+std::vector<std::uint32_t> DecodedPixels(const std::uint8_t* png, std::size_t length, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png, length)) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint32_t>(rgb[i * 3]) << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2];
+  return pixels;
+}
+
+}  // namespace
+
+CellPalette VgaCellPalette() {
+  CellPalette palette;
+  std::copy(std::begin(VgaPalette), std::end(VgaPalette), palette.begin());
+  return palette;
+}
+
+std::uint32_t DacColor(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(DacTo8Bit(p[0])) << 16 | DacTo8Bit(p[1]) << 8 | DacTo8Bit(p[2]);
+}
+
+void AppendDacColor(std::uint32_t rgb, std::string& out) {
+  out += static_cast<char>(DacOf8Bit(static_cast<std::uint8_t>(rgb >> 16)));
+  out += static_cast<char>(DacOf8Bit(static_cast<std::uint8_t>(rgb >> 8)));
+  out += static_cast<char>(DacOf8Bit(static_cast<std::uint8_t>(rgb)));
+}
+
+void AppendWord16(unsigned value, std::string& out) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8 & 0xFF);
+}
+
+std::vector<std::uint8_t> VgaFontBitmap() {
+  std::vector<std::uint8_t> cells;
+  for (int c = 0; c < 256; ++c) {
+    cells.push_back(static_cast<std::uint8_t>(c));
+    cells.push_back(0x0F);
+  }
+  ansilove_ctx ctx{};
+  ansilove_options options{};
+  if (ansilove_init(&ctx, &options) != 0) return {};
+  std::uint8_t* own = ctx.buffer;
+  ctx.buffer = cells.data();
+  ctx.length = cells.size();
+  options.columns = GlyphsAcross;
+  options.bits = 8;
+  options.font = ANSILOVE_FONT_CP437;
+  std::vector<std::uint8_t> bitmap;
+  if (ansilove_binary(&ctx, &options) == 0 && ctx.png.buffer) {
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = DecodedPixels(ctx.png.buffer, static_cast<std::size_t>(ctx.png.length), width, height);
+    if (width == GlyphsAcross * 8 && height == GlyphRows * GlyphsAcross) {
+      bitmap.assign(256 * GlyphRows, 0);
+      for (int c = 0; c < 256; ++c)
+        for (int y = 0; y < GlyphRows; ++y)
+          for (int x = 0; x < 8; ++x) {
+            const int px = c % GlyphsAcross * 8 + x, py = c / GlyphsAcross * GlyphRows + y;
+            if (pixels[static_cast<std::size_t>(py) * width + px] != 0) bitmap[c * GlyphRows + y] |= static_cast<std::uint8_t>(0x80 >> x);
+          }
+    }
+  }
+  ctx.buffer = own;
+  ctx.length = ctx.maplen = 0;
+  ansilove_clean(&ctx);
+  return bitmap;
+}
+
+CellFormat CellFormatOfContent(std::span<const std::uint8_t> data) {
+  static constexpr std::uint8_t XBinId[] = {'X', 'B', 'I', 'N', 0x1A};
+  static constexpr std::uint8_t TundraId[] = {24, 'T', 'U', 'N', 'D', 'R', 'A', '2', '4'};
+  const auto startsWith = [data](std::span<const std::uint8_t> id) {
+    return data.size() >= id.size() && std::equal(id.begin(), id.end(), data.begin());
+  };
+  if (startsWith(XBinId)) return CellFormat::XBin;
+  if (startsWith(TundraId)) return CellFormat::Tundra;
+  return CellFormat::None;
+}
+
+CellFormat CellFormatOfExtension(std::string_view ext) {
+  std::string upper(ext);
+  for (char& c : upper) c = UpperCaseChar(c);
+  if (upper == ".XB" || upper == ".XBIN") return CellFormat::XBin;
+  if (upper == ".BIN") return CellFormat::Bin;
+  if (upper == ".ADF") return CellFormat::Adf;
+  if (upper == ".IDF") return CellFormat::Idf;
+  if (upper == ".TND") return CellFormat::Tundra;
+  return CellFormat::None;
+}
+
+std::string_view CellFormatName(CellFormat format) {
+  switch (format) {
+    case CellFormat::XBin: return "xb";
+    case CellFormat::Bin: return "bin";
+    case CellFormat::Adf: return "adf";
+    case CellFormat::Idf: return "idf";
+    case CellFormat::Tundra: return "tnd";
+    case CellFormat::None: break;
+  }
+  return "";
+}
+
+CellRead ReadCellFormat(CellFormat format, std::span<const std::uint8_t> data, int binCols) {
+  switch (format) {
+    case CellFormat::XBin: return ReadXBin(data);
+    case CellFormat::Bin: return ReadBin(data, binCols);
+    case CellFormat::Adf: return ReadAdf(data);
+    case CellFormat::Idf: return ReadIdf(data);
+    case CellFormat::Tundra: return ReadTundra(data);
+    case CellFormat::None: break;
+  }
+  return CellRead{{}, "no format of cells"};
+}
+
+WriteResult WriteCellFormat(CellFormat format, const CellScreen& screen) {
+  switch (format) {
+    case CellFormat::XBin: return WriteXBin(screen);
+    case CellFormat::Bin: return WriteBin(screen);
+    case CellFormat::Adf: return WriteAdf(screen);
+    case CellFormat::Idf: return WriteIdf(screen);
+    case CellFormat::Tundra: return WriteTundra(screen);
+    case CellFormat::None: break;
+  }
+  WriteResult none;
+  none.failure = "no format of cells";
+  return none;
+}
+
+CellScreen CellScreenOf(const Document& doc, const Rect& area, const ScreenInfo& info) {
+  const Rect r = area.Within(doc.Bounds());
+  CellScreen screen;
+  screen.cols = r.Empty() ? doc.Cols() : r.Width();
+  screen.rows = r.Empty() ? 0 : r.Height();
+  if (!r.Empty()) screen.cells = doc.Read(r);
+  screen.palette = info.palette;
+  screen.font = info.font;
+  screen.iceColors = info.iceColors;
+  return screen;
+}
+
+bool PutCellScreen(const CellScreen& screen, Document& doc, ScreenInfo& info) {
+  if (screen.cols < Document::MinCols || screen.cols > Document::MaxCols || screen.rows > Document::MaxRows ||
+      screen.cells.size() != static_cast<std::size_t>(screen.cols) * screen.rows)
+    return false;
+  const int rows = std::max(screen.rows, Document::MinRows);
+  std::vector<Cell> cells(screen.cells);
+  cells.resize(static_cast<std::size_t>(screen.cols) * rows, Cell{' ', 0});
+  if (!doc.Replace(screen.cols, rows, cells)) return false;
+  info.palette = screen.palette;
+  info.font = screen.font;
+  info.iceColors = screen.iceColors;
+  return true;
+}
+
+WriteResult WriteXBinCells(const Document& doc, const Rect& area, SaveAction) {
+  return WriteXBin(CellScreenOf(doc, area, ScreenInfo{}));
+}
+WriteResult WriteBinCells(const Document& doc, const Rect& area, SaveAction) {
+  return WriteBin(CellScreenOf(doc, area, ScreenInfo{}));
+}
+WriteResult WriteAdfCells(const Document& doc, const Rect& area, SaveAction) {
+  return WriteAdf(CellScreenOf(doc, area, ScreenInfo{}));
+}
+WriteResult WriteIdfCells(const Document& doc, const Rect& area, SaveAction) {
+  return WriteIdf(CellScreenOf(doc, area, ScreenInfo{}));
+}
+WriteResult WriteTundraCells(const Document& doc, const Rect& area, SaveAction) {
+  return WriteTundra(CellScreenOf(doc, area, ScreenInfo{}));
+}

@@ -1,0 +1,118 @@
+// TundraDraw: the byte 24 and "TUNDRA24", then an 80-column screen as characters drawn in the
+// current colours, and commands: 1 moves to a row and column (32 bits each, high byte first); 2,
+// 4 and 6 set the foreground, the background or both (0RGB, 32 bits each) and draw the character
+// that follows them.
+#include <string>
+
+#include "screenfile/cell_formats.h"
+
+namespace {
+
+constexpr std::uint8_t Id[] = {24, 'T', 'U', 'N', 'D', 'R', 'A', '2', '4'};
+constexpr std::uint8_t Position = 1, Foreground = 2, Background = 4, Both = 6;
+constexpr int Columns = 80;
+
+// A 32-bit value at p, high byte first.
+std::uint32_t Word32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 | p[2] << 8 | p[3];
+}
+
+void AppendWord32(std::uint32_t value, std::string& out) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
+}
+
+bool IsCommand(std::uint8_t ch) { return ch == Position || ch == Foreground || ch == Background || ch == Both; }
+
+// The colour of the palette nearest an RGB one: an exact one first, else by the squared distance.
+std::uint8_t NearestIn(const CellPalette& palette, std::uint32_t rgb) {
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < 16; ++i) {
+    const long dr = static_cast<long>(rgb >> 16 & 0xFF) - (palette[i] >> 16 & 0xFF);
+    const long dg = static_cast<long>(rgb >> 8 & 0xFF) - (palette[i] >> 8 & 0xFF);
+    const long db = static_cast<long>(rgb & 0xFF) - (palette[i] & 0xFF);
+    const long distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) best = i, bestDistance = distance;
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+}  // namespace
+
+CellRead ReadTundra(std::span<const std::uint8_t> data) {
+  CellRead read;
+  if (CellFormatOfContent(data) != CellFormat::Tundra) {
+    read.failure = "no TundraDraw id";
+    return read;
+  }
+  const CellPalette palette = VgaCellPalette();
+  std::vector<Cell>& cells = read.screen.cells;
+  std::uint32_t fore = 0, back = 0;
+  std::size_t row = 0, column = 0;
+  const std::size_t limit = static_cast<std::size_t>(Columns) * Document::MaxRows;
+  for (std::size_t at = std::size(Id); at < data.size();) {
+    const std::uint8_t byte = data[at];
+    const std::size_t length = byte == Position ? 9 : byte == Both ? 10 : byte == Foreground || byte == Background ? 6 : 1;
+    if (at + length > data.size()) {
+      read.failure = "a command is cut short at byte " + std::to_string(at);
+      return read;
+    }
+    if (byte == Position) {
+      const std::uint32_t y = Word32(&data[at + 1]), x = Word32(&data[at + 5]);
+      if (x >= static_cast<std::uint32_t>(Columns) || y >= static_cast<std::uint32_t>(Document::MaxRows)) {
+        read.failure = "a position outside the drawing (row " + std::to_string(y) + ", column " + std::to_string(x) + ")";
+        return read;
+      }
+      row = y;
+      column = x;
+      at += length;
+      continue;
+    }
+    if (byte == Foreground || byte == Both) fore = Word32(&data[at + 2]) & 0xFFFFFF;
+    if (byte == Background) back = Word32(&data[at + 2]) & 0xFFFFFF;
+    if (byte == Both) back = Word32(&data[at + 6]) & 0xFFFFFF;
+    const std::uint8_t ch = length == 1 ? byte : data[at + 1];
+    at += length;
+    if (column == static_cast<std::size_t>(Columns)) column = 0, ++row;
+    const std::size_t index = row * Columns + column;
+    if (index >= limit) {
+      read.failure = "more rows than a drawing holds (" + std::to_string(Document::MaxRows) + ")";
+      return read;
+    }
+    if (cells.size() <= index) cells.resize((row + 1) * Columns, Cell{' ', 0});
+    cells[index] = Cell{ch, static_cast<std::uint8_t>(NearestIn(palette, back) << 4 | NearestIn(palette, fore))};
+    ++column;
+  }
+  read.screen.cols = Columns;
+  read.screen.rows = static_cast<int>(cells.size() / Columns);
+  read.screen.iceColors = AnyBrightBackground(cells);
+  return read;
+}
+
+WriteResult WriteTundra(const CellScreen& screen) {
+  WriteResult written;
+  if (screen.cols != Columns) {
+    written.failure = "TundraDraw holds 80 columns only; the drawing is " + std::to_string(screen.cols) + " wide";
+    return written;
+  }
+  if ((written.refused = FirstBlinkingCell(screen))) return written;
+  const CellPalette palette = screen.palette.value_or(VgaCellPalette());
+  std::string& out = written.bytes;
+  out.assign(std::begin(Id), std::end(Id));
+  std::uint32_t fore = 0, back = 0;
+  for (const Cell c : screen.cells) {
+    const std::uint32_t f = palette[c.attr & 0x0F], b = palette[c.attr >> 4];
+    const bool newFore = f != fore, newBack = b != back;
+    if (newFore || newBack || IsCommand(c.ch)) {
+      out += static_cast<char>(newFore && newBack ? Both : newBack ? Background : Foreground);
+      out += static_cast<char>(c.ch);
+      if (newFore || !newBack) AppendWord32(f, out);
+      if (newBack) AppendWord32(b, out);
+    } else {
+      out += static_cast<char>(c.ch);
+    }
+    fore = f;
+    back = b;
+  }
+  return written;
+}
