@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/text.h"
 #include "platform/dos/dos_path.h"
 #include "screenfile/cell_formats.h"
 #include "screenfile/coded_reader.h"
@@ -151,11 +152,21 @@ WriteResult WriteCellFile(const ScreenFormat& format, const Document& doc, const
   return written;
 }
 
+// Whether a file's name says how it is read: an extension a format lists, or another name screens
+// go by; a record's data type decides only for other names.
+bool NameSaysTheReading(std::string_view name) {
+  std::string ext(FSplit(name).ext);
+  for (char& c : ext) c = UpperCaseChar(c);
+  const ScreenFormat& format = FormatForExtension(ext);
+  return ReaderForName(name) != ScreenReader::CombinedInterpreter || std::ranges::find(format.extensions, ext) != format.extensions.end();
+}
+
 }  // namespace
 
 std::optional<ScreenReader> CellReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> bytes) {
   if (const CellFormat byName = CellFormatOfExtension(FSplit(name).ext); byName != CellFormat::None) return ReaderOf(byName);
   if (const CellFormat byContent = CellFormatOfContent(bytes); byContent != CellFormat::None) return ReaderOf(byContent);
+  if (NameSaysTheReading(name)) return std::nullopt;
   if (record && record->dataType == BinaryTextData) return ReaderOf(CellFormat::Bin);
   if (record && record->dataType == XBinData) return ReaderOf(CellFormat::XBin);
   if (record && record->dataType == CharacterData && record->fileType == TundraFile) return ReaderOf(CellFormat::Tundra);

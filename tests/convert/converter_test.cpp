@@ -101,6 +101,9 @@ TEST(ConverterTest, EveryPairOfFormatsGivesTheWritersOwnBytes) {
     dir.Write(in.file, WriterBytes(in.format, drawing, in.file));
     const Document& shown = std::string_view(in.format) == "asc" ? Fixture(true) : drawing;
     for (const ScreenFormat& out : ScreenFormats()) {
+      // The formats of cells keep each blank's own attribute, which a reading of text gives as
+      // its own; their conversions have tests of their own.
+      if (out.cells != CellFormat::None) continue;
       SCOPED_TRACE(std::string(in.format) + " to " + std::string(out.name));
       const std::string output = dir.File("out." + std::string(out.name));
       ConvertRequest request = Request({dir.File(in.file)}, output, std::string(out.name).c_str());

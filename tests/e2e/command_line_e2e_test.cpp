@@ -111,7 +111,7 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndTouchNothing) {
       {{"convert"}, "velmor convert: no input files"},
       {{"convert", "a.ans"}, "velmor convert: no output: -o OUT names the file or directory to write"},
       {{"convert", "--bogus", "a.ans", "-o", "out.avt"}, "velmor convert: unknown option --bogus"},
-      {{"convert", "a.ans", "-o", "out.avt", "--to", "gif"}, "velmor convert: unknown format 'gif' for --to (ans, avt, asc, pas, pcboard, wildcat, ctrla, pipe, wwiv, png, utf8)"},
+      {{"convert", "a.ans", "-o", "out.avt", "--to", "gif"}, "velmor convert: unknown format 'gif' for --to (ans, avt, asc, pas, pcboard, wildcat, ctrla, pipe, wwiv, xb, bin, adf, idf, tnd, png, utf8)"},
       {{"convert", "a.ans", "a.ans", "-o", "out.avt"}, "velmor convert: -o out.avt: several inputs need an existing directory"},
       {{"convert", "a.ans", "-o", ".", "--truecolor"}, "velmor convert: --truecolor is for --to utf8"},
   };

@@ -125,6 +125,9 @@ TEST(FormatsTest, EachCodedFormatIsReadByItsOwnReader) {
       {"pcboard", ScreenReader::PcBoardCodes},      {"wildcat", ScreenReader::WildcatCodes},
       {"ctrla", ScreenReader::CtrlACodes},          {"pipe", ScreenReader::PipeCodes},
       {"wwiv", ScreenReader::WwivHeartCodes},
+      {"xb", ScreenReader::XBinCells},              {"bin", ScreenReader::BinCells},
+      {"adf", ScreenReader::AdfCells},              {"idf", ScreenReader::IdfCells},
+      {"tnd", ScreenReader::TundraCells},
   };
   for (const auto& [name, reader] : readers) {
     ASSERT_NE(FormatNamed(name), nullptr) << name;

@@ -22,12 +22,12 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-// The formats the interpreter reads back (the BBS code formats have round trips of their own; the
-// exports are never read back).
+// The formats the interpreter reads back (the BBS code formats and the formats of cells have round
+// trips of their own; the exports are never read back).
 std::vector<ScreenFormat> InterpretedFormats() {
   std::vector<ScreenFormat> formats;
   for (const ScreenFormat& format : ScreenFormats())
-    if (!IsCodedReader(format.reader) && !format.IsExport()) formats.push_back(format);
+    if (!IsCodedReader(format.reader) && !format.IsExport() && format.cells == CellFormat::None) formats.push_back(format);
   return formats;
 }
 
@@ -351,6 +351,9 @@ TEST(WriteScreenTest, WithoutARecordNothingFollowsTheData) {
   const Document drawing = DrawingOf({{1, 1, "Hi", 0x1F}});
   for (const ScreenFormat& format : ScreenFormats()) {
     if (format.IsExport()) continue;  // written by their exporters, never with a record
+    // A cell's attribute may be ^Z, and a BIN not 160 wide says its width in a record: the formats
+    // of cells have tests of their own.
+    if (format.cells != CellFormat::None) continue;
     SCOPED_TRACE(format.name);
     const std::string bytes = WriteScreen(format, drawing, Rect{1, 1, 80, 2}, SaveAction::None, ScreenInfo{}, "20261224").bytes;
     EXPECT_EQ(bytes, format.writer(drawing, Rect{1, 1, 80, 2}, SaveAction::None).bytes);
