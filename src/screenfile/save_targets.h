@@ -26,6 +26,6 @@ std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell);
 // ("png: libansilove: ...").
 std::string WriteFailureText(const ScreenFormat& format, const WriteResult& written);
 
-// The part of the drawing a whole save writes: every column, down to the last row that holds a
+// The part of the drawing a whole save writes: every column of its width, down to the last row that holds a
 // character or a coloured background.
 Rect DrawingExtent(const Document& doc);

@@ -86,6 +86,16 @@ std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, c
   return DecodePngFile(png);
 }
 
+std::optional<RgbPicture> AnsiloveRgbAs(const std::string& file, const std::string& type, int columns, bool iceColors,
+                                        const std::string& workDir) {
+  const std::string png = workDir + "/peer.png";
+  std::remove(png.c_str());
+  const std::string command = "ansilove -q -f 80x25 -b 8 -t " + type + " -c " + std::to_string(columns) + " " +
+                              std::string(iceColors ? "-i " : "") + "-o '" + png + "' '" + file + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return DecodePngFile(png);
+}
+
 std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir) {
   const std::string png = workDir + "/peer.png";
   std::remove(png.c_str());

@@ -35,6 +35,11 @@ std::optional<RgbPicture> DecodePngFile(const std::string& path);
 std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir,
                                       bool binary = false);
 
+// Runs ansilove on a file read as the type it is told ("xb", "bin", "adf", "idf", "tnd"; for a BIN
+// columns wide), the VGA 8x16 font, 8 pixels a column: its PNG's exact pixels, nothing when it fails.
+std::optional<RgbPicture> AnsiloveRgbAs(const std::string& file, const std::string& type, int columns, bool iceColors,
+                                        const std::string& workDir);
+
 // Runs ansilove on a file (with iCE colours when asked) and reads its PNG; nothing when it fails.
 std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir);
 
