@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   SetConsole(console.get());
   ArenaInit();
   int code = RunEditor(args);
+  HoldEndingSignalsToTheEnd();
   console.reset();
   return code;
 }
