@@ -62,6 +62,7 @@ void UndoHistory::Splice(std::vector<Cell>& cells, int row, int count, const std
 void UndoHistory::Apply(Document& doc) const { doc.Replace(RowsIn(copy_), copy_); }
 
 void UndoHistory::DropOldest() {
+  baseId_ = steps_.front().id;  // the oldest state left is the one after the dropped step
   bytes_ -= steps_.front().Size();
   steps_.pop_front();
   --done_;

@@ -209,4 +209,24 @@ TEST_F(DrawingViewTest, AtTheLimitNothingIsPushedOutAndTheBellRings) {
   EXPECT_EQ(con().bells(), 3) << "two refused wraps and a refused inserted line";
 }
 
+// The limit's edge: one row short of it Alt-V still inserts, the drawing reaching the limit; the
+// next Alt-V is refused.
+TEST_F(DrawingViewTest, InsertLineReachesTheLimitFromOneRowShortThenRefuses) {
+  con().Do([] {
+    State->Drawing->Resize(Document::MaxRows - 1, Cell{' ', 0x03});
+    PutDrawing(1, Document::MaxRows - 1, "last", 0x07);
+  });
+  con().Key(Key::CtrlEnd).Key(Key::Alt('v'));
+  con().Do([this] {
+    EXPECT_EQ(State->Drawing->Rows(), Document::MaxRows);
+    EXPECT_EQ(DrawingRow(Document::MaxRows), "last") << "pushed down into the last row";
+    EXPECT_EQ(con().bells(), 0);
+  });
+  con().Key(Key::Alt('v'));
+  Run();
+  EXPECT_EQ(State->Drawing->Rows(), Document::MaxRows);
+  EXPECT_EQ(DrawingRow(Document::MaxRows), "last");
+  EXPECT_EQ(con().bells(), 1);
+}
+
 }  // namespace
