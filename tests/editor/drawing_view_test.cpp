@@ -70,12 +70,33 @@ TEST_F(DrawingViewTest, APasteOfFortyLinesKeepsEveryLine) {
   EXPECT_EQ(Shown(23), "end");
 }
 
-TEST_F(DrawingViewTest, EnterTypedOnTheLastRowStaysOnIt) {
+// The drawing grows from its last row: Enter (to column 1) and Down (in its column) add a blank
+// row in the drawing colour, each an undo step of its own; at the limit they stay and ring.
+TEST_F(DrawingViewTest, EnterAndDownOnTheLastRowAddARow) {
   StartAt(5, 23);
   con().Key(Key::Enter).Type("x");
+  con().Do([] {
+    EXPECT_EQ(State->Drawing->Rows(), 24);
+    EXPECT_EQ(State->Drawing->At(1, 24).ch, 'x');
+    EXPECT_EQ(ScreenText(2, 3, 11), "(  2, 24)");
+  });
+  con().Key(Key::Down);
+  con().Do([] {
+    EXPECT_EQ(State->Drawing->Rows(), 25);
+    EXPECT_EQ(Row(), 25);
+    EXPECT_EQ(State->View->CursorX(), 2);
+    EXPECT_EQ(State->Drawing->At(40, 25), (Cell{' ', 0x1E}));
+  });
+  con().Key(Key::AltBackspace).Key(Key::AltBackspace);
+  con().Do([] { EXPECT_EQ(State->Drawing->Rows(), 24) << "the added row is undone on its own"; });
+  con().Key(Key::AltBackspace);
+  con().Do([] { EXPECT_EQ(State->Drawing->Rows(), 23); });
+  con().Do([] { State->Drawing->Resize(Document::MaxRows, Cell{' ', 0x03}); });
+  con().Key(Key::CtrlEnd).Key(Key::Down).Key(Key::Enter);
   Run();
-  EXPECT_EQ(State->Drawing->Rows(), 23);
-  EXPECT_EQ(State->Drawing->At(1, 23).ch, 'x');
+  EXPECT_EQ(State->Drawing->Rows(), Document::MaxRows);
+  EXPECT_EQ(Row(), Document::MaxRows);
+  EXPECT_EQ(con().bells(), 2);
 }
 
 TEST_F(DrawingViewTest, InsertLinePushesTheLastRowDownInsteadOfOut) {
@@ -111,9 +132,9 @@ TEST_F(DrawingViewTest, TheViewFollowsTheCursorThroughATallDrawing) {
   con().Do([] { EXPECT_EQ(Row(), 6) << "PgUp to its top"; });
   for (int i = 0; i < 70; ++i) con().Key(Key::Down);
   Run();
-  EXPECT_EQ(Row(), 60) << "Down stops on the drawing's last row";
-  EXPECT_EQ(Shown(23), "row60");
-  EXPECT_EQ(State->Drawing->Rows(), 60);
+  EXPECT_EQ(Row(), 76) << "Down goes on past the drawing's last row, adding rows";
+  EXPECT_EQ(Shown(7), "row60");
+  EXPECT_EQ(State->Drawing->Rows(), 76);
 }
 
 TEST_F(DrawingViewTest, ScrollingKeysAndTheWheelMoveTheView) {
