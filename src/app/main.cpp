@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* Version = "velmor 0.04\n";
+constexpr const char* Version = "velmor " VELMOR_VERSION "\n";
 
 constexpr const char* Usage =
     "Usage: velmor [--] [FILE|PATTERN]\n"
