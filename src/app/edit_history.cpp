@@ -36,7 +36,8 @@ class EditHistoryWatch : public CommandWatch {
     if (pasted != pasting_ || (!pasted && (!typing || before_.y != typingRow_))) history.Close();
     typingRow_ = typing ? before_.y : 0;
     pasting_ = pasted;
-    history.Record(*State->Drawing, *State->Info, before_, after, typing);
+    if (history.Record(*State->Drawing, *State->Info, before_, after, typing) && State->Edited->settledAs)
+      RememberFileStep(*State->Edited);
     SettleDrawingFile();
     ShowFileName();
   }
@@ -71,6 +72,7 @@ void StartEditHistory(std::string_view file) {
   e.file = std::string(file);
   e.savedMark = e.history.Mark();
   e.settledAs.reset();
+  e.fileSteps.clear();
   watch = EditHistoryWatch{};
   WatchCommands(&watch);
   ShowFileName();
@@ -80,12 +82,15 @@ void StopEditHistory() { WatchCommands(nullptr); }
 
 void UndoCommand() {
   CursorAt at;
+  const std::uint64_t undone = State->Edited->history.Mark();
   if (!State->Edited->history.Undo(*State->Drawing, *State->Info, at)) return Bell();
+  CrossFileStep(*State->Edited, undone);
   ShowStep(at);
 }
 
 void RedoCommand() {
   CursorAt at;
   if (!State->Edited->history.Redo(*State->Drawing, *State->Info, at)) return Bell();
+  CrossFileStep(*State->Edited, State->Edited->history.Mark());
   ShowStep(at);
 }

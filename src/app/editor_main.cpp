@@ -84,7 +84,8 @@ void Startup(const std::vector<std::string>& args) {
   ResolveScreenFileName(args);
   if (IsWildcard(State->ScreenFileName.View()))
     State->ScreenFileName.Assign(PickScreenFile(State->ScreenFileName.View()));
-  if (FileExists(State->ScreenFileName.View())) LoadScreen(State->ScreenFileName.View());
+  if (FileExists(State->ScreenFileName.View()) || StartLoadFails(State->ScreenFileName.View()))
+    LoadScreen(State->ScreenFileName.View());
   ShowColorSample();
   // The drawing is the named file's, whether that exists yet or not.
   const std::string_view name = State->ScreenFileName.View();

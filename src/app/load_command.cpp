@@ -91,6 +91,8 @@ bool ReadWholeFile(DosFile& file, FileBytes& read) {
 }
 
 constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
+// The question before a load replaces a drawing changed since it was saved.
+constexpr std::string_view LoadUnsavedHeader = "[ Load: drawing not saved ]";
 
 // Why a name cannot be loaded, in words; empty when it names a file.
 std::string WhyNotLoadable(std::string_view name) {
@@ -128,12 +130,18 @@ void EndLoads() {
 }
 
 void LoadCommand() {
+  if (DrawingChanged() && State->Hooks.askYesNo(LoadUnsavedHeader, false) != 1) return;
   std::string text = DefaultLoadPattern();
   if (!State->Hooks.askFileName("FileName: ", true, true, 55, text)) return;
   if (IsWildcard(text)) text = State->Hooks.pickScreenFile(text);
-  if (text.empty() || !FileExists(text)) return;
+  if (text.empty()) return;
+  if (const std::string why = WhyNotLoadable(text); !why.empty()) return RefuseLoad(text, why);
   State->ScreenFileName.Assign(text);
   LoadScreen(State->ScreenFileName.View());
+}
+
+bool StartLoadFails(std::string_view name) {
+  return !IsWildcard(name) && !name.empty() && (NamesADirectory(name) || NamesASpecialFile(name));
 }
 
 void LoadScreen(std::string_view name) {

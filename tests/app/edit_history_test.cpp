@@ -112,7 +112,7 @@ TEST_F(EditHistoryTest, UndoTakesALoadBackAndANewChangeClearsRedo) {
   dir.Write("pic.ans", "\x1b[31mLOADED");
   con().Do([] { State->ScreenFileName.Assign(""); });  // the field then starts as "*.A??"
   con().Type("mine");
-  con().Key(Key::Alt('l'));
+  con().Key(Key::Alt('l')).Key('y');  // the drawing changed: load all the same
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);  // the field's "*.A??"
   con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
   con().Do([] { EXPECT_EQ(State->Drawing->At(1, 1).ch, 'L'); });
@@ -142,7 +142,7 @@ TEST_F(EditHistoryTest, TheRecordAndTheColourModeGoBackWithUndo) {
     ASSERT_TRUE(State->Info->sauce);
     EXPECT_EQ(State->Info->sauce->title, "Mine");
   });
-  con().Key(Key::Alt('l'));
+  con().Key(Key::Alt('l')).Key('y');
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
   con().Type(dir.path() + "/ice.ans").Key(Key::Enter);
   con().Do([] {
@@ -171,7 +171,7 @@ TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
   dir.Write("pic.ans", "LOADED");
   con().Do([] { State->ScreenFileName.Assign(""); });
   con().Type("mine");
-  con().Key(Key::Alt('l'));
+  con().Key(Key::Alt('l')).Key('y');
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
   con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
   con().Do([this] {
@@ -182,6 +182,84 @@ TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
   Run();
   EXPECT_EQ(dir.Read("pic.ans"), "LOADED!\r\n");
   EXPECT_FALSE(DrawingChanged());
+}
+
+// Alt-L on a drawing changed since it was saved asks first, No preselected: Enter or No keeps
+// the drawing and asks for no name; Yes goes on to the load. An unchanged drawing is not asked about.
+TEST_F(EditHistoryTest, LoadAsksFirstWithNoFirstWhileTheDrawingHasChanges) {
+  dir.Write("pic.ans", "LOADED");
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessConsole&)> before;
+    bool asked;
+    std::function<void(HeadlessConsole&)> answer;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"changed, Enter", [](HeadlessConsole& c) { c.Type("x"); }, true, [](HeadlessConsole& c) { c.Key(Key::Enter); }, false},
+      {"changed, n", [](HeadlessConsole& c) { c.Type("x"); }, true, [](HeadlessConsole& c) { c.Key('n'); }, false},
+      {"changed, Esc", [](HeadlessConsole& c) { c.Type("x"); }, true, [](HeadlessConsole& c) { c.Key(Key::Esc); }, false},
+      {"changed, y", [](HeadlessConsole& c) { c.Type("x"); }, true, [](HeadlessConsole& c) { c.Key('y'); }, true},
+      {"changed and undone", [](HeadlessConsole& c) { c.Type("x").Key(Undo); }, false, [](HeadlessConsole&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    con().Do([] { State->ScreenFileName.Assign(""); });
+    c.before(con());
+    bool shown = false;
+    con().Key(Key::Alt('l')).Do([&] { shown = ScreenText(9).find("[ Load: drawing not saved ]") != std::string::npos; });
+    c.answer(con());
+    for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+    con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
+    Run();
+    EXPECT_EQ(shown, c.asked);
+    EXPECT_EQ(State->Drawing->At(1, 1).ch == 'L', c.loaded) << "the keys after a refusal are typed";
+  }
+}
+
+// Undo and redo across a load give the drawing back with its own file and saved state: the title
+// names the file it came from, a quick save writes that file (never the one loaded), and the
+// star and the exit question follow.
+TEST_F(EditHistoryTest, UndoAcrossALoadGivesBackTheFileAndItsSavedState) {
+  dir.Write("old.ans", "OLD");
+  dir.Write("new.ans", "NEW FILE");
+  con().Do([] { State->ScreenFileName.Assign(""); });
+  con().Key(Key::Alt('l'));
+  for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+  con().Type(dir.path() + "/old.ans").Key(Key::Enter);
+  con().Key(Key::End).Type("!");  // old.ans changed, not saved
+  con().Key(Key::Alt('l')).Key('y');
+  for (int i = 0; i < 40; ++i) con().Key(Key::Backspace);
+  con().Type(dir.path() + "/new.ans").Key(Key::Enter);
+  con().Do([this] {
+    EXPECT_TRUE(FileField().ends_with("NEW.ANS")) << FileField();
+    EXPECT_FALSE(DrawingChanged());
+  });
+  con().Key(Undo).Do([this] {
+    EXPECT_TRUE(FileField().ends_with("OLD.ANS*")) << FileField();
+    EXPECT_TRUE(DrawingChanged());
+  });
+  con().Key(Undo).Do([this] {
+    EXPECT_TRUE(FileField().ends_with("OLD.ANS")) << "back as old.ans was loaded: " << FileField();
+    EXPECT_FALSE(DrawingChanged());
+  });
+  con().Key(Redo).Key(Key::Alt('w'));  // the changed old drawing, saved to its own file
+  con().Do([this] {
+    EXPECT_EQ(dir.Read("new.ans"), "NEW FILE") << "the loaded file is untouched";
+    EXPECT_TRUE(dir.Read("old.ans").starts_with("OLD")) << dir.Read("old.ans");
+    EXPECT_NE(dir.Read("old.ans").find('!'), std::string::npos);
+    EXPECT_FALSE(DrawingChanged());
+  });
+  con().Key(Redo).Do([this] {
+    EXPECT_TRUE(FileField().ends_with("NEW.ANS")) << FileField();
+    EXPECT_FALSE(DrawingChanged()) << "as new.ans was loaded";
+  });
+  con().Key(Undo).Do([this] {
+    EXPECT_TRUE(FileField().ends_with("OLD.ANS")) << "saved since: no star " << FileField();
+    EXPECT_FALSE(DrawingChanged());
+  });
+  Run();
 }
 
 TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {

@@ -246,10 +246,6 @@ TEST_F(LoadTest, NothingHappensWithoutALoadableChoice) {
   };
   const Case cases[] = {
       {"Esc in the field", [](HeadlessConsole& c) { c.Type("x").Key(Key::Esc); }},
-      {"a missing file",
-       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/none.ans").Key(Key::Enter); }},
-      {"a directory",
-       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/sub.ans").Key(Key::Enter); }},
       {"an empty field",
        [](HeadlessConsole& c) { EmptyField(c).Type("   ").Key(Key::Enter); }},
       {"the picker left with Esc",
@@ -264,6 +260,40 @@ TEST_F(LoadTest, NothingHappensWithoutALoadableChoice) {
     EXPECT_EQ(DrawingCells(), before) << "the drawing is untouched";
     EXPECT_EQ(State->ScreenFileName.View(), "KEEP.ANS");
     EXPECT_EQ(con().bells(), 0) << "no feedback";
+  }
+}
+
+// Alt-L with a name that cannot be loaded says why: three bells and the notice, the drawing and
+// the current name as they were.
+TEST_F(LoadTest, AltLWithANameThatCannotBeLoadedSaysWhy) {
+  dir.MakeDir("sub.ans");
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo.ans").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string typed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a missing file", dir.path() + "/none.ans", "no such file"},
+      {"a directory", dir.path() + "/sub.ans", "it is a directory"},
+      {"a FIFO", dir.path() + "/fifo.ans", "it is a device or a pipe, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    AltL("KEEP.ANS");
+    EmptyField(con()).Type(c.typed).Key(Key::Enter);
+    std::string notice;
+    con().Do([&] {
+      for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 11, 69) + "\n";
+    });
+    con().Key('q');
+    Run();
+    EXPECT_EQ(con().bells(), 3);
+    EXPECT_NE(notice.find("[ Not Loaded ]"), std::string::npos) << notice;
+    EXPECT_NE(Squeezed(notice).find(Squeezed(c.why)), std::string::npos) << notice;
+    EXPECT_EQ(DrawingCells(), before) << "the drawing is untouched";
+    EXPECT_EQ(State->ScreenFileName.View(), "KEEP.ANS");
   }
 }
 
@@ -380,15 +410,27 @@ TEST_F(LoadTest, TheCommandLineLoadsAFileAPickedFileOrNothing) {
       {"a pattern, a file picked", dir.path() + "/*.a*", [](HeadlessConsole& c) { c.Key(Key::Enter); },
        Dos("OTHER.AVT"), "other", 0},
       {"a pattern, the picker left", dir.path() + "/*.a*", [](HeadlessConsole& c) { c.Key(Key::Esc); }, "", "", 0},
-      {"a directory", dir.path() + "/art", nullptr, Dos("ART"), "", 0},
+      {"a directory", dir.path() + "/art", nullptr, Dos("ART"), "", 3},
       {"a missing file", dir.path() + "/none.ans", nullptr, Dos("NONE.ANS"), "", 0},
       {"a device", "/dev/null", nullptr, "/DEV/NULL", "", 3},
+      {"a FIFO", dir.path() + "/fifo.ans", nullptr, Dos("FIFO.ANS"), "", 3},
   };
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo.ans").c_str(), 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
     if (c.keys) c.keys(con());
+    std::string notice;
+    if (c.bells) {
+      con().Do([&] {
+        for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y) + "\n";
+      });
+      con().Key('q');
+    }
     EXPECT_EQ(Run({c.arg}), -1);
+    if (c.bells) {
+      EXPECT_NE(notice.find("Cannot load"), std::string::npos) << "the start says why: " << notice;
+    }
     EXPECT_EQ(State->ScreenFileName.View(), c.screenFileName);
     EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), c.row1);
     EXPECT_EQ(con().bells(), c.bells);
