@@ -107,7 +107,7 @@ std::string WhyNotLoadable(std::string_view name) {
 // was.
 void RefuseLoad(std::string_view name, std::string_view why) {
   CursorWrite("\a\a\a");
-  State->Hooks.showNotice("Cannot load " + std::string(name) + ": " + std::string(why), NotLoadedHeader);
+  State->Hooks.showNotice("Cannot load " + EscapeControls(name) + ": " + std::string(why), NotLoadedHeader);
   ShowPointerIfMouse();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/pc/arena.h"
 #include "platform/base/cp437.h"
 #include "platform/base/process_signals.h"
+#include "platform/base/text.h"
 #include "platform/terminal/terminal_console.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr const char* Usage =
 
 // A usage error: its message and where the help is, exit code 2.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "velmor: %s\nTry 'velmor --help'.\n", message.c_str());
+  std::fprintf(stderr, "velmor: %s\nTry 'velmor --help'.\n", EscapeControls(message, TextBytes::Utf8).c_str());
   return 2;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
+#include "platform/base/text.h"
 #include "platform/base/process_signals.h"
 #include "platform/dos/child_process.h"
 #include "platform/dos/dos_path.h"
@@ -182,7 +183,7 @@ void StartRecovery() {
       break;
     }
     if (read && why.empty()) why = "it is another directory's or file's";
-    ShowNotice("The drawing kept in " + keeping.store->Path() + " is " + (read ? why : "unreadable") +
+    ShowNotice("The drawing kept in " + EscapeControls(keeping.store->Path()) + " is " + (read ? why : "unreadable") +
                    ": it was not recovered and is left where it is.",
                RefusedHeader);
     slot = keeping.store->Slot();

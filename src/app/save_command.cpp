@@ -5,6 +5,7 @@
 
 #include "editor/edited_drawing.h"
 #include "editor/state.h"
+#include "platform/base/text.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_helpers.h"
@@ -52,7 +53,7 @@ bool WriteTargets(const std::vector<SaveTarget>& targets, const Rect& area, Save
     HidePointer();
     const FileWriteResult result = SaveFileBytes(target.file, written.bytes);
     ShowPointerIfMouse();
-    if (!result.Ok()) problems += "Cannot write " + target.file + ": " + DosErrorText(result.error) + "\n";
+    if (!result.Ok()) problems += "Cannot write " + EscapeControls(target.file) + ": " + DosErrorText(result.error) + "\n";
   }
   if (problems.empty()) return true;
   problems.pop_back();

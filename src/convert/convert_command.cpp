@@ -6,6 +6,7 @@
 
 #include "convert/converter.h"
 #include "platform/base/process_signals.h"
+#include "platform/base/text.h"
 #include "platform/terminal/standard_streams.h"
 #include "screenfile/screen_file.h"
 
@@ -44,7 +45,7 @@ class ProgressLine {
 
 // A usage error: its message and where the help is, exit code 2.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "velmor convert: %s\nTry 'velmor convert --help'.\n", message.c_str());
+  std::fprintf(stderr, "velmor convert: %s\nTry 'velmor convert --help'.\n", EscapeControls(message, TextBytes::Utf8).c_str());
   return 2;
 }
 
@@ -72,7 +73,8 @@ int RunConvertCommand(const std::vector<std::string>& args, const char* version)
   report.failed = [&progress, &failures](const std::string& input, const std::string& why) {
     progress.Wipe();
     ++failures;
-    std::fprintf(stderr, "velmor: %s: %s\n", input.c_str(), why.c_str());
+    std::fprintf(stderr, "velmor: %s: %s\n", EscapeControls(input, TextBytes::Utf8).c_str(),
+                 EscapeControls(why, TextBytes::Utf8).c_str());
   };
   const ConvertPlan& plan = std::get<ConvertPlan>(planned);
   const bool showProgress = plan.jobs.size() > 1 && StandardErrorIsTerminal();

@@ -118,7 +118,7 @@ void ShowDrawMode() {
 
 void ShowFileName() {
   const EditedDrawing& e = *State->Edited;
-  std::string name = e.file.substr(e.file.find_last_of('/') + 1);
+  std::string name = EscapeControls(e.file.substr(e.file.find_last_of('/') + 1));
   const std::string mark = DrawingChanged() ? "*" : "";
   name = name.substr(0, FileNameWidth - mark.size()) + mark;
   BeginStatusField(true);

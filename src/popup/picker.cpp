@@ -124,7 +124,7 @@ class DirEntries {
 // The header text for the directory and mask: in capitals, shortened to 28 characters, a blank
 // each side.
 std::string HeaderText(const std::string& dir, const std::string& mask) {
-  std::string path = UpperCase(dir + mask);
+  std::string path = EscapeControls(UpperCase(dir + mask));
   if (path.size() > HeaderMax) path = path.substr(0, HeaderHead) + "..." + path.substr(path.size() - HeaderTail);
   return " " + path + " ";
 }
@@ -142,7 +142,8 @@ bool HasCaseTwin(const DirEntries& entries, std::uint16_t item) {
 // in case show as they are spelled, so that the two can be told apart.
 std::string EntryText(const DirEntries& entries, std::uint16_t item) {
   std::string suffix = entries.IsDirectory(item) ? std::string(1, DirSeparator) : std::string();
-  std::string shown = HasCaseTwin(entries, item) ? std::string(entries.Name(item)) : LowerCase(entries.Name(item));
+  std::string shown =
+      EscapeControls(HasCaseTwin(entries, item) ? std::string(entries.Name(item)) : LowerCase(entries.Name(item)));
   return " " + shown.substr(0, NameRoom - suffix.size()) + suffix;
 }
 

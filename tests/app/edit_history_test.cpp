@@ -279,6 +279,12 @@ TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
   EXPECT_EQ(ScreenText(1, 46, 51), std::string(6, ' ')) << "the line-drawing indicator's columns stay apart";
 }
 
+// The title shows a file name's control characters escaped.
+TEST_F(EditHistoryTest, TheTitleShowsANamesControlCharactersEscaped) {
+  Run({dir.path() + "/\x1b[2J\a.1"});
+  EXPECT_EQ(FileField(), "\\033[2J\\007.1");
+}
+
 TEST_F(EditHistoryTest, ExitAsksWithNoFirstOnlyWhileTheDrawingHasChanges) {
   struct Case {
     const char* name;

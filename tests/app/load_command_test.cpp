@@ -263,6 +263,20 @@ TEST_F(LoadTest, NothingHappensWithoutALoadableChoice) {
   }
 }
 
+// The notice shows a name's control characters escaped, never as the characters themselves.
+TEST_F(LoadTest, TheNoticeShowsANamesControlCharactersEscaped) {
+  std::string notice;
+  con().Do([this] { LoadScreen(dir.path() + "/m\x1b]0;P\a\x1b[2J.ans"); });
+  con().Do([&] {
+    for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 11, 69) + "\n";
+  });
+  con().Key('q');
+  Run();
+  EXPECT_NE(Squeezed(notice).find(Squeezed("m\\033]0;P\\007\\033[2J.ans: no such file")), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\x1b'), std::string::npos);
+  EXPECT_EQ(notice.find('\a'), std::string::npos);
+}
+
 // Alt-L with a name that cannot be loaded says why: three bells and the notice, the drawing and
 // the current name as they were.
 TEST_F(LoadTest, AltLWithANameThatCannotBeLoadedSaysWhy) {

@@ -487,6 +487,25 @@ TEST_F(SaveTest, AFailedSaveSaysWhichFileAndWhyAndAKeyClosesIt) {
   }
 }
 
+// A name holding control characters (from the command line) shows them escaped in the notice.
+TEST_F(SaveTest, AFailedSaveShowsANamesControlCharactersEscaped) {
+  std::string notice;
+  AltS(dir.path() + "/nodir/\x1b[2m\a.ans").Key(Key::Enter);
+  MarkAndAct(con(), None);
+  con().Do([&] {
+    for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 10, 70);
+  });
+  con().Key('q');
+  Run();
+  std::string squeezed;
+  for (char ch : notice)
+    if (ch != ' ' && ch != '\xBA') squeezed += ch;
+  EXPECT_NE(squeezed.find("\\033[2"), std::string::npos) << notice;
+  EXPECT_NE(squeezed.find("\\007."), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\x1b'), std::string::npos);
+  EXPECT_EQ(notice.find('\a'), std::string::npos);
+}
+
 TEST_F(SaveTest, NamesThatCannotBeCreatedRingAndWriteNothing) {
   dir.Write("regular", "keep");
   dir.Write("pic1.ans", "keep");

@@ -143,6 +143,32 @@ TEST(CommandLineTest, TheVersionIsTheProjectsEverywhere) {
   EXPECT_NE(ReadHostFile(VELMOR_MANUAL_PAGE).find("\"velmor " VELMOR_VERSION "\""), std::string::npos);
 }
 
+// A name or value that holds control characters reaches standard error escaped, so it cannot set
+// the window's title, clear the screen or fake lines: in a failure's line and in usage errors.
+TEST(CommandLineTest, NamesAndValuesReachStandardErrorEscaped) {
+  TempDir dir;
+  dir.MakeDir("out");
+  const std::string evil = "m\x1b]0;PWNED\a\x1b[2J\nvelmor: fake.ans";
+  const std::string shown = "m\\033]0;PWNED\\007\\033[2J\\nvelmor: fake.ans";
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;  // how the first line starts
+  };
+  const Case cases[] = {
+      {{"convert", evil + ".ans", "-o", "out", "--to", "avt"}, "velmor: " + shown + ".ans: no such file"},
+      {{"convert", "a.ans", "-o", "x.ans", "--to", evil}, "velmor convert: unknown format '" + shown + "' for --to ("},
+      {{"-" + evil}, "velmor: unknown option -" + shown},
+      {{"convert", "a.ans", "-o", "out", "--to", "\xc2\x9b" "2J"}, "velmor convert: unknown format '\\302\\2332J' for --to ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    const Ran ran = RunVelmor(c.args, dir.path());
+    EXPECT_TRUE(ran.err.starts_with(c.firstLine)) << ran.err;
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(ran.err.find('\a'), std::string::npos);
+  }
+}
+
 // A batch with a missing, an unreadable and a good file: code 1, one line for each bad file on
 // standard error in the order given, the good file written and nothing else.
 TEST(CommandLineTest, ABatchWithBadFilesConvertsTheGoodOnesAndNamesTheRest) {

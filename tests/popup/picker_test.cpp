@@ -359,6 +359,19 @@ TEST_F(PickerTest, FindingScreenFilesShowsWhileTheFirstDirectoryIsRead) {
   EXPECT_EQ(Chars(12, 10, 70).find("Finding"), std::string::npos) << "the message is gone afterwards";
 }
 
+// A name holding the code points that stand for control characters (← for ESC, • for BEL) is
+// listed with them escaped, and picked as it is.
+TEST_F(PickerTest, ControlCharactersInNamesAreListedEscaped) {
+  Files({"\xe2\x86\x90\xe2\x80\xa2.ans", "plain.ans"});
+  std::vector<std::string> shown;
+  std::string chosen = Pick(dir.path() + "/*.ans", [&](HeadlessConsole& c) {
+    c.Do([&] { shown = ShownEntries(); });
+    c.Key(Key::Home).Key(Key::Enter);
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"\\033\\007.ans", "../", "plain.ans"}));
+  EXPECT_EQ(chosen.substr(chosen.size() - 7), "/\x1b\a.ANS");
+}
+
 TEST_F(PickerTest, MixedCaseNamesOnDiskShowInLowerCaseAndComeBackInCapitals) {
   Files({"Title.ANS", "MIXED.ans", "lower.Ans"});
   dir.MakeDir("SubDir");
