@@ -23,6 +23,7 @@
 #include "popup/prompts.h"
 #include "platform/dos/file_helpers.h"
 #include "app/load_command.h"
+#include "app/unshown_keys.h"
 #include "screenfile/screen_primitives.h"
 
 namespace {
@@ -95,11 +96,13 @@ void Startup(const std::vector<std::string>& args) {
 
 void EditorLoop() {
   bool exitFlag = false;
+  std::size_t unshown = 0;  // characters without a CP437 form since the last notice
   do {
     ShowPosition();
     SelectEditWindow();
     CommandCode code = State->EditorCommands.GetCommand(State->LastKey);
     Dispatch(code, exitFlag, State->LastKey);
+    if (!exitFlag) NoteUnshownKeys(unshown);
     SelectEditWindow();
   } while (!exitFlag);
 }

@@ -11,6 +11,7 @@ struct ConsoleEvent {
   KeyWord key = 0;   // the key word; for MouseButton one of Key::MouseLeft/Right/Both/WheelUp/WheelDown
   int x = 0, y = 0;  // 1-based screen cell of the pointer, for mouse events
   bool pasted = false;  // a key typed by a paste rather than at the keyboard
+  bool unshown = false;  // a character code page 437 cannot show, typed as '?'
 };
 
 class Console {

@@ -5,6 +5,7 @@
 
 namespace {
 bool lastPasted = false;
+bool lastUnshown = false;
 unsigned idleQuietMs = 0;
 bool (*idleWanted)() = nullptr;
 void (*idleWork)() = nullptr;
@@ -25,6 +26,7 @@ KeyWord ReadKeyWord(bool mouseButtons) {
     }
     ConsoleEvent e = Con().ReadEvent();
     lastPasted = e.pasted;
+    lastUnshown = e.unshown;
     if (e.kind == ConsoleEvent::KeyPress) return e.key;
     MovePointer(e.x, e.y);
     if (e.kind == ConsoleEvent::MouseButton && mouseButtons) return e.key;
@@ -32,5 +34,7 @@ KeyWord ReadKeyWord(bool mouseButtons) {
 }
 
 bool LastKeyPasted() { return lastPasted; }
+
+bool LastKeyUnshown() { return lastUnshown; }
 
 bool KeyPressed() { return Con().EventPending(); }

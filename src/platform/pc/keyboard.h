@@ -12,5 +12,7 @@ void SetIdleWork(unsigned quietMs, bool (*wanted)(), void (*work)());
 
 // True when the key ReadKeyWord gave last was typed by a paste (a terminal's bracketed paste).
 bool LastKeyPasted();
+// True when the last key stands for a character code page 437 has no form for (typed as '?').
+bool LastKeyUnshown();
 // True when a key or mouse event is waiting.
 bool KeyPressed();
