@@ -46,9 +46,9 @@ void SetUpEditorCommands() {
 
 void ResolveScreenFileName(const std::vector<std::string>& args) {
   if (args.empty()) State->ScreenFileName.Assign(AddBackslash(CurrentDirectory()) + "*.A*");
-  // Expanded and in capitals; a name with a twin that differs only in case keeps the spelling
-  // that finds the file typed.
-  else State->ScreenFileName.Assign(NameInCapitals(FullPath(args[0])));
+  // Expanded, and spelled as typed: an existing file is found without regard to case, the exact
+  // spelling winning over a twin that differs only in case; a new file gets the name as typed.
+  else State->ScreenFileName.Assign(FullPath(args[0]));
 }
 
 namespace {

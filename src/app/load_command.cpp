@@ -132,7 +132,7 @@ void EndLoads() {
 void LoadCommand() {
   if (DrawingChanged() && State->Hooks.askYesNo(LoadUnsavedHeader, false) != 1) return;
   std::string text = DefaultLoadPattern();
-  if (!State->Hooks.askFileName("FileName: ", true, true, 55, text)) return;
+  if (!State->Hooks.askFileName("FileName: ", false, true, 55, text)) return;
   if (IsWildcard(text)) text = State->Hooks.pickScreenFile(text);
   if (text.empty()) return;
   if (const std::string why = WhyNotLoadable(text); !why.empty()) return RefuseLoad(text, why);

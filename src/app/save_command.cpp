@@ -34,7 +34,7 @@ bool MayWrite(const std::vector<SaveTarget>& targets) {
 bool AskSaveName(std::string& name) {
   PathParts current = FSplit(State->ScreenFileName.View());
   name = current.dir + current.base;
-  return State->Hooks.askFileName("FileName: ", true, true, FileNameLength, name);
+  return State->Hooks.askFileName("FileName: ", false, true, FileNameLength, name);
 }
 
 // Writes every target from the area of the drawing, with the drawing's record if it has one; true
@@ -91,7 +91,7 @@ void QuickSave() {
   const std::string file = State->Edited->file;
   std::vector<SaveTarget> targets;
   if (!file.empty()) {
-    targets.push_back({file, &FormatForExtension(FSplit(file).ext)});
+    targets.push_back({file, &FormatForName(file)});
   } else {
     std::string name;
     if (!AskSaveName(name)) return;

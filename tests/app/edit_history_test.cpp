@@ -175,7 +175,7 @@ TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
   con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
   con().Do([this] {
-    EXPECT_EQ(FileField().substr(FileField().size() - 7), "PIC.ANS") << FileField();
+    EXPECT_EQ(FileField().substr(FileField().size() - 7), "pic.ans") << FileField();
     EXPECT_FALSE(DrawingChanged());
   });
   con().Type("!").Key(Key::Alt('w'));  // the cursor is where the file left it
@@ -233,15 +233,15 @@ TEST_F(EditHistoryTest, UndoAcrossALoadGivesBackTheFileAndItsSavedState) {
   for (int i = 0; i < 40; ++i) con().Key(Key::Backspace);
   con().Type(dir.path() + "/new.ans").Key(Key::Enter);
   con().Do([this] {
-    EXPECT_TRUE(FileField().ends_with("NEW.ANS")) << FileField();
+    EXPECT_TRUE(FileField().ends_with("new.ans")) << FileField();
     EXPECT_FALSE(DrawingChanged());
   });
   con().Key(Undo).Do([this] {
-    EXPECT_TRUE(FileField().ends_with("OLD.ANS*")) << FileField();
+    EXPECT_TRUE(FileField().ends_with("old.ans*")) << FileField();
     EXPECT_TRUE(DrawingChanged());
   });
   con().Key(Undo).Do([this] {
-    EXPECT_TRUE(FileField().ends_with("OLD.ANS")) << "back as old.ans was loaded: " << FileField();
+    EXPECT_TRUE(FileField().ends_with("old.ans")) << "back as old.ans was loaded: " << FileField();
     EXPECT_FALSE(DrawingChanged());
   });
   con().Key(Redo).Key(Key::Alt('w'));  // the changed old drawing, saved to its own file
@@ -252,30 +252,30 @@ TEST_F(EditHistoryTest, UndoAcrossALoadGivesBackTheFileAndItsSavedState) {
     EXPECT_FALSE(DrawingChanged());
   });
   con().Key(Redo).Do([this] {
-    EXPECT_TRUE(FileField().ends_with("NEW.ANS")) << FileField();
+    EXPECT_TRUE(FileField().ends_with("new.ans")) << FileField();
     EXPECT_FALSE(DrawingChanged()) << "as new.ans was loaded";
   });
   con().Key(Undo).Do([this] {
-    EXPECT_TRUE(FileField().ends_with("OLD.ANS")) << "saved since: no star " << FileField();
+    EXPECT_TRUE(FileField().ends_with("old.ans")) << "saved since: no star " << FileField();
     EXPECT_FALSE(DrawingChanged());
   });
   Run();
 }
 
 TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
-  con().Do([] { EXPECT_EQ(FileField(), "NONE.ANS"); });
+  con().Do([] { EXPECT_EQ(FileField(), "none.ans"); });
   con().Type("a").Do([] {
-    EXPECT_EQ(FileField(), "NONE.ANS*");
+    EXPECT_EQ(FileField(), "none.ans*");
     EXPECT_TRUE(DrawingChanged());
   });
-  con().Key(Undo).Do([] { EXPECT_EQ(FileField(), "NONE.ANS") << "back as it was: no star"; });
-  con().Key(Key::Right).Do([] { EXPECT_EQ(FileField(), "NONE.ANS") << "moving changes nothing"; });
+  con().Key(Undo).Do([] { EXPECT_EQ(FileField(), "none.ans") << "back as it was: no star"; });
+  con().Key(Key::Right).Do([] { EXPECT_EQ(FileField(), "none.ans") << "moving changes nothing"; });
   Run();
   // A name longer than the field is cut to make room for the star.
   UseConsole(true, true);
   con().Type("b");
   Run({dir.path() + "/a-very-long-screen-file-name-indeed.ans"});
-  EXPECT_EQ(ScreenText(1, 17, 44), "A-VERY-LONG-SCREEN-FILE-NAM*");
+  EXPECT_EQ(ScreenText(1, 17, 44), "a-very-long-screen-file-nam*");
   EXPECT_EQ(ScreenText(1, 46, 51), std::string(6, ' ')) << "the line-drawing indicator's columns stay apart";
 }
 
@@ -321,9 +321,9 @@ TEST_F(EditHistoryTest, QuickSaveWritesTheWholeDrawingToItsFile) {
     EXPECT_EQ(DrawingExtent(*State->Drawing), (Rect{1, 1, DrawingCols, 28}));
     want = WriteAnsi(*State->Drawing, DrawingExtent(*State->Drawing), SaveAction::None).bytes;
   });
-  con().Key(Key::Alt('w')).Do([] { EXPECT_EQ(FileField(), "TALL.ANS") << "saved: no star"; });
+  con().Key(Key::Alt('w')).Do([] { EXPECT_EQ(FileField(), "tall.ans") << "saved: no star"; });
   Run({file});
-  EXPECT_EQ(dir.Read("TALL.ANS"), want);
+  EXPECT_EQ(dir.Read("tall.ans"), want);
   EXPECT_FALSE(DrawingChanged());
 }
 
@@ -335,9 +335,9 @@ TEST_F(EditHistoryTest, QuickSaveWithoutAFileAsksForOneAndMakesItTheDrawings) {
   con().Type("hello").Key(Key::Alt('w'));
   con().Type(dir.path() + "/named.avt").Key(Key::Enter);
   Run();
-  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*State->Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None).bytes);
-  EXPECT_EQ(State->Edited->file, UpperCase(dir.path()) + "/NAMED.AVT");
-  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NAMED.AVT");
+  EXPECT_EQ(dir.Read("named.avt"), WriteAvatar(*State->Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None).bytes);
+  EXPECT_EQ(State->Edited->file, dir.path() + "/named.avt");
+  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "named.avt");
 }
 
 TEST_F(EditHistoryTest, SavingPartOfTheDrawingLeavesItChanged) {
@@ -350,7 +350,7 @@ TEST_F(EditHistoryTest, SavingPartOfTheDrawingLeavesItChanged) {
   con().Type(name).Key(Key::Enter);
   con().Keys({Key::Home, Key::Enter, Key::Right, Key::Enter, Key::Enter});  // the area (1,1)-(2,1), action None
   Run();
-  EXPECT_EQ(dir.Read("PART.ASC"), "ab\r\n");
+  EXPECT_EQ(dir.Read("part.asc"), "ab\r\n");
   EXPECT_TRUE(DrawingChanged()) << "row 3 was not saved";
 }
 

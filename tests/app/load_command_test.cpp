@@ -87,7 +87,7 @@ std::uint8_t ColorSampleAttr() { return OtherAttr(2, 14, 18, Video.At(14, 2).att
 class LoadTest : public EditorFixture {
  protected:
   // The program's name of a file in the test directory (the field types letters as capitals).
-  std::string Dos(const std::string& name) const { return UpperCase(dir.path() + "/" + name); }
+  std::string Dos(const std::string& name) const { return dir.path() + "/" + name; }
   // Fills the drawing, puts the cursor at (40, 12), then Alt-L with an empty current name: the
   // field starts with "*.A??", which five Backspaces take away.
   HeadlessConsole& AltL(const std::string& screenFileName = "") {
@@ -125,7 +125,7 @@ TEST_F(LoadTest, AltLLoadsTheFileAtTheTopLeft) {
   EXPECT_EQ(EditCell(1, 2), (Cell{'X', 0x04}));
   EXPECT_EQ(EditCell(40, 12), (Cell{' ', AnsiStartAttr}));
   EXPECT_EQ(EditCell(80, 23), (Cell{' ', AnsiStartAttr}));
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("SMALL.ANS"));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("small.ans"));
   EXPECT_EQ(CurrentAttr(), 0x04) << "the colour the file ended with is the drawing colour";
   EXPECT_EQ(ColorSampleAttr(), 0x04);
   EXPECT_EQ(ScreenText(2, 3, 11), "(  2,  2)") << "the position field follows the cursor";
@@ -213,7 +213,7 @@ TEST_F(LoadTest, TheFieldStartsWithTheDirectoryAndThePickerOffersTheAFiles) {
   Run();
   EXPECT_EQ(field, "FileName: " + Dos("*.A??"));
   EXPECT_EQ(entries, (std::vector<std::string>{"../", "one.ans", "three.avt", "two.asc", ""}));
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("THREE.AVT"));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("three.avt"));
   EXPECT_EQ(EditCell(1, 1), (Cell{'3', BlankAttr}));
 }
 
@@ -224,7 +224,7 @@ TEST_F(LoadTest, InADeepDirectoryThePatternAndThePickedNameStayWhole) {
   con().Key(Key::Enter);  // the pattern as offered: the picker on the deep directory
   con().Key(Key::Enter);  // its first file
   Run();
-  EXPECT_EQ(State->ScreenFileName.View(), Dos(UpperCase(deep) + "ONE.ANS"));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos(UpperCase(deep) + "one.ans")) << "the file as spelled on disk";
   EXPECT_EQ(EditCell(1, 1), (Cell{'1', 0x07})) << "an ANSI file starts in light grey";
 }
 
@@ -420,14 +420,14 @@ TEST_F(LoadTest, TheCommandLineLoadsAFileAPickedFileOrNothing) {
     int bells;
   };
   const Case cases[] = {
-      {"a file", dir.path() + "/pic.ans", nullptr, Dos("PIC.ANS"), "Hi", 0},
+      {"a file", dir.path() + "/pic.ans", nullptr, Dos("pic.ans"), "Hi", 0},
       {"a pattern, a file picked", dir.path() + "/*.a*", [](HeadlessConsole& c) { c.Key(Key::Enter); },
-       Dos("OTHER.AVT"), "other", 0},
+       Dos("other.avt"), "other", 0},
       {"a pattern, the picker left", dir.path() + "/*.a*", [](HeadlessConsole& c) { c.Key(Key::Esc); }, "", "", 0},
-      {"a directory", dir.path() + "/art", nullptr, Dos("ART"), "", 3},
-      {"a missing file", dir.path() + "/none.ans", nullptr, Dos("NONE.ANS"), "", 0},
-      {"a device", "/dev/null", nullptr, "/DEV/NULL", "", 3},
-      {"a FIFO", dir.path() + "/fifo.ans", nullptr, Dos("FIFO.ANS"), "", 3},
+      {"a directory", dir.path() + "/art", nullptr, Dos("art"), "", 3},
+      {"a missing file", dir.path() + "/none.ans", nullptr, Dos("none.ans"), "", 0},
+      {"a device", "/dev/null", nullptr, "/dev/null", "", 3},
+      {"a FIFO", dir.path() + "/fifo.ans", nullptr, Dos("fifo.ans"), "", 3},
   };
   ASSERT_EQ(mkfifo((dir.path() + "/fifo.ans").c_str(), 0600), 0);
   for (const Case& c : cases) {
@@ -457,7 +457,7 @@ TEST_F(LoadTest, ARelativeNameWithDotDotIsResolvedBeforeTheLoad) {
   dir.MakeDir("work");
   InDirectory here(dir.File("work"));
   EXPECT_EQ(Run({"../pic.ans"}), -1);
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("PIC.ANS"));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("pic.ans"));
   EXPECT_EQ(EditCell(1, 1), (Cell{'H', 0x1E}));
 }
 
@@ -467,11 +467,11 @@ TEST_F(LoadTest, AFileLockedByAnotherProgramGivesTheOpenMessage) {
   ASSERT_TRUE(holder.holding());
   LoadTyped(dir.path() + "/locked.ans");
   Run();
-  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), AnsiStartAttr, AnsiStartAttr);
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("locked.ans"), AnsiStartAttr, AnsiStartAttr);
   EXPECT_EQ(CursorCol(), 1) << "the message is a line: CR LF after it";
   EXPECT_EQ(CursorRow(), 2);
   EXPECT_EQ(CurrentAttr(), AnsiStartAttr);
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("LOCKED.ANS"));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("locked.ans"));
   EXPECT_EQ(con().bells(), 0);
 }
 
@@ -480,7 +480,7 @@ TEST_F(LoadTest, ALockedFileNamedOnTheCommandLineGivesTheOpenMessage) {
   LockHolder holder(dir.File("locked.ans"), LOCK_EX);
   ASSERT_TRUE(holder.holding());
   EXPECT_EQ(Run({dir.path() + "/locked.ans"}), -1);
-  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), AnsiStartAttr, AnsiStartAttr);
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("locked.ans"), AnsiStartAttr, AnsiStartAttr);
   EXPECT_EQ(ColorSampleAttr(), AnsiStartAttr);
 }
 
@@ -616,7 +616,7 @@ TEST_F(LoadTest, AFileLeftInsideASequenceDoesNotSpoilTheNextLoad) {
   LoadTyped(dir.path() + "/cut.ans");
   LoadTyped(dir.path() + "/next.ans");
   Run();
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("NEXT.ANS"));
+  EXPECT_EQ(State->ScreenFileName.View(), Dos("next.ans"));
   ExpectOnlyText(1, 1, "B", AnsiStartAttr, AnsiStartAttr);
 }
 

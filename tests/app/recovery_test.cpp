@@ -227,7 +227,7 @@ TEST_F(RecoveryTest, AQuietSpellWritesTheDrawingAndTheNextStartOffersItBack) {
   EXPECT_EQ(State->View->CursorY(), 2);
   EXPECT_EQ(State->View->CursorX(), 8);
   EXPECT_TRUE(DrawingChanged()) << "the recovered drawing is not saved";
-  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NONE.ANS*");
+  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "none.ans*");
 }
 
 // A record given with Alt-T and the iCE mode alone are changes the snapshot keeps.
