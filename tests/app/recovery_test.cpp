@@ -181,6 +181,36 @@ TEST_F(RecoveryStoreTest, ADirectoryThatIsALinkNotOursOrOpenToOthersIsNotUsed) {
   }
 }
 
+// The directory is checked once and held open: swapped for a link to another directory after the
+// start, it never receives a snapshot, from a write or from the signal path; the files stay in
+// the directory that was checked.
+TEST_F(RecoveryStoreTest, ADirectorySwappedForALinkAfterTheStartIsNeverWrittenThrough) {
+  std::string why;
+  auto store = RecoveryStore::Open(Dir(), "key", 0, why);
+  ASSERT_TRUE(store) << why;
+  const std::string checked = Dir() + ".checked", elsewhere = tmp.path() + "/elsewhere";
+  fs::rename(Dir(), checked);
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, Dir());
+  ASSERT_TRUE(store->Write("written"));
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing through the link";
+  EXPECT_TRUE(fs::exists(checked + "/key-0.snap"));
+  EXPECT_TRUE(store->Exists());
+  std::string bytes;
+  ASSERT_TRUE(store->Read(bytes));
+  EXPECT_EQ(bytes, "written");
+  const std::string_view pieces[] = {"from the ", "signal path"};
+  store->WriteFromSignal(pieces);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  ASSERT_TRUE(store->Read(bytes));
+  EXPECT_EQ(bytes, "from the signal path");
+  store->Remove();
+  EXPECT_FALSE(fs::exists(checked + "/key-0.snap"));
+  store.reset();
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_TRUE(fs::is_empty(checked)) << "its lock and signal files go too";
+}
+
 TEST_F(RecoveryStoreTest, TheSignalPathWritesThePiecesAsTheSnapshot) {
   std::string why;
   auto store = RecoveryStore::Open(Dir(), "key", 0, why);
