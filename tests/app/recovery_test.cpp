@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -258,6 +259,35 @@ TEST_F(RecoveryTest, AQuietSpellWritesTheDrawingAndTheNextStartOffersItBack) {
   EXPECT_EQ(State->View->CursorX(), 8);
   EXPECT_TRUE(DrawingChanged()) << "the recovered drawing is not saved";
   EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "none.ans*");
+}
+
+// Two editors' snapshots of one file, in slots 0 (the newer) and 3 (the older), the slots
+// between them empty: the next start offers both, newest first; No removes one, Yes puts the
+// other back, and only the one put back is left, as this editor's.
+TEST_F(RecoveryTest, EverySnapshotOfTheFileIsOfferedNewestFirst) {
+  const std::string aside = StateHome() + "/older.aside";
+  con().Type("older").Idle(2500);
+  Run();
+  ASSERT_EQ(Snapshots().size(), 1u);
+  const std::string slot0 = Snapshots().front();
+  const std::string slot3 = slot0.substr(0, slot0.size() - 7) + "-3.snap";
+  fs::rename(slot0, aside);  // out of the way while the second editor runs
+  UseConsole(true, true);
+  con().Type("newer").Idle(2500);
+  Run();
+  ASSERT_EQ(Snapshots(), std::vector<std::string>{slot0});
+  fs::rename(aside, slot3);
+  fs::last_write_time(slot3, fs::last_write_time(slot0) - std::chrono::minutes(1));
+
+  UseConsole(true, true);
+  std::vector<std::string> offered;
+  con().Do([&] { offered.push_back(ScreenText(9)); }).Type("n");
+  con().Do([&] { offered.push_back(ScreenText(9)); }).Type("y");
+  Run();
+  ASSERT_EQ(offered.size(), 2u);
+  for (const std::string& header : offered) EXPECT_NE(header.find("[ Recover Drawing ]"), std::string::npos) << header;
+  EXPECT_EQ(RowText(1), "older") << "the newer was offered first and refused";
+  EXPECT_EQ(Snapshots(), std::vector<std::string>{slot3}) << "the one put back stays, as this editor's";
 }
 
 // A record given with Alt-T and the iCE mode alone are changes the snapshot keeps.
