@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/load_progress.h"
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
@@ -91,6 +92,8 @@ bool ReadWholeFile(DosFile& file, FileBytes& read) {
 }
 
 constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
+// Written after what was read of a file whose load Esc stopped.
+constexpr std::string_view LoadStoppedNote = "\r\nLoad stopped with Esc: the rest of the file was not read\r\n";
 // The question before a load replaces a drawing changed since it was saved.
 constexpr std::string_view LoadUnsavedHeader = "[ Load: drawing not saved ]";
 
@@ -192,11 +195,14 @@ void LoadScreen(std::string_view name) {
   options.saved = carried.saved;
   options.trailer = file.errors;
   options.started = [&drawing](const TermInterpreter& term) { drawing = &term; };
+  LoadProgress progress;
+  options.proceed = [&progress](std::size_t done, std::size_t total) { return progress.Proceed(done, total); };
+  options.stoppedNote = LoadStoppedNote;
   const ScreenRead read = ReadScreen(file.bytes, name, *State->Drawing, options);
   carried.saved = read.saved;
   *State->Info = read.info;
   // A file read whole is the drawing's file from now on (the one a quick save writes).
-  if (file.errors.empty()) NoteDrawingIsFile(name);
+  if (file.errors.empty() && !read.stopped) NoteDrawingIsFile(name);
   ShowWhereTheFileIs(read.cursorX, read.cursorY);
   State->EditWindow->SetTextAttr(read.attr, read.attr);
   ShowColorSample();

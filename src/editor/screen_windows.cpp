@@ -125,6 +125,17 @@ void ShowFileName() {
   WriteField(FileNameCol, 1, PadRight(name, ' ', FileNameWidth));
 }
 
+void ShowStatusNote(std::string_view note) {
+  constexpr int NoteCol = 36;
+  BeginStatusField(false);
+  if (!note.empty()) {
+    WriteField(NoteCol, 2, PadRight(note, ' ', StatusText.size() - (NoteCol - 1)));
+    return;
+  }
+  WriteField(NoteCol, 2, StatusText.substr(NoteCol - 1));
+  ShowCharSet();
+}
+
 void ShowCharSet() {
   BeginStatusField(false);
   const ShortString& set = State->CharSetTable[State->CurrentSet];

@@ -34,5 +34,8 @@ void ShowCharSet();
 // The current file's name (its last path part, cut to fit) on the title line, with a "*" while
 // the drawing has changes not saved.
 void ShowFileName();
+// A note on the status line in place of the character set (a long load's progress); an empty
+// note puts the character set back.
+void ShowStatusNote(std::string_view note);
 // Makes the editing window current: its cursor and CurrentAttr are in force again.
 void SelectEditWindow();

@@ -301,7 +301,7 @@ struct TermInterpreter::Grammar {
         // longer than the slots hold, the part that fits.
         const int length = std::min(Arg(term, 1) + 1, TermParamSlots - 2);
         const std::string_view pattern(reinterpret_cast<const char*>(t.TermParams + 2), length);
-        for (int i = 0; i < last; ++i) w.WriteText(pattern);
+        for (int i = 0; i < last && (!term.goOn_ || term.goOn_()); ++i) w.WriteText(pattern);
         break;
       }
       case AvatarPending::None:
@@ -666,6 +666,7 @@ std::uint8_t StartAttrOf(TermDialect dialect) { return dialect == TermDialect::A
 TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor saved, TermOptions options)
     : writer_(doc, std::move(hooks.bell), StartAttrOf(options.dialect)),
       music_(hooks.music),
+      goOn_(std::move(hooks.goOn)),
       saved_(saved),
       dialect_(options.dialect),
       startAttr_(StartAttrOf(options.dialect)) {
@@ -709,7 +710,7 @@ void TermInterpreter::RunPattern(std::uint8_t count) {
   const bool nested = runningPattern_;
   const int times = nested ? std::min<int>(count, 1) : count;
   runningPattern_ = true;
-  for (int i = 0; i < times; ++i)
+  for (int i = 0; i < times && (!goOn_ || goOn_()); ++i)
     for (std::size_t k = 0; k < length; ++k) Write(pattern[k]);
   runningPattern_ = nested;
 }

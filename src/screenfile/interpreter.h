@@ -19,6 +19,8 @@
 struct TermHooks {
   std::function<void()> bell;    // rings for BEL; without it nothing rings
   MusicPlayer* music = nullptr;  // plays ANSI music; without one the music is read and dropped
+  // Asked before each run of an Avatar pattern: false stops the runs (a reading being stopped).
+  std::function<bool()> goOn = nullptr;
 };
 
 // How a file is to be read.
@@ -82,6 +84,7 @@ class TermInterpreter {
 
   TermWriter writer_;
   MusicPlayer* music_;
+  std::function<bool()> goOn_;
   TermEmulatorState t_;
   SavedCursor saved_;
   TermDialect dialect_;

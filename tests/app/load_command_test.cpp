@@ -568,6 +568,58 @@ TEST_F(LoadTest, ASixtyRowFileLoadsWholeAndEveryRowScrollsIntoViewAndBack) {
   EXPECT_EQ(State->Drawing->At(1, 37).attr, 0x05) << "row 37 in magenta, ESC[35m";
 }
 
+// A load that takes longer than half a second (each look at the clock 5 ms later) shows
+// its progress on the status line, and Esc stops it: what was read stays, with a line saying so,
+// and the drawing is not that file's. The status line comes back afterwards; a quick load shows
+// nothing. Plain text read in steps, and Avatar pattern runs inside one step, both stop.
+TEST_F(LoadTest, ALongLoadShowsItsProgressAndEscStopsIt) {
+  std::string text;
+  for (int i = 1; i <= 4000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  dir.Write("long.txt", text);
+  std::string runs;
+  for (int i = 0; i < 8; ++i) runs += std::string("\x16\x19\x01\n\xff", 5);  // ^V^Y: 255 line feeds
+  dir.Write("runs.avt", runs + "end");
+  struct Case {
+    const char* file;
+    int wholeRows;  // the rows of the drawing when the load is not stopped
+  };
+  for (const Case& c : {Case{"long.txt", 4000}, Case{"runs.avt", 8 * 255 + 1}}) {
+    SCOPED_TRACE(c.file);
+    UseConsole(true, true);
+    con().WorkTakesTime(5);
+    std::vector<std::string> shown;
+    con().OnPresent([&shown] {
+      if (ScreenText(2).find("Loading: ") != std::string::npos) shown.push_back(ScreenText(2));
+    });
+    LoadTyped(dir.path() + "/" + c.file).Key(Key::Esc);  // waiting from the start: seen once the progress shows
+    std::string statusAfter;
+    con().Do([&] { statusAfter = ScreenText(2); });
+    Run();
+    ASSERT_FALSE(shown.empty()) << "no progress shown";
+    EXPECT_NE(shown.front().find("Esc stops"), std::string::npos) << shown.front();
+    EXPECT_LT(State->Drawing->Rows(), c.wholeRows) << "stopped before the end";
+    EXPECT_GT(State->Drawing->Rows(), 23) << "what was read stays";
+    bool said = false;
+    for (int y = 1; y <= State->Drawing->Rows(); ++y) {
+      std::string row;
+      for (const Cell& cell : State->Drawing->Row(y)) row += static_cast<char>(cell.ch);
+      said = said || row.find("Load stopped with Esc") != std::string::npos;
+    }
+    EXPECT_TRUE(said) << "the drawing says so";
+    EXPECT_EQ(State->Edited->file.find(c.file), std::string::npos) << "not the file's drawing: " << State->Edited->file;
+    EXPECT_EQ(statusAfter.substr(35, 3), "1=" + std::string(1, static_cast<char>(State->CharSetTable[1][0])))
+        << "the status line is back: " << statusAfter;
+    EXPECT_EQ(statusAfter.find("Loading"), std::string::npos);
+  }
+  UseConsole(true, true);
+  bool progress = false;
+  con().OnPresent([&progress] { progress = progress || ScreenText(2).find("Loading: ") != std::string::npos; });
+  LoadTyped(dir.path() + "/long.txt");
+  Run();
+  EXPECT_FALSE(progress) << "a load quicker than half a second shows nothing";
+  EXPECT_EQ(State->Drawing->Rows(), 4000);
+}
+
 TEST_F(LoadTest, AFileBiggerThanOneBlockLoadsWhole) {
   // 1500 characters: the blocks of 512 bytes end inside a row and inside a colour sequence.
   std::string bytes;

@@ -16,3 +16,6 @@ bool LastKeyPasted();
 bool LastKeyUnshown();
 // True when a key or mouse event is waiting.
 bool KeyPressed();
+// True when the next input waiting is Esc, which it takes; mouse moves before it only move the
+// pointer, and any other key or button stays waiting for the next read. Never waits.
+bool TakeEscape();
