@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/editor_context.h"
 #include "editor/screen_windows.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
@@ -13,12 +14,12 @@ constexpr std::uint64_t ShowAfterMs = 500;
 
 }  // namespace
 
-LoadProgress::LoadProgress() : start_(Con().Milliseconds()) {}
+LoadProgress::LoadProgress(EditorContext& ed) : ed_(ed), start_(Con().Milliseconds()) {}
 
 LoadProgress::~LoadProgress() {
   if (shownPercent_ < 0) return;
-  ShowStatusNote("");
-  SelectEditWindow();
+  ShowStatusNote(ed_, "");
+  SelectEditWindow(ed_);
 }
 
 bool LoadProgress::Proceed(std::size_t done, std::size_t total) {
@@ -27,7 +28,7 @@ bool LoadProgress::Proceed(std::size_t done, std::size_t total) {
   const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
   if (percent != shownPercent_) {
     shownPercent_ = percent;
-    ShowStatusNote("Loading: " + std::to_string(percent) + "%   Esc stops, keeping what is read");
+    ShowStatusNote(ed_, "Loading: " + std::to_string(percent) + "%   Esc stops, keeping what is read");
     ShowFrame();
   }
   stopped_ = TakeEscape();

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+struct EditorContext;
+
 class LoadProgress {
  public:
-  LoadProgress();
+  explicit LoadProgress(EditorContext& ed);
   // Puts the status line back if the progress was shown.
   ~LoadProgress();
   LoadProgress(const LoadProgress&) = delete;
@@ -17,6 +19,7 @@ class LoadProgress {
   bool Stopped() const { return stopped_; }
 
  private:
+  EditorContext& ed_;
   std::uint64_t start_;
   int shownPercent_ = -1;  // the percentage on the status line; -1 while none is shown
   bool stopped_ = false;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/pc/keyboard.h"
-#include "popup/prompts.h"
+#include "dialog/prompts.h"
 
 void NoteUnshownKeys(std::size_t& count) {
   if (LastKeyUnshown()) ++count;
