@@ -67,7 +67,19 @@ void AppendWord(std::string& out, std::uint16_t v) {
 
 }  // namespace
 
-SauceSplit SplitSauce(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Where the first ^Z that "SAUCE" or "COMNT" follows stands: what comes after it is a record
+// (whole, cut short or of another version), never screen data. The size when none does.
+std::size_t MarkedRecordStart(std::span<const std::uint8_t> bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == EndOfFileByte && (HasText(bytes, i + 1, RecordId) || HasText(bytes, i + 1, CommentId))) return i;
+  return bytes.size();
+}
+
+// The split of a file's bytes by its valid record alone.
+SauceSplit SplitByRecord(std::span<const std::uint8_t> bytes) {
+
   SauceSplit split{bytes.size(), std::nullopt};
   const bool endsInEof = !bytes.empty() && bytes.back() == EndOfFileByte;
   if (bytes.size() < SauceRecordBytes) {
@@ -91,6 +103,14 @@ SauceSplit SplitSauce(std::span<const std::uint8_t> bytes) {
   }
   split.dataLength = blockAt > 0 && bytes[blockAt - 1] == EndOfFileByte ? blockAt - 1 : blockAt;
   split.record = std::move(record);
+  return split;
+}
+
+}  // namespace
+
+SauceSplit SplitSauce(std::span<const std::uint8_t> bytes) {
+  SauceSplit split = SplitByRecord(bytes);
+  split.dataLength = std::min(split.dataLength, MarkedRecordStart(bytes));
   return split;
 }
 
