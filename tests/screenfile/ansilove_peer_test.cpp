@@ -20,6 +20,7 @@
 
 #include "screenfile/ansilove_peer.h"
 #include "screenfile/screen_file.h"
+#include "screenfile/writers.h"
 #include "support/temp_dir.h"
 #include "support/corpus.h"
 
@@ -200,6 +201,14 @@ TEST_P(AnsilovePeerFile, LooksAsAnsiloveDrawsItOrTheTerminalWins) {
   else if (velmor.read.dialect != TermDialect::Ansi) reasons = {velmor.read.dialect == TermDialect::Avatar ? "avatar" : "not ansi"};
   if (reasons.empty()) {
     EXPECT_EQ(difference, "") << WhereItParts(velmor, file);
+    // Converted to ANSI, the drawing is still what ansilove draws.
+    const WriteResult written = WriteAnsi(velmor.doc, velmor.doc.Bounds(), SaveAction::None);
+    ASSERT_TRUE(written.Ok());
+    const std::string converted = dir.path() + "/converted.ans";
+    std::ofstream(converted, std::ios::binary) << written.bytes;
+    const std::optional<PeerPicture> again = AnsilovePicture(converted, velmor.read.info.iceColors, dir.path());
+    ASSERT_TRUE(again) << "ansilove drew no picture of the converted file";
+    EXPECT_EQ(FirstDifference(velmor.doc, velmor.read.info.iceColors, *font, *again), "") << "the file converted to ANSI";
     return;
   }
   for (const std::string& reason : reasons) {
