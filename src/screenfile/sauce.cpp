@@ -1,6 +1,7 @@
 #include "screenfile/sauce.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -72,8 +73,14 @@ namespace {
 // Where the first ^Z that "SAUCE" or "COMNT" follows stands: what comes after it is a record
 // (whole, cut short or of another version), never screen data. The size when none does.
 std::size_t MarkedRecordStart(std::span<const std::uint8_t> bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (bytes[i] == EndOfFileByte && (HasText(bytes, i + 1, RecordId) || HasText(bytes, i + 1, CommentId))) return i;
+  const std::uint8_t* const start = bytes.data();
+  const std::uint8_t* const end = start + bytes.size();
+  for (const std::uint8_t* p = start; p != end; ++p) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, EndOfFileByte, static_cast<std::size_t>(end - p)));
+    if (!p) break;
+    const std::size_t i = static_cast<std::size_t>(p - start);
+    if (HasText(bytes, i + 1, RecordId) || HasText(bytes, i + 1, CommentId)) return i;
+  }
   return bytes.size();
 }
 

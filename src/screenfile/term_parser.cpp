@@ -78,7 +78,7 @@ struct TermParser::Grammar {
   static void StartCsi(TermParser& parser, std::uint8_t) {
     TermParserState& p = P(parser);
     p.paramCount = 1;
-    std::fill(p.params, p.params + CsiParamSlots, 0);
+    p.params[0] = 0;
     p.leader = 0;
     p.intermediateCount = 0;
   }
@@ -97,14 +97,17 @@ struct TermParser::Grammar {
       p.state = CsiIgnore;
     }
   }
-  // A digit onto the parameter being read, which stops growing at the cap.
+  // A parameter's value with one more digit; it stops growing at the cap.
+  static int WithDigit(int value, std::uint8_t digit) { return std::min(value * 10 + (digit - '0'), CsiParamCap); }
+  // A digit onto the parameter being read.
   static void CollectDigit(TermParser& parser, std::uint8_t b) {
     int& slot = P(parser).params[P(parser).paramCount - 1];
-    slot = std::min(slot * 10 + (b - '0'), CsiParamCap);
+    slot = WithDigit(slot, b);
   }
-  // ";": the next parameter; an eleventh and later ones pile into the tenth.
+  // ";": the next parameter, empty; an eleventh and later ones pile into the tenth.
   static void NextParam(TermParser& parser, std::uint8_t) {
-    if (P(parser).paramCount < CsiParamSlots) ++P(parser).paramCount;
+    TermParserState& p = P(parser);
+    if (p.paramCount < CsiParamSlots) p.params[p.paramCount++] = 0;
   }
   // An intermediate byte; those past the room are dropped.
   static void CollectIntermediate(TermParser& parser, std::uint8_t b) {
@@ -551,8 +554,21 @@ const FastPathBytes FastPaths[] = {FindFastPathBytes(Compiled[0]), FindFastPathB
 
 }  // namespace
 
+struct TermParser::Machine {
+  const CompiledMachine& compiled;
+  const FastPathBytes& fast;
+};
+
+namespace {
+// By dialect, in the order of TermDialect.
+const TermParser::Machine Machines[] = {{Compiled[0], FastPaths[0]}, {Compiled[1], FastPaths[1]}, {Compiled[2], FastPaths[2]}};
+}  // namespace
+
+TermParser::TermParser(TermEvents& events, TermDialect dialect)
+    : events_(events), dialect_(dialect), machine_(&Machines[static_cast<std::size_t>(dialect)]) {}
+
 inline void TermParser::Step(TermStates state, std::uint8_t b) {
-  const CompiledMachine& machine = Compiled[static_cast<std::size_t>(dialect_)];
+  const CompiledMachine& machine = machine_->compiled;
   const std::size_t s = static_cast<std::size_t>(state);
   if (machine.upperCase[s]) b = static_cast<std::uint8_t>(UpperCaseChar(static_cast<char>(b)));
   const Transition& row = machine.rows[machine.firstRow[s][b]];
@@ -566,7 +582,7 @@ void TermParser::Write(std::uint8_t b) {
 }
 
 void TermParser::Write(std::span<const std::uint8_t> bytes) {
-  const FastPathBytes& fast = FastPaths[static_cast<std::size_t>(dialect_)];
+  const FastPathBytes& fast = machine_->fast;
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
   while (p != end) {
@@ -579,11 +595,20 @@ void TermParser::Write(std::span<const std::uint8_t> bytes) {
       continue;
     }
     if (p_.state == Csi) {
+      // The parameter being read is kept in a register until the run ends.
+      int value = p_.params[p_.paramCount - 1];
       for (; p != end; ++p) {
-        if (fast.csiDigit[*p]) Grammar::CollectDigit(*this, *p);
-        else if (fast.csiSeparator[*p]) Grammar::NextParam(*this, *p);
-        else break;
+        if (fast.csiDigit[*p]) {
+          value = Grammar::WithDigit(value, *p);
+        } else if (fast.csiSeparator[*p]) {
+          p_.params[p_.paramCount - 1] = value;
+          Grammar::NextParam(*this, *p);
+          value = p_.params[p_.paramCount - 1];
+        } else {
+          break;
+        }
       }
+      p_.params[p_.paramCount - 1] = value;
       if (p == end) break;
     }
     Write(*p++);

@@ -44,7 +44,7 @@ class TermEvents {
 
 class TermParser {
  public:
-  TermParser(TermEvents& events, TermDialect dialect) : events_(events), dialect_(dialect) {}
+  TermParser(TermEvents& events, TermDialect dialect);
   TermParser(const TermParser&) = delete;
   TermParser& operator=(const TermParser&) = delete;
 
@@ -56,8 +56,9 @@ class TermParser {
   TermDialect Dialect() const { return dialect_; }
   TermStates State() const { return p_.state; }
 
-  // The transition tables and their actions (term_parser.cpp).
+  // The transition tables and their actions, and a dialect's tables compiled (term_parser.cpp).
   struct Grammar;
+  struct Machine;
 
  private:
   // Takes one byte in the given state.
@@ -65,5 +66,6 @@ class TermParser {
 
   TermEvents& events_;
   TermDialect dialect_;
+  const Machine* machine_;
   TermParserState p_;
 };
