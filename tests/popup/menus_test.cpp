@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/charsets.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
 #include "app/commands.h"
@@ -34,6 +34,7 @@ const std::vector<std::string> FastMenuTexts = {
     "   Clear area of the screen",  "   Pick BBS Screen Code",      "   Get extended char set",
     "   Enclose area in box frame", "   Load a screen file",        "   Save a screen file",
     "   Help",                      "   Shell to Dos",              "   Exit from Velmor",
+    "   Drawing tool",
 };
 
 struct MenuShape {
@@ -52,13 +53,13 @@ std::vector<MenuShape> Menus() {
   for (int n = 1; n <= 4; ++n) modes.push_back(SetItem(n));
   modes.push_back("    Normal");
   return {
-      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 5, 55, 22, "[ Velmor Fast Menu ]", 30,
+      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 5, 55, 23, "[ Velmor Fast Menu ]", 30,
        FastMenuTexts, 1},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }, 30, 10, 50, 13, "[ Action ]", 15,
        {" None", " Home", " Clear Screen"}, 1},
       {"character-set menu", [](HeadlessConsole& c) { c.Key(Key::Alt('g')); }, 32, 5, 48, 20, "[ Ext Char Set ]", 14,
        sets, 1},
-      {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(); }); }, 32, 10, 48, 14,
+      {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(EditorFixture::Ed()); }); }, 32, 10, 48, 14,
        "[ Drawing Mode ]", 15, modes, 5},
   };
 }
@@ -128,9 +129,9 @@ TEST_F(MenuTest, GeometryTextsAndColours) {
 }
 
 TEST_F(MenuTest, FastMenuItemsGiveTheirCommands) {
-  const CommandCode codes[18] = {201, 203, 241, 209, 206, 208, 207, 243, 244,
-                                 205, 240, 242, 246, 204, 113, 31, 210, 47};
-  for (int k = 1; k <= 18; ++k) {
+  const CommandCode codes[19] = {201, 203, 241, 209, 206, 208, 207, 243, 244,
+                                 205, 240, 242, 246, 204, 113, 31, 210, 47, 73};
+  for (int k = 1; k <= 19; ++k) {
     SCOPED_TRACE(FastMenuTexts[k - 1]);
     UseConsole(true, true);
     CommandCode code = 255;
@@ -157,17 +158,17 @@ TEST_F(MenuTest, FastMenuLeftWithoutChoiceGivesZero) {
 
 TEST_F(MenuTest, FastMenuWrapsBetweenFirstAndLastItem) {
   std::uint8_t lastRowAttr = 0, firstRowAttr = 0;
-  con().Key(Key::Esc).Key(Key::Up).Do([&] { lastRowAttr = Video.At(25, 22).attr; });
+  con().Key(Key::Esc).Key(Key::Up).Do([&] { lastRowAttr = Video.At(25, 23).attr; });
   con().Key(Key::Down).Do([&] { firstRowAttr = Video.At(25, 5).attr; }).Key(Key::Esc);
   Run();
-  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights item 18";
-  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on item 18 highlights item 1";
+  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights item 19";
+  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on item 19 highlights item 1";
 }
 
 TEST_F(MenuTest, ExitItemOpensTheExitPromptAndYesEnds) {
   std::string header;
   Cell menuCorner;
-  con().Key(Key::Esc).Key(Key::End).Key(Key::Enter).Do([&] {
+  con().Key(Key::Esc).Key(Key::End).Key(Key::Up).Key(Key::Enter).Do([&] {
     header = ScreenText(9, 32, 46);
     menuCorner = Video.At(24, 4);
   });
@@ -186,7 +187,7 @@ TEST_F(MenuTest, MouseOpensChoosesAndLeavesTheFastMenu) {
   con().Click(Key::MouseLeft, 35, 7).Click(Key::MouseLeft, 35, 7);  // set 3
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(listHeader, "[ Ext Char Set ]");
-  EXPECT_EQ(State->CurrentSet, 3);
+  EXPECT_EQ(Ed().CurrentSet, 3);
   EXPECT_EQ(ScreenText(2, 30, 31), " 3");
 }
 
@@ -203,7 +204,7 @@ TEST_F(MenuTest, CharSetMenuShowsGlyphsAndChoosesTheSet) {
   EXPECT_EQ(item7, std::string("  \x01\x02\x03\x04\x05\x06\xF0\x7F\x0E\x0F  ")) << "set 7's symbols as glyphs";
   EXPECT_EQ(item8, std::string("  \x18\x19\x1E\x1F\x10\x11\x12\x1D\x14\x15  "));
   EXPECT_EQ(item7Attr, 0x3E) << "opens on the current set";
-  EXPECT_EQ(State->CurrentSet, 8);
+  EXPECT_EQ(Ed().CurrentSet, 8);
   EXPECT_EQ(ScreenText(2, 30, 31), " 8");
   EXPECT_EQ(Video.At(38, 2).ch, 0x18);
   EXPECT_EQ(Video.At(75, 2).ch, 0x15);
@@ -217,7 +218,7 @@ TEST_F(MenuTest, CharSetMenuLeftWithEscKeepsTheSetAndRedrawsIt) {
   });
   con().Key(Key::Alt('g')).Key(Key::Down).Key(Key::Esc);
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(State->CurrentSet, 7);
+  EXPECT_EQ(Ed().CurrentSet, 7);
   EXPECT_EQ(ScreenText(2, 30, 31), " 7");
 }
 
@@ -226,7 +227,7 @@ TEST_F(MenuTest, FastMenuReachesTheCharSetMenu) {
   for (int i = 1; i < 12; ++i) con().Key(Key::Down);
   con().Key(Key::Enter).Key(Key::End).Key(Key::Enter);
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(State->CurrentSet, 15);
+  EXPECT_EQ(Ed().CurrentSet, 15);
   EXPECT_EQ(ScreenText(2, 30, 31), "15");
 }
 
@@ -247,7 +248,7 @@ TEST_F(MenuTest, DrawModeMenuOpensOnTheModeAndSetsIt) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
     std::uint8_t openAttr = 0;
-    con().Do([&] { State->DrawMode = c.start; }).Do([] { DrawModeMenu(); });
+    con().Do([&] { Ed().DrawMode = c.start; }).Do([] { DrawModeMenu(Ed()); });
     con().Do([&] { openAttr = Video.At(40, 9 + c.start).attr; });
     for (KeyWord k : c.keys) {
       if (k == Key::MouseRight) con().Click(k, 1, 1);
@@ -255,7 +256,7 @@ TEST_F(MenuTest, DrawModeMenuOpensOnTheModeAndSetsIt) {
     }
     Run();
     EXPECT_EQ(openAttr, 0x3E);
-    EXPECT_EQ(State->DrawMode, c.mode);
+    EXPECT_EQ(Ed().DrawMode, c.mode);
   }
 }
 
