@@ -10,7 +10,7 @@
 #include "editor/screen_windows.h"
 #include "editor/editor_context.h"
 #include "platform/base/process_signals.h"
-#include "platform/dos/child_process.h"
+#include "platform/host/host_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/host/recovery_store.h"
 #include "platform/pc/keyboard.h"
@@ -166,13 +166,8 @@ void PutBack(EditorContext& ed, const DrawingSnapshot& s) {
 }  // namespace
 
 std::string RecoveryDirectory() {
-  std::string state = EnvironmentValue("XDG_STATE_HOME");
-  if (state.empty() || state.front() != '/') {
-    const std::string home = EnvironmentValue("HOME");
-    if (home.empty() || home.front() != '/') return "";
-    state = home + "/.local/state";
-  }
-  return state + "/velmor";
+  const std::string state = UserDirectory("XDG_STATE_HOME", ".local/state");
+  return state.empty() ? "" : state + "/velmor";
 }
 
 void StartRecovery(EditorContext& ed) {
