@@ -5,6 +5,7 @@
 #include "editor/charsets.h"
 #include "app/commands.h"
 #include "app/edit_history.h"
+#include "app/key_map.h"
 #include "app/recovery.h"
 #include "editor/command_codes.h"
 #include "editor/screen_windows.h"
@@ -26,6 +27,8 @@
 #include "screenfile/screen_primitives.h"
 
 namespace {
+
+constexpr std::string_view KeyMapHeader = "[ Key map ]";
 
 // The class of a cursor shape found at start: a hidden cursor counts as the normal one.
 std::uint8_t ClassifyStartCursor(std::uint8_t shape) {
@@ -93,8 +96,15 @@ void Startup(EditorRun& run, const std::vector<std::string>& args) {
   ed.LastArea = Rect{1, 1, 1, 1};
   CreateEditWindow(ed);
   SetUpEditorCommands(ed);
+  // The keys marking rebinds while it runs hold their places first, so a full key map never
+  // takes their room.
+  for (KeyWord typed : {Key::Typed(' '), Key::Typed('l'), Key::Typed('L')})
+    ed.EditorCommands.AddCommand(Cmd::TypeChar, typed);
+  KeyMap keys = ReadKeyMap(KeyMapPath());
+  ApplyKeyMap(keys, ed.EditorCommands);
   CreateStatusWindow(ed);
   CursorShape(CursorFullBlock);
+  if (const std::string notice = KeyMapNotice(keys); !notice.empty()) ShowNotice(notice, KeyMapHeader);
   ResolveScreenFileName(ed, args);
   if (IsWildcard(ed.ScreenFileName.View()))
     ed.ScreenFileName.Assign(PickScreenFile(ed.ScreenFileName.View()));

@@ -13,7 +13,7 @@
 #include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/base/process_signals.h"
-#include "platform/dos/child_process.h"
+#include "platform/host/host_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/host/recovery_store.h"
 #include "platform/pc/keyboard.h"
@@ -217,13 +217,8 @@ std::unique_ptr<RecoveryStore> OfferSnapshots(EditorContext& ed, const std::stri
 }  // namespace
 
 std::string RecoveryDirectory() {
-  std::string state = EnvironmentValue("XDG_STATE_HOME");
-  if (state.empty() || state.front() != '/') {
-    const std::string home = EnvironmentValue("HOME");
-    if (home.empty() || home.front() != '/') return "";
-    state = home + "/.local/state";
-  }
-  return state + "/velmor";
+  const std::string state = UserDirectory("XDG_STATE_HOME", ".local/state");
+  return state.empty() ? "" : state + "/velmor";
 }
 
 void StartRecovery(EditorContext& ed) {
