@@ -31,6 +31,10 @@ struct ScreenReadOptions {
   // How the file is to be read whatever its record, name and content say (a format named on the
   // command line); left empty, they decide.
   std::optional<ScreenReader> reader;
+  // Asked as the reading goes on, with the bytes of screen data read so far and in all: false
+  // stops it, keeping what was read; the stoppedNote is then written after it (and the trailer).
+  std::function<bool(std::size_t done, std::size_t total)> proceed;
+  std::string_view stoppedNote;
 };
 
 // What a reading gives besides the document's cells.
@@ -46,6 +50,7 @@ struct ScreenRead {
   // id): what is wrong. The document is then as it was.
   std::string failure;
   bool Ok() const { return failure.empty(); }
+  bool stopped = false;          // proceed stopped the reading before the end
 };
 
 // The reader of a format of cells that a file's name or content chooses: the extension of one
