@@ -1,5 +1,6 @@
 #include "editor/drawing_snapshot.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/base/geometry.h"
@@ -10,6 +11,8 @@ constexpr std::uint64_t FnvOffset = 14695981039346656037ull, FnvPrime = 10995116
 constexpr std::size_t CellBytes = 2;
 // The version before the width: its drawings are 80 columns wide.
 constexpr std::uint32_t WidthlessVersion = 2;
+// The version before the font, palette and format of cells: its drawings have none of them.
+constexpr std::uint32_t FontlessVersion = 3;
 // A directory or file name of a snapshot is at most this long.
 constexpr std::uint32_t MaxNameLength = 1u << 16;
 
@@ -62,13 +65,48 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-// Reads an info block's content (after its length); false when it is not one whole.
-bool ReadInfo(Reader& in, ScreenInfo& info) {
+// Reads the font, palette and format of cells that follow the record; false when they are not whole.
+bool ReadLook(Reader& in, ScreenInfo& info) {
+  std::uint8_t hasFont = 0, hasPalette = 0, readFrom = 0;
+  if (!in.Number(hasFont) || hasFont > 1) return false;
+  info.font.reset();
+  if (hasFont) {
+    ScreenFont font;
+    std::uint8_t height = 0;
+    std::uint16_t glyphs = 0;
+    std::string bitmap;
+    if (!in.Number(height) || !in.Number(glyphs) || height < ScreenFont::MinHeight || height > ScreenFont::MaxHeight ||
+        (glyphs != 256 && glyphs != 512) || !in.Text(static_cast<std::uint32_t>(height) * glyphs, bitmap))
+      return false;
+    font.height = height;
+    font.glyphs = glyphs;
+    font.bitmap.assign(bitmap.begin(), bitmap.end());
+    info.font = std::move(font);
+  }
+  if (!in.Number(hasPalette) || hasPalette > 1) return false;
+  info.palette.reset();
+  if (hasPalette) {
+    std::array<std::uint32_t, 16> palette{};
+    for (std::uint32_t& rgb : palette)
+      if (!in.Number(rgb) || rgb > 0xFFFFFF) return false;
+    info.palette = palette;
+  }
+  if (!in.Number(readFrom) || readFrom > static_cast<std::uint8_t>(CellFormat::Tundra)) return false;
+  info.readFrom = static_cast<CellFormat>(readFrom);
+  return true;
+}
+
+// Reads an info block's content (after its length), of the snapshot's version; false when it is
+// not one whole.
+bool ReadInfo(Reader& in, ScreenInfo& info, std::uint32_t version) {
   std::uint8_t ice = 0, hasRecord = 0;
   if (!in.Number(ice) || !in.Number(hasRecord) || ice > 1 || hasRecord > 1) return false;
   info.iceColors = ice == 1;
   info.sauce.reset();
-  if (!hasRecord) return in.left() == 0;
+  info.font.reset();
+  info.palette.reset();
+  info.readFrom = CellFormat::None;
+  if (!hasRecord) return (version <= FontlessVersion || ReadLook(in, info)) && in.left() == 0;
   SauceRecord r;
   std::uint32_t comments = 0;
   if (!in.LongText(MaxInfoText, r.title) || !in.LongText(MaxInfoText, r.author) || !in.LongText(MaxInfoText, r.group) ||
@@ -80,7 +118,7 @@ bool ReadInfo(Reader& in, ScreenInfo& info) {
   for (std::string& line : r.comments)
     if (!in.LongText(MaxInfoText, line)) return false;
   info.sauce = std::move(r);
-  return in.left() == 0;
+  return (version <= FontlessVersion || ReadLook(in, info)) && in.left() == 0;
 }
 
 }  // namespace
@@ -103,6 +141,16 @@ std::string InfoBlock(const ScreenInfo& info) {
     PutNumber(content, static_cast<std::uint32_t>(r->comments.size()));
     for (const std::string& line : r->comments) PutText(content, line);
   }
+  PutNumber(content, static_cast<std::uint8_t>(info.font.has_value()));
+  if (const auto& font = info.font) {
+    PutNumber(content, static_cast<std::uint8_t>(font->height));
+    PutNumber(content, static_cast<std::uint16_t>(font->glyphs));
+    content.append(font->bitmap.begin(), font->bitmap.end());
+  }
+  PutNumber(content, static_cast<std::uint8_t>(info.palette.has_value()));
+  if (const auto& palette = info.palette)
+    for (const std::uint32_t rgb : *palette) PutNumber(content, rgb);
+  PutNumber(content, static_cast<std::uint8_t>(info.readFrom));
   std::string block;
   PutText(block, content);
   return block;
@@ -156,7 +204,7 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
   Reader in(bytes.substr(SnapshotMagic.size()));
   std::uint32_t version = 0, length = 0, x = 0, y = 0, rows = 0, cols = DefaultDrawingCols;
   if (!in.Number(version)) return why = "cut short", false;
-  if (version != SnapshotVersion && version != WidthlessVersion) return why = "written by another version of Velmor", false;
+  if (version != SnapshotVersion && version != FontlessVersion && version != WidthlessVersion) return why = "written by another version of Velmor", false;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.directory)) return why = "cut short", false;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.file)) return why = "cut short", false;
   if (!in.Number(x) || !in.Number(y) || !in.Number(rows)) return why = "cut short", false;
@@ -177,7 +225,7 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
   ChecksumBytes(SnapshotChecksum(body), sum);
   if (std::memcmp(sum, bytes.data() + sumAt, 8) != 0) return why = "damaged", false;
   Reader info(bytes.substr(SnapshotMagic.size() + in.at(), infoLength));
-  if (!ReadInfo(info, s.info)) return why = "damaged", false;
+  if (!ReadInfo(info, s.info, version)) return why = "damaged", false;
   s.cursorX = static_cast<int>(x);
   s.cursorY = static_cast<int>(y);
   s.rows = static_cast<int>(rows);

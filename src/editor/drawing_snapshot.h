@@ -7,7 +7,8 @@
 // width (4 bytes each), the cells (character and attribute, row by row), the info block
 // (InfoBlock), and an FNV-1a checksum of all before it (8 bytes). Numbers are little-endian. A
 // snapshot of version 2, written before drawings had a width of their own, has no width: it is
-// read as 80 columns wide.
+// read as 80 columns wide; one of version 3, written before drawings had a font, palette and format
+// of cells, has none of them.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -26,11 +27,11 @@ struct DrawingSnapshot {
   int rows = 0;
   int cols = DefaultDrawingCols;
   std::vector<Cell> cells;  // rows x cols
-  ScreenInfo info;          // its SAUCE record and colour mode
+  ScreenInfo info;          // its SAUCE record, colour mode, font, palette and format of cells
 };
 
 constexpr std::string_view SnapshotMagic = "VELMOR-SNAPSHOT\n";
-constexpr std::uint32_t SnapshotVersion = 3;
+constexpr std::uint32_t SnapshotVersion = 4;
 // The numbers that end the head: the cursor's column and row, the rows and the width.
 constexpr std::size_t SnapshotHeadNumbers = 16;
 
@@ -46,7 +47,9 @@ void ChecksumBytes(std::uint64_t sum, char out[8]);
 // What the drawing carries besides its cells, as a snapshot holds it after the cells: its length
 // (4 bytes), then the iCE flag and whether a record follows (a byte each), then the record's
 // fields in order, texts as their length (4 bytes) and bytes, numbers in their own sizes, and the
-// comment lines as their count (4 bytes) and each as a text.
+// comment lines as their count (4 bytes) and each as a text; then whether a font follows (a byte)
+// and its height (a byte), glyphs (2 bytes) and bitmap, whether a palette follows (a byte) and its
+// 16 colours (4 bytes each), and the format of cells it was read from (a byte).
 std::string InfoBlock(const ScreenInfo& info);
 
 // A whole snapshot's bytes.

@@ -64,6 +64,18 @@ std::string Resummed(std::string bytes) {
   return bytes;
 }
 
+// A snapshot of a drawing without a font, palette or format of cells as the version before them
+// wrote it: the info block without the three bytes that say there are none.
+std::string WithoutLook(std::string bytes, const ScreenInfo& info) {
+  const std::size_t block = InfoBlock(info).size();
+  const std::size_t blockAt = bytes.size() - 8 - block;
+  bytes.erase(bytes.size() - 8 - 3, 3);
+  const std::uint32_t length = static_cast<std::uint32_t>(block - 4 - 3);
+  for (int i = 0; i < 4; ++i) bytes[blockAt + i] = static_cast<char>(length >> (8 * i) & 0xFF);
+  bytes[SnapshotMagic.size()] = 3;
+  return Resummed(bytes);
+}
+
 TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
   const DrawingSnapshot s = SmallSnapshot();
   DrawingSnapshot back;
@@ -94,7 +106,7 @@ TEST(DrawingSnapshotTest, TheWidthIsKeptAndASnapshotWithoutOneIsEightyWide) {
   EXPECT_EQ(back.cursorX, 150);
   EXPECT_EQ(back.cells, wide.cells);
   // The same drawing as the version before the width wrote it: no width after the rows.
-  std::string old = EncodeSnapshot(SmallSnapshot());
+  std::string old = WithoutLook(EncodeSnapshot(SmallSnapshot()), SmallSnapshot().info);
   const std::size_t widthAt = SnapshotHead("/home/ann/art", "/HOME/ANN/ART/PIC.ANS", 0, 0, 0, 0).size() - 4;
   old.erase(widthAt, 4);
   old[SnapshotMagic.size()] = 2;
@@ -116,6 +128,28 @@ TEST(DrawingSnapshotTest, TheWidthIsKeptAndASnapshotWithoutOneIsEightyWide) {
   beyond.cursorX = 41;
   beyond.cells.assign(static_cast<std::size_t>(beyond.rows) * 40, Cell{});
   EXPECT_FALSE(DecodeSnapshot(EncodeSnapshot(beyond), back, why));
+}
+
+// A drawing's own font, palette and format of cells come back; a snapshot of the version before
+// them reads as a drawing with none.
+TEST(DrawingSnapshotTest, TheFontPaletteAndFormatOfCellsAreKept) {
+  DrawingSnapshot s = SmallSnapshot();
+  s.info.font = ScreenFont{8, 512, std::vector<std::uint8_t>(512 * 8, 0x3C)};
+  s.info.font->bitmap[5] = 0x81;
+  s.info.palette = std::array<std::uint32_t, 16>{0x123456, 0xFFFFFF, 0x000001};
+  s.info.readFrom = CellFormat::Adf;
+  DrawingSnapshot back;
+  std::string why;
+  ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(s), back, why)) << why;
+  EXPECT_EQ(back.info, s.info);
+  ASSERT_TRUE(DecodeSnapshot(WithoutLook(EncodeSnapshot(SmallSnapshot()), SmallSnapshot().info), back, why)) << why;
+  EXPECT_EQ(back.info, SmallSnapshot().info);
+  EXPECT_FALSE(back.info.font);
+  // A font of a height outside 1 to 32 is damage.
+  s.info.font->height = 33;
+  s.info.font->bitmap.assign(512 * 33, 0);
+  EXPECT_FALSE(DecodeSnapshot(EncodeSnapshot(s), back, why));
+  EXPECT_EQ(why, "damaged");
 }
 
 TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
