@@ -353,3 +353,31 @@ TEST(ConverterTest, APlanThatCannotBeMadeIsAUsageError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of cells that is not whole fails with its name and what is wrong, and writes nothing;
+// a good one beside it converts, in its own format and to ANSI.
+TEST(ConverterTest, AFileOfCellsThatIsNotWholeFailsAndWritesNothing) {
+  TempDir dir;
+  dir.MakeDir("out");
+  std::string xb = "XBIN\x1a";
+  xb += std::string("\x50\x00\x19\x00\x10\x00", 6);  // 80 x 25, plain: 4,000 bytes of cells
+  dir.Write("cut.xb", xb + std::string(100, '\x07'));
+  dir.Write("bogus.tnd", "\x18TUNDRA99abc");
+  dir.Write("good.bin", std::string(160 * 2 * 25, '\x1e'));
+  for (const char* to : {"ans", "xb"}) {
+    SCOPED_TRACE(to);
+    const BatchResult r = RunBatch(Request({dir.File("cut.xb"), dir.File("bogus.tnd"), dir.File("good.bin")}, dir.File("out"), to));
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.failures.size(), 2u);
+    EXPECT_EQ(r.failures[0].first, dir.File("cut.xb"));
+    EXPECT_EQ(r.failures[0].second, "not a valid xb file: its header gives 2000 cells, the file holds 50");
+    EXPECT_EQ(r.failures[1].second, "not a valid tnd file: no TundraDraw id");
+    EXPECT_NE(access(dir.File("out/cut." + std::string(to)).c_str(), F_OK), 0);
+    EXPECT_NE(access(dir.File("out/bogus." + std::string(to)).c_str(), F_OK), 0);
+    EXPECT_EQ(access(dir.File("out/good." + std::string(to)).c_str(), F_OK), 0);
+  }
+}
+
+}  // namespace
