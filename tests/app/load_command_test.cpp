@@ -789,3 +789,70 @@ TEST_F(LoadTest, MusicPlaysWholeUnlessAKeyWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+// An XBin file 100 columns wide and 30 rows tall of one cell, with a font of its own when asked.
+std::string SmallXBin(bool withFont, std::size_t cut = 0) {
+  std::string xb = "XBIN\x1a";
+  xb += std::string("\x64\x00\x1e\x00\x08", 5);
+  xb += static_cast<char>(withFont ? 2 : 0);
+  if (withFont) xb += std::string(256 * 8, '\x66');
+  for (int i = 0; i < 100 * 30; ++i) xb += "\xb0\x1e";
+  return xb.substr(0, xb.size() - cut);
+}
+
+class CellLoadTest : public LoadTest {
+ protected:
+  // Loads the file over a filled drawing: the notice's text inside its frame; the drawing and its
+  // info as they were before and after, and the screen's first cell of the drawing after.
+  std::string LoadedNotice(const std::string& file) {
+    std::string notice;
+    con().Do([&] {
+      FillDrawing();
+      drawing = *Ed().Drawing;
+      info = *Ed().Info;
+      LoadScreen(Ed(), Session().loads, Dos(file));
+      after = *Ed().Drawing;
+      afterInfo = *Ed().Info;
+      shown = Video.At(1, 3);
+    });
+    con().Do([&] {  // while the notice waits for its key
+      for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 11, 69) + "\n";
+    });
+    con().Key('q');
+    Run();
+    return notice;
+  }
+  Document drawing, after;
+  ScreenInfo info, afterInfo;
+  Cell shown;
+};
+
+// A file of cells cut short is refused with a notice, and the drawing stays as it was.
+TEST_F(CellLoadTest, AFileOfCellsCutShortIsRefusedAndTheDrawingStays) {
+  dir.Write("CUT.XB", SmallXBin(false, 7));
+  const std::string notice = LoadedNotice("CUT.XB");
+  EXPECT_NE(notice.find("[ Not Loaded ]"), std::string::npos) << notice;
+  EXPECT_NE(Squeezed(notice).find("notavalidxbfile:itsheadergives3000cells,thefileholds2996"), std::string::npos) << notice;
+  EXPECT_EQ(after, drawing);
+  EXPECT_EQ(afterInfo, info);
+}
+
+// A file of cells loads whole at its width, its font kept, with a notice that the terminal shows
+// its own glyphs.
+TEST_F(CellLoadTest, AFileOfCellsLoadsAtItsWidthWithItsFontAndSaysSo) {
+  dir.Write("FONT.XB", SmallXBin(true));
+  const std::string notice = LoadedNotice("FONT.XB");
+  EXPECT_NE(notice.find("[ Its Own Font ]"), std::string::npos) << notice;
+  EXPECT_NE(Squeezed(notice).find("Thedrawinghasitsownfont(256glyphsof8rows)"), std::string::npos) << notice;
+  EXPECT_EQ(after.Cols(), 100);
+  EXPECT_EQ(after.Rows(), 30);
+  EXPECT_EQ(after.At(100, 30), (Cell{0xB0, 0x1E}));
+  ASSERT_TRUE(afterInfo.font);
+  EXPECT_EQ(afterInfo.font->height, 8);
+  EXPECT_EQ(afterInfo.readFrom, CellFormat::XBin);
+  EXPECT_EQ(shown, (Cell{0xB0, 0x1E})) << "the terminal's own glyph";
+}
+
+}  // namespace
