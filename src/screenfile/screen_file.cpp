@@ -222,7 +222,9 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
   read.dataLength = split.dataLength;
   const std::span<const std::uint8_t> screenData = bytes.first(split.dataLength);
   read.reader = options.reader ? *options.reader : ReaderFor(split.record ? &*split.record : nullptr, name, screenData);
-  if (const CellFormat cells = CellFormatOf(read.reader); cells != CellFormat::None) {
+  // A file that could not be read at all shows the load's message about it as text.
+  const bool onlyTheTrailer = bytes.empty() && !options.trailer.empty();
+  if (const CellFormat cells = CellFormatOf(read.reader); cells != CellFormat::None && !onlyTheTrailer) {
     // A cell's attribute may be ^Z: only a record ends the cells.
     read.dataLength = split.record ? split.dataLength : bytes.size();
     ReadCellFile(read, cells, bytes.first(read.dataLength), doc);

@@ -504,6 +504,17 @@ TEST_F(LoadTest, AFileLockedByAnotherProgramGivesTheOpenMessage) {
   EXPECT_EQ(con().bells(), 0);
 }
 
+// A file of cells that cannot be opened shows the same message, not a complaint about its content.
+TEST_F(LoadTest, ALockedFileOfCellsGivesTheOpenMessage) {
+  dir.Write("locked.xb", "XBIN\x1a");
+  LockHolder holder(dir.File("locked.xb"), LOCK_EX);
+  ASSERT_TRUE(holder.holding());
+  LoadTyped(dir.path() + "/locked.xb");
+  Run();
+  EXPECT_EQ(DrawingRow(1), "Cannot Open TxtFile " + Dos("locked.xb"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("locked.xb"));
+}
+
 TEST_F(LoadTest, ALockedFileNamedOnTheCommandLineGivesTheOpenMessage) {
   dir.Write("locked.ans", SmallAnsi);
   LockHolder holder(dir.File("locked.ans"), LOCK_EX);
