@@ -58,7 +58,7 @@ std::vector<std::uint8_t> VgaFontBitmap();
 // failure for a font of another shape.
 std::optional<UnwritableCell> FirstBlinkingCell(const CellScreen& screen);
 bool AnyBrightBackground(const std::vector<Cell>& cells);
-std::optional<std::vector<std::uint8_t>> SixteenRowFont(const CellScreen& screen, std::string_view format, WriteResult& written);
+std::optional<std::vector<std::uint8_t>> SixteenRowFont(const CellScreen& screen, WriteResult& written);
 
 // XBin: the "XBIN" ^Z id, width, height, font height and flags; a palette, a font of 256 or 512
 // glyphs, cells plain or compressed. A file of more than the drawing's limits is refused.

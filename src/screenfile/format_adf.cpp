@@ -61,15 +61,15 @@ CellRead ReadAdf(std::span<const std::uint8_t> data) {
   return read;
 }
 
-std::optional<std::vector<std::uint8_t>> SixteenRowFont(const CellScreen& screen, std::string_view format, WriteResult& written) {
+std::optional<std::vector<std::uint8_t>> SixteenRowFont(const CellScreen& screen, WriteResult& written) {
   if (screen.font && (screen.font->glyphs != 256 || screen.font->height != 16)) {
-    written.failure = std::string(format) + " holds a font of 256 glyphs of 16 rows, the drawing's has " +
+    written.failure = "a font of 256 glyphs of 16 rows only; the drawing's has " +
                       std::to_string(screen.font->glyphs) + " of " + std::to_string(screen.font->height);
     return std::nullopt;
   }
   std::vector<std::uint8_t> font = screen.font ? screen.font->bitmap : VgaFontBitmap();
   if (font.size() != FontLength) {
-    written.failure = std::string(format) + ": the VGA font could not be drawn";
+    written.failure = "the VGA font it needs could not be drawn";
     return std::nullopt;
   }
   return font;
@@ -78,11 +78,11 @@ std::optional<std::vector<std::uint8_t>> SixteenRowFont(const CellScreen& screen
 WriteResult WriteAdf(const CellScreen& screen) {
   WriteResult written;
   if (screen.cols != Columns) {
-    written.failure = "ADF holds 80 columns only; the drawing is " + std::to_string(screen.cols) + " wide";
+    written.failure = "80 columns only; the drawing is " + std::to_string(screen.cols) + " wide";
     return written;
   }
   if ((written.refused = FirstBlinkingCell(screen))) return written;
-  const std::optional<std::vector<std::uint8_t>> font = SixteenRowFont(screen, "ADF", written);
+  const std::optional<std::vector<std::uint8_t>> font = SixteenRowFont(screen, written);
   if (!font) return written;
   const CellPalette palette = screen.palette.value_or(VgaCellPalette());
   std::uint32_t colors[64];

@@ -72,7 +72,7 @@ CellRead ReadIdf(std::span<const std::uint8_t> data) {
 WriteResult WriteIdf(const CellScreen& screen) {
   WriteResult written;
   if ((written.refused = FirstBlinkingCell(screen))) return written;
-  const std::optional<std::vector<std::uint8_t>> font = SixteenRowFont(screen, "IDF", written);
+  const std::optional<std::vector<std::uint8_t>> font = SixteenRowFont(screen, written);
   if (!font) return written;
   std::string& out = written.bytes;
   out = "\x04" "1.4";

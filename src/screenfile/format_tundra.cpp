@@ -92,7 +92,7 @@ CellRead ReadTundra(std::span<const std::uint8_t> data) {
 WriteResult WriteTundra(const CellScreen& screen) {
   WriteResult written;
   if (screen.cols != Columns) {
-    written.failure = "TundraDraw holds 80 columns only; the drawing is " + std::to_string(screen.cols) + " wide";
+    written.failure = "80 columns only; the drawing is " + std::to_string(screen.cols) + " wide";
     return written;
   }
   if ((written.refused = FirstBlinkingCell(screen))) return written;

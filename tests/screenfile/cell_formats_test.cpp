@@ -373,7 +373,7 @@ TEST(CellFormatsTest, WhatAFormatCannotHoldIsRefused) {
       {"adf", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Colour}, ""},
       {"idf", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Colour}, ""},
       {"tnd", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Colour}, ""},
-      {"adf", &blinking, font12, std::nullopt, "256 glyphs of 16 rows, the drawing's has 256 of 12"},
+      {"adf", &blinking, font12, std::nullopt, "256 glyphs of 16 rows only; the drawing's has 256 of 12"},
       {"bin", &odd, {}, std::nullopt, "even widths"},
   };
   for (const Refusal& r : refusals) {
