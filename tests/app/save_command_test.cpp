@@ -34,6 +34,19 @@ const Rect MarkedRows{1, 1, 80, 2};
 constexpr SaveAction None = SaveAction::None, Home = SaveAction::Home, Clear = SaveAction::ClearScreen;
 
 // The files a save writes for a name, and their formats, without the editor.
+// A whole save takes every column of the drawing's width, down to its last row with a character
+// or a coloured background.
+TEST(SaveTargetsTest, TheWholeDrawingIsEveryColumnOfItsWidth) {
+  for (const int cols : {40, 80, 160, 1000}) {
+    SCOPED_TRACE(cols);
+    Document doc(30, Cell{' ', 0x07}, cols);
+    doc.Put(cols, 27, Cell{'x', 0x07});
+    EXPECT_EQ(DrawingExtent(doc), (Rect{1, 1, cols, 27}));
+    doc.Put(1, 29, Cell{' ', 0x10});
+    EXPECT_EQ(DrawingExtent(doc), (Rect{1, 1, cols, 29}));
+  }
+}
+
 TEST(SaveTargetsTest, ANameWithoutADotIsThreeFilesAnyOtherOne) {
   struct Case {
     std::string name;
