@@ -81,7 +81,8 @@ CellRead ReadIdf(std::span<const std::uint8_t> data);
 WriteResult WriteIdf(const CellScreen& screen);
 
 // TundraDraw: its id, then characters with commands that set the position and the 24-bit colours.
-// Colours are read as the nearest of the drawing's palette.
+// Up to 16 colours are read exactly (a palette of the drawing's own where they are not all the
+// VGA palette's); more as the nearest VGA colours.
 CellRead ReadTundra(std::span<const std::uint8_t> data);
 WriteResult WriteTundra(const CellScreen& screen);
 

@@ -1,7 +1,10 @@
 // TundraDraw: the byte 24 and "TUNDRA24", then an 80-column screen as characters drawn in the
 // current colours, and commands: 1 moves to a row and column (32 bits each, high byte first); 2,
 // 4 and 6 set the foreground, the background or both (0RGB, 32 bits each) and draw the character
-// that follows them.
+// that follows them. A file of at most 16 colours is read exactly, those not the VGA palette's
+// becoming the drawing's own palette; one of more is read as the nearest VGA colours.
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "screenfile/cell_formats.h"
@@ -39,14 +42,45 @@ std::uint8_t NearestIn(const CellPalette& palette, std::uint32_t rgb) {
 
 }  // namespace
 
+// The 16 colours a file's colours are shown in: the VGA palette, with each colour that is not one
+// of its own put in the place of its nearest VGA colour that the file leaves free (else any free
+// place); none needed when every colour is a VGA one. Nothing when there are more than 16.
+std::optional<CellPalette> PaletteFor(const std::vector<std::uint32_t>& colors) {
+  CellPalette palette = VgaCellPalette();
+  bool taken[16] = {};
+  std::vector<std::uint32_t> others;
+  for (const std::uint32_t rgb : colors) {
+    const auto vga = std::find(palette.begin(), palette.end(), rgb);
+    if (vga != palette.end()) {
+      taken[vga - palette.begin()] = true;
+    } else if (std::find(others.begin(), others.end(), rgb) == others.end()) {
+      others.push_back(rgb);
+    }
+  }
+  if (others.empty()) return palette;
+  for (const std::uint32_t rgb : others) {
+    int place = NearestIn(palette, rgb);
+    for (int i = 0; taken[place] && i < 16; ++i) place = i;
+    if (taken[place]) return std::nullopt;
+    palette[place] = rgb;
+    taken[place] = true;
+  }
+  return palette;
+}
+
 CellRead ReadTundra(std::span<const std::uint8_t> data) {
   CellRead read;
   if (CellFormatOfContent(data) != CellFormat::Tundra) {
     read.failure = "no TundraDraw id";
     return read;
   }
-  const CellPalette palette = VgaCellPalette();
-  std::vector<Cell>& cells = read.screen.cells;
+  // The cells with their colours as the file gives them; the palette is chosen after.
+  struct Drawn {
+    std::uint8_t ch = ' ';
+    std::uint32_t fore = 0, back = 0;
+  };
+  std::vector<Drawn> drawn;
+  std::vector<std::uint32_t> colors;
   std::uint32_t fore = 0, back = 0;
   std::size_t row = 0, column = 0;
   const std::size_t limit = static_cast<std::size_t>(Columns) * Document::MaxRows;
@@ -79,10 +113,19 @@ CellRead ReadTundra(std::span<const std::uint8_t> data) {
       read.failure = "more rows than a drawing holds (" + std::to_string(Document::MaxRows) + ")";
       return read;
     }
-    if (cells.size() <= index) cells.resize((row + 1) * Columns, Cell{' ', 0});
-    cells[index] = Cell{ch, static_cast<std::uint8_t>(NearestIn(palette, back) << 4 | NearestIn(palette, fore))};
+    if (drawn.size() <= index) drawn.resize((row + 1) * Columns, Drawn{});
+    drawn[index] = Drawn{ch, fore, back};
+    for (const std::uint32_t rgb : {fore, back})
+      if (std::find(colors.begin(), colors.end(), rgb) == colors.end() && colors.size() <= 16) colors.push_back(rgb);
     ++column;
   }
+  const std::optional<CellPalette> own = PaletteFor(colors);
+  const CellPalette palette = own.value_or(VgaCellPalette());
+  std::vector<Cell>& cells = read.screen.cells;
+  cells.reserve(drawn.size());
+  for (const Drawn& d : drawn)
+    cells.push_back(Cell{d.ch, static_cast<std::uint8_t>(NearestIn(palette, d.back) << 4 | NearestIn(palette, d.fore))});
+  if (own && *own != VgaCellPalette()) read.screen.palette = own;
   read.screen.cols = Columns;
   read.screen.rows = static_cast<int>(cells.size() / Columns);
   read.screen.iceColors = AnyBrightBackground(cells);

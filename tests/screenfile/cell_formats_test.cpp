@@ -176,9 +176,16 @@ std::string EncodeIdf(const Art& art) {
   return out + art.font + art.palette;
 }
 
-// A TundraDraw file in the VGA colours: both colours before each cell whose colours change, and
-// before each character that is a command byte.
-std::string EncodeTundra(const Art& art) {
+using Colours = std::array<std::uint32_t, 16>;
+Colours VgaColours() {
+  Colours c;
+  std::copy(std::begin(VgaPalette), std::end(VgaPalette), c.begin());
+  return c;
+}
+
+// A TundraDraw file in the colours (the VGA ones unless told): both colours before each cell whose
+// colours change, and before each character that is a command byte.
+std::string EncodeTundra(const Art& art, const Colours& colours = VgaColours()) {
   std::string out = "\x18TUNDRA24";
   int fore = -1, back = -1;
   for (const Cell c : art.cells) {
@@ -186,8 +193,8 @@ std::string EncodeTundra(const Art& art) {
     if (f != fore || b != back || c.ch == 1 || c.ch == 2 || c.ch == 4 || c.ch == 6) {
       out += '\x06';
       out += static_cast<char>(c.ch);
-      Word32Big(out, VgaPalette[f]);
-      Word32Big(out, VgaPalette[b]);
+      Word32Big(out, colours[f]);
+      Word32Big(out, colours[b]);
       fore = f;
       back = b;
     } else {
@@ -251,6 +258,10 @@ std::vector<Case> Cases() {
   add("iCE Draw IDF", "art.idf", "idf", idf, false, EncodeIdf(idf));
   const Art tundra = AllCells(80, 25);
   add("TundraDraw", "art.tnd", "tnd", tundra, false, EncodeTundra(tundra));
+  Colours own = VgaColours();
+  own[3] = 0x123456;
+  own[12] = 0xFE8001;
+  add("TundraDraw, two colours of its own", "own.tnd", "tnd", tundra, false, EncodeTundra(tundra, own));
   Art tundraAnsi = AllCells(80, 25, TundraControls);
   tundraAnsi.ice = true;
   add("TundraDraw, without the command bytes", "plain.tnd", "tnd", tundraAnsi, true, EncodeTundra(tundraAnsi));
@@ -310,6 +321,14 @@ TEST(CellFormatsTest, EachFileIsReadWholeWithItsWidthPaletteAndFont) {
     }
     if (std::string_view(c.type) == "xb") {
       EXPECT_EQ(info.iceColors, c.art.ice);
+    }
+    if (std::string_view(c.file) == "own.tnd") {
+      ASSERT_TRUE(info.palette) << "colours not the VGA palette's make a palette of the drawing's own";
+      EXPECT_EQ((*info.palette)[3], 0x123456u);
+      EXPECT_EQ((*info.palette)[12], 0xFE8001u);
+      EXPECT_EQ((*info.palette)[4], VgaPalette[4]);
+    } else if (std::string_view(c.type) == "tnd") {
+      EXPECT_FALSE(info.palette);
     }
   }
 }
