@@ -205,6 +205,8 @@ void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
   options.saved = carried.saved;
   options.trailer = file.errors;
   options.started = [&drawing](const TermInterpreter& term) { drawing = &term; };
+  // A width that came with a file of cells is its own: a text file after it is read 80 wide.
+  if (ed.Info->readFrom != CellFormat::None) options.textCols = DefaultDrawingCols;
   LoadProgress progress(ed);
   options.proceed = [&progress](std::size_t done, std::size_t total) { return progress.Proceed(done, total); };
   options.stoppedNote = LoadStoppedNote;

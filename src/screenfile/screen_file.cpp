@@ -231,6 +231,7 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
     return read;
   }
   if (IsCodedReader(read.reader)) {
+    if (options.textCols != 0) doc.Reset(options.textCols, ViewRows, Cell{' ', 0x07});
     ReadCodedFile(read, screenData, options.trailer, doc);
     return read;
   }
@@ -242,7 +243,8 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
   termOptions.dialect = read.dialect;
   termOptions.lineFeedReturns = std::ranges::find(data, Cr) == data.end();
   termOptions.iceColors = read.info.iceColors;
-  doc.Clear(ViewRows, Cell{' ', StartAttrOf(read.dialect)});
+  const Cell blank{' ', StartAttrOf(read.dialect)};
+  if (options.textCols == 0 || !doc.Reset(options.textCols, ViewRows, blank)) doc.Clear(ViewRows, blank);
   std::size_t done = 0;
   std::function<bool()> goOn;
   if (options.proceed) goOn = [&options, &done, &data] { return options.proceed(done, data.size()); };

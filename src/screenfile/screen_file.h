@@ -31,6 +31,8 @@ struct ScreenReadOptions {
   // How the file is to be read whatever its record, name and content say (a format named on the
   // command line); left empty, they decide.
   std::optional<ScreenReader> reader;
+  // The width a file read as text (not a format of cells) is read at; 0: the drawing's own.
+  int textCols = 0;
   // Asked as the reading goes on, with the bytes of screen data read so far and in all: false
   // stops it, keeping what was read; the stoppedNote is then written after it (and the trailer).
   std::function<bool(std::size_t done, std::size_t total)> proceed;
