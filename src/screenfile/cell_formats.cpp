@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int GlyphRows = 16, GlyphsAcross = 16;
+constexpr std::size_t SixteenRowFontBytes = 256 * GlyphRows;
 
 // The PNG's pixels as 0xRRGGBB; empty when libpng cannot read it.
 std::vector<std::uint32_t> DecodedPixels(const std::uint8_t* png, std::size_t length, int& width, int& height) {
@@ -87,6 +88,34 @@ std::vector<std::uint8_t> VgaFontBitmap() {
   ctx.length = ctx.maplen = 0;
   ansilove_clean(&ctx);
   return bitmap;
+}
+
+std::optional<UnwritableCell> FirstBlinkingCell(const CellScreen& screen) {
+  if (screen.iceColors) return std::nullopt;
+  for (std::size_t i = 0; i < screen.cells.size(); ++i)
+    if (screen.cells[i].attr & Attr::Blink)
+      return UnwritableCell{static_cast<int>(i % screen.cols) + 1, static_cast<int>(i / screen.cols) + 1, UnwritableCell::Why::Colour};
+  return std::nullopt;
+}
+
+bool AnyBrightBackground(const std::vector<Cell>& cells) {
+  for (const Cell c : cells)
+    if (c.attr & Attr::Blink) return true;
+  return false;
+}
+
+std::optional<std::vector<std::uint8_t>> SixteenRowFont(const CellScreen& screen, WriteResult& written) {
+  if (screen.font && (screen.font->glyphs != 256 || screen.font->height != 16)) {
+    written.failure = "a font of 256 glyphs of 16 rows only; the drawing's has " +
+                      std::to_string(screen.font->glyphs) + " of " + std::to_string(screen.font->height);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> font = screen.font ? screen.font->bitmap : VgaFontBitmap();
+  if (font.size() != SixteenRowFontBytes) {
+    written.failure = "the VGA font it needs could not be drawn";
+    return std::nullopt;
+  }
+  return font;
 }
 
 CellFormat CellFormatOfContent(std::span<const std::uint8_t> data) {
@@ -175,6 +204,7 @@ bool PutCellScreen(const CellScreen& screen, Document& doc, ScreenInfo& info) {
   return true;
 }
 
+// The writers of the format table's rows: the cells alone, in the VGA palette and font.
 WriteResult WriteXBinCells(const Document& doc, const Rect& area, SaveAction) {
   return WriteXBin(CellScreenOf(doc, area, ScreenInfo{}));
 }

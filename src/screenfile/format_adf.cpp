@@ -21,20 +21,6 @@ std::uint32_t EgaColor(int i) {
 
 }  // namespace
 
-std::optional<UnwritableCell> FirstBlinkingCell(const CellScreen& screen) {
-  if (screen.iceColors) return std::nullopt;
-  for (std::size_t i = 0; i < screen.cells.size(); ++i)
-    if (screen.cells[i].attr & Attr::Blink)
-      return UnwritableCell{static_cast<int>(i % screen.cols) + 1, static_cast<int>(i / screen.cols) + 1, UnwritableCell::Why::Colour};
-  return std::nullopt;
-}
-
-bool AnyBrightBackground(const std::vector<Cell>& cells) {
-  for (const Cell c : cells)
-    if (c.attr & Attr::Blink) return true;
-  return false;
-}
-
 CellRead ReadAdf(std::span<const std::uint8_t> data) {
   CellRead read;
   if (data.size() < HeaderLength) {
@@ -59,20 +45,6 @@ CellRead ReadAdf(std::span<const std::uint8_t> data) {
   read.screen.font = std::move(font);
   read.screen.iceColors = AnyBrightBackground(read.screen.cells);
   return read;
-}
-
-std::optional<std::vector<std::uint8_t>> SixteenRowFont(const CellScreen& screen, WriteResult& written) {
-  if (screen.font && (screen.font->glyphs != 256 || screen.font->height != 16)) {
-    written.failure = "a font of 256 glyphs of 16 rows only; the drawing's has " +
-                      std::to_string(screen.font->glyphs) + " of " + std::to_string(screen.font->height);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> font = screen.font ? screen.font->bitmap : VgaFontBitmap();
-  if (font.size() != FontLength) {
-    written.failure = "the VGA font it needs could not be drawn";
-    return std::nullopt;
-  }
-  return font;
 }
 
 WriteResult WriteAdf(const CellScreen& screen) {
