@@ -136,7 +136,8 @@ CellRead ReadXBin(std::span<const std::uint8_t> data) {
     at += length;
   }
   const std::size_t cells = static_cast<std::size_t>(width) * height;
-  screen.cells.reserve(cells);
+  // A run of up to 64 cells takes at least two bytes: a header's count is never trusted further.
+  screen.cells.reserve(std::min(cells, (data.size() - at) * MaxRun / 2 + 1));
   if (flags & Compressed) {
     read.failure = Decompress(data, at, cells, screen.cells);
     return read;
