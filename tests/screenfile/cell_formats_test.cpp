@@ -371,6 +371,39 @@ TEST(CellFormatsTest, OwnFormatPngAndAnsiAreAnsilovesPictureOfTheOriginal) {
   }
 }
 
+// A drawing its own format can no longer hold (an ADF made 100 wide), or one of text with a
+// palette of its own, is drawn from XBin's bytes: ansilove's picture of its XBin file.
+TEST(CellFormatsTest, APictureTheOwnFormatCannotHoldIsDrawnAsXBin) {
+  TempDir dir;
+  Loaded adf = Load(EncodeAdf(WithPaletteAndFont(AllCells(80, 25))), "art.adf");
+  ASSERT_TRUE(adf.read.Ok());
+  adf.doc.SetCols(100, Cell{'w', 0x1F});
+  Document text(25, Cell{'t', 0x4E});
+  ScreenInfo ownPalette;
+  ownPalette.palette = VgaCellPalette();
+  (*ownPalette.palette)[4] = 0x3050F0;
+  struct Picture {
+    const char* what;
+    const Document* doc;
+    const ScreenInfo* info;
+  };
+  for (const Picture p : {Picture{"an ADF 100 wide", &adf.doc, &adf.read.info}, Picture{"text in its own palette", &text, &ownPalette}}) {
+    SCOPED_TRACE(p.what);
+    const Rect whole = DrawingExtent(*p.doc);
+    const WriteResult png = WriteScreen(*FormatNamed("png"), *p.doc, whole, SaveAction::None, *p.info, "x");
+    ASSERT_TRUE(png.Ok()) << png.failure;
+    dir.Write("same.xb", WriteScreen(*FormatNamed("xb"), *p.doc, whole, SaveAction::None, *p.info, "x").bytes);
+    const std::optional<RgbPicture> ours = DecodePng(png.bytes);
+    ExpectSamePicture(ours, AnsiloveRgbAs(dir.File("same.xb"), "xb", p.doc->Cols(), false, dir.path()), p.what);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->width, p.doc->Cols() * 8);
+  }
+  // The palette's colour, in the 6-bit levels XBin keeps, is the background drawn.
+  const std::optional<RgbPicture> red = DecodePng(WriteScreen(*FormatNamed("png"), text, DrawingExtent(text), SaveAction::None, ownPalette, "x").bytes);
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->At(7, 15), 0x3051F3u);
+}
+
 // What a format cannot hold is refused, naming the cell or the reason.
 TEST(CellFormatsTest, WhatAFormatCannotHoldIsRefused) {
   Document wide(25, Cell{' ', 7}, 100);
