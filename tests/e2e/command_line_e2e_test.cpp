@@ -199,6 +199,22 @@ TEST(CommandLineTest, ABatchWithBadFilesConvertsTheGoodOnesAndNamesTheRest) {
   EXPECT_EQ(forced.err, "");
 }
 
+// A file of cells that is not whole: one line naming it and what is wrong, exit code 1, and no
+// output; a good one converts to a picture.
+TEST(CommandLineTest, AFileOfCellsThatIsNotWholeIsOneLineAndNoOutput) {
+  TempDir dir;
+  dir.Write("cut.xb", std::string("XBIN\x1a\x50\x00\x19\x00\x10\x04\xc1 ", 13));
+  dir.Write("wide.bin", std::string(160 * 2 * 3, '\x1f'));
+  const Ran bad = RunVelmor({"convert", "cut.xb", "-o", "cut.png"}, dir.path());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_EQ(bad.err, "velmor: cut.xb: not a valid xb file: a compressed run goes past the end of the file\n");
+  EXPECT_EQ(dir.Listing(), "cut.xb wide.bin");
+  const Ran good = RunVelmor({"convert", "wide.bin", "-o", "wide.png"}, dir.path());
+  EXPECT_EQ(good.code, 0);
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(dir.Read("wide.png").substr(1, 3), "PNG");
+}
+
 // The names in a directory, as the process finds them.
 std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> names;
