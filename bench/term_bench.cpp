@@ -4,8 +4,10 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,11 +30,19 @@ class MemoryTerminal : public Console {
   std::deque<std::string> input;  // one read of terminal input each
   std::size_t frames = 0, bytes = 0, lastFrameBytes = 0, firstFrameBytes = 0;
 
+  std::chrono::steady_clock::time_point firstRead, lastRead;  // the first input read, the end of input
+  bool reading = false;
+
   ConsoleEvent ReadEvent() override {
     Present();
     for (;;) {
       if (auto in = decoder_.Next(); in && in->kind == TermInput::Event) return in->event;
-      if (input.empty()) Halt(0);
+      if (input.empty()) {
+        lastRead = std::chrono::steady_clock::now();
+        Halt(0);
+      }
+      if (!reading) firstRead = std::chrono::steady_clock::now();
+      reading = true;
       decoder_.Feed(input.front());
       input.pop_front();
     }
@@ -163,6 +173,38 @@ void BM_ScrollViewThreeRows(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ScrollViewThreeRows)->Unit(benchmark::kMillisecond);
+
+// A screen file of the given number of rows, each with text, in the benchmark's state directory.
+std::string DrawingFile(int rows) {
+  const std::string name = std::string(std::getenv("XDG_STATE_HOME")) + "/rows" + std::to_string(rows) + ".ans";
+  std::ofstream out(name, std::ios::binary);
+  for (int y = 1; y <= rows; ++y) out << "row " << y << " of the drawing" << (y < rows ? "\r\n" : "");
+  return name;
+}
+
+// One key a thousand times on a drawing of 23 or of 9,999 rows (loaded first, outside the time):
+// a typed character (a change of one cell) or Home (no change), from the terminal's bytes to the
+// flushed frame. The time per key should not grow with the drawing's height.
+void BM_KeyByHeight(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const bool typing = state.range(1) == 0;
+  const int keys = 1000;
+  const std::vector<std::string> args = {DrawingFile(rows)};
+  double seconds = 0;
+  for (auto _ : state) {
+    MemoryTerminal term;
+    for (int i = 0; i < keys; ++i) term.input.push_back(typing ? std::string(1, static_cast<char>('a' + i % 26)) : "\x1b[H");
+    SetConsole(&term);
+    ArenaInit();
+    RunEditor(args);
+    const double taken = std::chrono::duration<double>(term.lastRead - term.firstRead).count();
+    state.SetIterationTime(taken);
+    seconds += taken;
+  }
+  state.SetLabel(std::string(typing ? "typed character" : "Home") + ", " + std::to_string(rows) + " rows");
+  state.counters["us_per_key"] = seconds * 1e6 / (static_cast<double>(keys) * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_KeyByHeight)->ArgsProduct({{23, 9999}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The heap a drawing of 1,000 rows takes.
 void BM_DocumentMemory(benchmark::State& state) {
