@@ -182,29 +182,55 @@ std::string DrawingFile(int rows) {
   return name;
 }
 
-// One key a thousand times on a drawing of 23 or of 9,999 rows (loaded first, outside the time):
-// a typed character (a change of one cell) or Home (no change), from the terminal's bytes to the
-// flushed frame. The time per key should not grow with the drawing's height.
+// Keys by kind, each from the drawing's top left: typed characters (a change of one cell; sixty
+// on the first row, then Home), Home (no change), Down and Up, Ctrl-PgDn and Ctrl-PgUp (the view
+// scrolls a window), and a typed character undone (Alt-Backspace) and redone (Alt-N).
+std::vector<std::string> TypedRow() {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 60; ++i) keys.push_back(std::string(1, static_cast<char>('a' + i % 26)));
+  keys.push_back("\x1b[H");
+  return keys;
+}
+const std::vector<std::vector<std::string>> KeyKinds = {
+    TypedRow(), {"\x1b[H"}, {"\x1b[B", "\x1b[A"}, {"\x1b[6;5~", "\x1b[5;5~"}, {"x", "\x1b\x7f", "\x1bn"}};
+const char* const KindNames[] = {"typed character", "Home", "Down and Up", "Ctrl-PgDn and PgUp", "typing, undo, redo"};
+
+// A thousand keys of one kind on a drawing of 23 or of 9,999 rows (loaded first, outside the
+// time), from the terminal's bytes to the flushed frame. The time per key should not grow with
+// the drawing's height.
 void BM_KeyByHeight(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  const bool typing = state.range(1) == 0;
+  const std::vector<std::string>& kind = KeyKinds[static_cast<std::size_t>(state.range(1))];
   const int keys = 1000;
   const std::vector<std::string> args = {DrawingFile(rows)};
   double seconds = 0;
+  std::size_t bytes = 0;
   for (auto _ : state) {
     MemoryTerminal term;
-    for (int i = 0; i < keys; ++i) term.input.push_back(typing ? std::string(1, static_cast<char>('a' + i % 26)) : "\x1b[H");
+    term.input.push_back("\x1b[1;5H");  // Ctrl-Home: the load left the cursor at the drawing's end
+    for (int i = 1; i < keys; ++i) term.input.push_back(kind[static_cast<std::size_t>(i) % kind.size()]);
     SetConsole(&term);
     ArenaInit();
     RunEditor(args);
     const double taken = std::chrono::duration<double>(term.lastRead - term.firstRead).count();
     state.SetIterationTime(taken);
     seconds += taken;
+    bytes = term.bytes - term.firstFrameBytes;
+    // The run ended without a clean exit: its recovery snapshot goes, so the next run starts on
+    // the drawing rather than on the offer to bring it back.
+    std::filesystem::remove_all(std::string(std::getenv("XDG_STATE_HOME")) + "/velmor");
   }
-  state.SetLabel(std::string(typing ? "typed character" : "Home") + ", " + std::to_string(rows) + " rows");
+  state.counters["bytes_per_key"] = static_cast<double>(bytes) / keys;
+  state.SetLabel(std::string(KindNames[state.range(1)]) + ", " + std::to_string(rows) + " rows");
   state.counters["us_per_key"] = seconds * 1e6 / (static_cast<double>(keys) * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_KeyByHeight)->ArgsProduct({{23, 9999}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
+// The view's scroll is measured on 46 rows against 9,999: 23 rows leave the view nothing to scroll.
+BENCHMARK(BM_KeyByHeight)
+    ->ArgsProduct({{23, 9999}, {0, 1, 2, 4}})
+    ->Args({46, 3})
+    ->Args({9999, 3})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The heap a drawing of 1,000 rows takes.
 void BM_DocumentMemory(benchmark::State& state) {
