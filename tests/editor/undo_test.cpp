@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "editor/undo.h"
 
@@ -240,6 +242,47 @@ TEST(UndoHistory, AJoinedRunThatPutsEverythingBackIsNoStep) {
   Put(doc, 1, 4, "x");
   EXPECT_FALSE(history.Record(doc, {2, 4}, {2, 4}, true));
   EXPECT_FALSE(history.CanUndo());
+}
+
+// Random changes of every kind, some joined as typing: undoing them one step at a time passes
+// back through every state a step left, and redoing them comes back to each.
+TEST(UndoHistory, RandomChangesUndoAndRedoThroughEveryStateTheyLeft) {
+  std::mt19937 random(23);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  Document doc(30, Cell{' ', 0x03}, 12);
+  for (int y = 1; y <= 30; ++y) Put(doc, 1, y, "r" + std::to_string(y));
+  UndoHistory history(doc);
+  std::vector<Document> states{doc};  // states[k]: the drawing after step k
+  CursorAt cursor;
+  for (int i = 0; i < 400; ++i) {
+    const Cell c{static_cast<std::uint8_t>('a' + i % 26), static_cast<std::uint8_t>(i % 128)};
+    const int y = pick(1, doc.Rows());
+    switch (pick(0, 9)) {
+      case 0: case 1: case 2: doc.Put(pick(1, doc.Cols()), y, c); break;
+      case 3: doc.Fill(Rect{pick(1, 12), y, pick(1, 12), y + pick(0, 3)}, c); break;
+      case 4: doc.InsertRow(y, c); break;
+      case 5: if (y < doc.Rows()) doc.ReplaceRows(y, 2, std::vector<Cell>(static_cast<std::size_t>(doc.Cols()) * pick(0, 3), c)); break;
+      case 6: doc.Resize(doc.Rows() + pick(-3, 3), c); break;
+      case 7: doc.ScrollUp(pick(0, 1) ? doc.Bounds() : Rect{1, y, doc.Cols(), doc.Rows()}, pick(1, 3), c); break;
+      case 8: doc.DeleteCells(pick(1, doc.Cols()), y, doc.Cols(), pick(1, 4), c); break;
+      case 9: if (i % 40 == 9) doc.SetCols(pick(8, 16), c); break;
+    }
+    const CursorAt before = pick(0, 2) ? cursor : CursorAt{pick(1, 9), y};
+    cursor = {pick(1, 9), y};
+    history.Record(doc, before, cursor, pick(0, 1) == 1);
+    states.resize(history.Steps() + 1, doc);
+    states[history.Steps()] = doc;
+  }
+  ASSERT_LT(history.Steps(), UndoHistory::MaxSteps);
+  CursorAt at;
+  for (std::size_t k = history.Steps(); k > 0; --k) {
+    ASSERT_TRUE(history.Undo(doc, at));
+    ASSERT_TRUE(doc == states[k - 1]) << "after undoing step " << k;
+  }
+  for (std::size_t k = 1; k < states.size(); ++k) {
+    ASSERT_TRUE(history.Redo(doc, at));
+    ASSERT_TRUE(doc == states[k]) << "after redoing step " << k;
+  }
 }
 
 }  // namespace

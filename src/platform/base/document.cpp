@@ -17,7 +17,9 @@ Document::Document(const Document& other)
 
 Document::Document(Document&& other) noexcept
     : cols_(other.cols_), rows_(other.rows_), slots_(other.slots_), first_(other.first_), cells_(std::move(other.cells_)),
-      version_(other.version_ + 1), changes_(EveryRow) {}
+      version_(other.version_ + 1), changes_(EveryRow) {
+  other.rows_ = other.slots_ = other.first_ = 0;  // no rows left to read
+}
 
 Document& Document::operator=(const Document& other) {
   if (this != &other) *this = Document(other);
@@ -32,6 +34,7 @@ Document& Document::operator=(Document&& other) noexcept {
   cells_ = std::move(other.cells_);
   version_ = std::max(version_, other.version_) + 1;
   changes_ = EveryRow;
+  if (this != &other) other.rows_ = other.slots_ = other.first_ = 0;  // no rows left to read
   return *this;
 }
 
