@@ -103,11 +103,12 @@ class Document {
     bool reshaped = false;
     bool Any() const { return reshaped || first != NoRow; }
   };
-  static constexpr int NoRow = MaxRows + 1;
+  static constexpr int NoRow = MaxRows + 1;  // past every row: nothing changed
   const RowChanges& Changes() const { return changes_; }
   // Starts counting changes afresh from the drawing as it stands.
   void SettleChanges() { changes_ = RowChanges{}; }
 
+  // The same width, height and cells (what changed since a settling does not count).
   friend bool operator==(const Document& a, const Document& b);
 
  private:
@@ -127,8 +128,8 @@ class Document {
   void ChangedFrom(int y);
   // Everything changed, the width perhaps too.
   void ChangedWhole();
-  // The cells in order, one slot per row, room for at least rows rows.
-  void Unroll(int rows);
+  // The rows in order from the first slot of a ring of slots slots.
+  void Unroll(int slots);
   // Rows from..to move by n rows (down when n > 0), whole or from column x1 to x2.
   void MoveRows(int from, int to, int n, int x1, int x2);
   // The drawing becomes rows blank rows of cols cells, one slot each.
