@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::size_t LargestDrawing = static_cast<std::size_t>(Document::MaxRows) * Document::MaxCols;
-
 bool SameRow(const Cell* a, std::span<const Cell> b) { return std::equal(b.begin(), b.end(), a); }
 
 // The first count cells of a grid, in place.
@@ -13,10 +11,12 @@ void DropFront(std::vector<Cell>& cells, std::size_t count) { cells.erase(cells.
 
 }  // namespace
 
+void UndoHistory::ReserveCopy() { copy_.reserve(static_cast<std::size_t>(Document::MaxRows) * cols_); }
+
 void UndoHistory::Reset(Document& doc, const ScreenInfo& info) {
   info_ = info;
-  if (copy_.capacity() < LargestDrawing) copy_.reserve(LargestDrawing);
-  copyCols_ = doc.Cols();
+  cols_ = doc.Cols();
+  ReserveCopy();
   copy_.clear();
   for (int y = 1; y <= doc.Rows(); ++y) copy_.insert(copy_.end(), doc.Row(y).begin(), doc.Row(y).end());
   doc.SettleChanges();
@@ -29,7 +29,7 @@ void UndoHistory::Reset(Document& doc, const ScreenInfo& info) {
 
 bool UndoHistory::Diff(const Document& doc, Span& span) const {
   const int oldRows = CopyRows(), newRows = doc.Rows();
-  if (doc.Cols() != copyCols_) {
+  if (doc.Cols() != cols_) {
     span = {1, oldRows, newRows};
     return true;
   }
@@ -39,7 +39,7 @@ bool UndoHistory::Diff(const Document& doc, Span& span) const {
   const int first = std::min(changes.first, common + 1);
   const int same = std::min(changes.sameAtEnd, common - (first - 1));
   span = {first, oldRows - (first - 1) - same, newRows - (first - 1) - same};
-  const auto copyRow = [&](int y) { return copy_.data() + static_cast<std::size_t>(y - 1) * copyCols_; };
+  const auto copyRow = [&](int y) { return copy_.data() + static_cast<std::size_t>(y - 1) * cols_; };
   while (span.oldCount > 0 && span.newCount > 0 && SameRow(copyRow(span.row), doc.Row(span.row))) {
     ++span.row;
     --span.oldCount;
@@ -54,8 +54,8 @@ bool UndoHistory::Diff(const Document& doc, Span& span) const {
 }
 
 std::vector<Cell> UndoHistory::CopyRowsOf(int row, int count) const {
-  const auto from = copy_.begin() + static_cast<std::ptrdiff_t>(row - 1) * copyCols_;
-  return std::vector<Cell>(from, from + static_cast<std::ptrdiff_t>(count) * copyCols_);
+  const auto from = copy_.begin() + static_cast<std::ptrdiff_t>(row - 1) * cols_;
+  return std::vector<Cell>(from, from + static_cast<std::ptrdiff_t>(count) * cols_);
 }
 
 std::vector<Cell> UndoHistory::DocRowsOf(const Document& doc, int row, int count) {
@@ -66,24 +66,25 @@ std::vector<Cell> UndoHistory::DocRowsOf(const Document& doc, int row, int count
 }
 
 void UndoHistory::Splice(const Span& span, int cols, const std::vector<Cell>& rows) {
-  if (cols != copyCols_) {
+  if (cols != cols_) {
+    cols_ = cols;
+    ReserveCopy();
     copy_.assign(rows.begin(), rows.end());
-    copyCols_ = cols;
     return;
   }
-  const auto from = copy_.begin() + static_cast<std::ptrdiff_t>(span.row - 1) * copyCols_;
+  const auto from = copy_.begin() + static_cast<std::ptrdiff_t>(span.row - 1) * cols_;
   if (span.oldCount == span.newCount) {  // as many rows as before: copied over in place
     std::copy(rows.begin(), rows.end(), from);
     return;
   }
-  const auto at = copy_.erase(from, from + static_cast<std::ptrdiff_t>(span.oldCount) * copyCols_);
+  const auto at = copy_.erase(from, from + static_cast<std::ptrdiff_t>(span.oldCount) * cols_);
   copy_.insert(at, rows.begin(), rows.end());
 }
 
 void UndoHistory::Apply(Document& doc, const Span& span, int cols, const std::vector<Cell>& rows) {
-  const bool asLeft = cols == copyCols_ && doc.Cols() == copyCols_ && doc.Rows() == CopyRows() && !doc.Changes().Any();
+  const bool asLeft = cols == cols_ && doc.Cols() == cols_ && doc.Rows() == CopyRows() && !doc.Changes().Any();
   Splice(span, cols, rows);
-  if (!asLeft || !doc.ReplaceRows(span.row, span.oldCount, rows)) doc.Replace(copyCols_, CopyRows(), copy_);
+  if (!asLeft || !doc.ReplaceRows(span.row, span.oldCount, rows)) doc.Replace(cols_, CopyRows(), copy_);
   doc.SettleChanges();
 }
 
@@ -100,14 +101,14 @@ bool UndoHistory::Join(const Document& doc, const Span& span, CursorAt after) {
   const std::vector<Cell> below = CopyRowsOf(was.row + was.newCount, tailOpen - tail);
   old.insert(old.end(), below.begin(), below.end());
   bytes_ -= open.Size();
-  const int oldCount = static_cast<int>(old.size() / static_cast<std::size_t>(copyCols_));
+  const int oldCount = static_cast<int>(old.size() / static_cast<std::size_t>(cols_));
   open.span = {head + 1, oldCount, doc.Rows() - head - tail};
   open.oldCells = std::move(old);
   open.newCells = DocRowsOf(doc, open.span.row, open.span.newCount);
   open.cursorAfter = after;
-  Splice(span, copyCols_, DocRowsOf(doc, span.row, span.newCount));
+  Splice(span, cols_, DocRowsOf(doc, span.row, span.newCount));
   // Rows the two changes gave back as they were are no part of the step.
-  const std::size_t cols = static_cast<std::size_t>(copyCols_);
+  const std::size_t cols = static_cast<std::size_t>(cols_);
   Span& s = open.span;
   while (s.oldCount > 0 && s.newCount > 0 && std::equal(open.oldCells.begin(), open.oldCells.begin() + cols, open.newCells.begin())) {
     DropFront(open.oldCells, cols);
@@ -142,7 +143,7 @@ bool UndoHistory::Record(Document& doc, const ScreenInfo& info, CursorAt before,
   Span span;
   const bool cellsChanged = Diff(doc, span);
   const bool joining = join && !infoChanged && open_ && done_ > 0 && done_ == steps_.size() &&
-                       steps_.back().cursorAfter == before && doc.Cols() == copyCols_;
+                       steps_.back().cursorAfter == before && doc.Cols() == cols_;
   if (!cellsChanged && !infoChanged) {
     doc.SettleChanges();
     if (joining) steps_.back().cursorAfter = after;  // a move inside a joined run goes with it
@@ -158,7 +159,7 @@ bool UndoHistory::Record(Document& doc, const ScreenInfo& info, CursorAt before,
     bytes_ -= steps_.back().Size();
     steps_.pop_back();
   }
-  Step step{nextId_++, span, copyCols_, doc.Cols(), CopyRowsOf(span.row, span.oldCount),
+  Step step{nextId_++, span, cols_, doc.Cols(), CopyRowsOf(span.row, span.oldCount),
             DocRowsOf(doc, span.row, span.newCount), before, after, nullptr};
   doc.SettleChanges();
   if (infoChanged) {

@@ -1,8 +1,10 @@
 // The undo history of a drawing. After each command the rows the drawing says it changed are
 // compared with a copy of how they stood after the last step (never the whole drawing); what
-// changed becomes one step: the rows that differ as they were and as they are, what the drawing carries besides its cells (its SAUCE record, iCE colours) if that
-// changed, and the cursor before and after. Undo puts the old rows, record and cursor back, redo
-// the new ones. Consecutive typing on one row can be joined into a single step.
+// changed becomes one step: the rows that differ as they were and as they are, what the drawing
+// carries besides its cells (its SAUCE record, iCE colours) if that changed, and the cursor before
+// and after. A change of the drawing's width is a step of the whole drawing at its old and new
+// width. Undo puts the old rows (and width), record and cursor back, redo the new ones.
+// Consecutive typing on one row can be joined into a single step.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -69,10 +71,11 @@ class UndoHistory {
   std::size_t Bytes() const { return bytes_; }
 
   // The drawing as the history last saw it (after the last step, undo or redo), row by row. Its
-  // storage never moves: a signal handler may read it (it stays whole between commands).
+  // storage moves only when the width grows past any width it had: a signal handler may read it
+  // between commands (it stays whole then).
   const Cell* StoredCells() const { return copy_.data(); }
-  int StoredRows() const { return static_cast<int>(copy_.size() / static_cast<std::size_t>(copyCols_)); }
-  int StoredCols() const { return copyCols_; }
+  int StoredRows() const { return static_cast<int>(copy_.size() / static_cast<std::size_t>(cols_)); }
+  int StoredCols() const { return cols_; }
 
  private:
   struct InfoChange {
@@ -113,12 +116,15 @@ class UndoHistory {
   // Joins the change of span (from the copy to the drawing) to the last step. False when the
   // two together change nothing: the step is gone.
   bool Join(const Document& doc, const Span& span, CursorAt after);
+  // Makes room in the copy for the largest drawing at the copy's width, so that it never moves
+  // while the width stays.
+  void ReserveCopy();
   void DropOldest();
 
   ScreenInfo info_;         // the drawing's info as it stood after the last step
   std::vector<Cell> copy_;  // the drawing as it stood after the last step, row by row; room for
                             // the largest drawing is kept from the start, so it never moves
-  int copyCols_ = DefaultDrawingCols;
+  int cols_ = DefaultDrawingCols;  // the width of the copy
   std::deque<Step> steps_;
   std::size_t done_ = 0;    // steps_[0, done_) are done; the rest were undone
   std::size_t bytes_ = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 

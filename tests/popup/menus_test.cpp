@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/charsets.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
 #include "app/commands.h"
@@ -59,7 +59,7 @@ std::vector<MenuShape> Menus() {
        {" None", " Home", " Clear Screen"}, 1},
       {"character-set menu", [](HeadlessConsole& c) { c.Key(Key::Alt('g')); }, 32, 5, 48, 20, "[ Ext Char Set ]", 14,
        sets, 1},
-      {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(); }); }, 32, 10, 48, 14,
+      {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(EditorFixture::Ed()); }); }, 32, 10, 48, 14,
        "[ Drawing Mode ]", 15, modes, 5},
   };
 }
@@ -187,7 +187,7 @@ TEST_F(MenuTest, MouseOpensChoosesAndLeavesTheFastMenu) {
   con().Click(Key::MouseLeft, 35, 7).Click(Key::MouseLeft, 35, 7);  // set 3
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(listHeader, "[ Ext Char Set ]");
-  EXPECT_EQ(State->CurrentSet, 3);
+  EXPECT_EQ(Ed().CurrentSet, 3);
   EXPECT_EQ(ScreenText(2, 30, 31), " 3");
 }
 
@@ -204,7 +204,7 @@ TEST_F(MenuTest, CharSetMenuShowsGlyphsAndChoosesTheSet) {
   EXPECT_EQ(item7, std::string("  \x01\x02\x03\x04\x05\x06\xF0\x7F\x0E\x0F  ")) << "set 7's symbols as glyphs";
   EXPECT_EQ(item8, std::string("  \x18\x19\x1E\x1F\x10\x11\x12\x1D\x14\x15  "));
   EXPECT_EQ(item7Attr, 0x3E) << "opens on the current set";
-  EXPECT_EQ(State->CurrentSet, 8);
+  EXPECT_EQ(Ed().CurrentSet, 8);
   EXPECT_EQ(ScreenText(2, 30, 31), " 8");
   EXPECT_EQ(Video.At(38, 2).ch, 0x18);
   EXPECT_EQ(Video.At(75, 2).ch, 0x15);
@@ -218,7 +218,7 @@ TEST_F(MenuTest, CharSetMenuLeftWithEscKeepsTheSetAndRedrawsIt) {
   });
   con().Key(Key::Alt('g')).Key(Key::Down).Key(Key::Esc);
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(State->CurrentSet, 7);
+  EXPECT_EQ(Ed().CurrentSet, 7);
   EXPECT_EQ(ScreenText(2, 30, 31), " 7");
 }
 
@@ -227,7 +227,7 @@ TEST_F(MenuTest, FastMenuReachesTheCharSetMenu) {
   for (int i = 1; i < 12; ++i) con().Key(Key::Down);
   con().Key(Key::Enter).Key(Key::End).Key(Key::Enter);
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(State->CurrentSet, 15);
+  EXPECT_EQ(Ed().CurrentSet, 15);
   EXPECT_EQ(ScreenText(2, 30, 31), "15");
 }
 
@@ -248,7 +248,7 @@ TEST_F(MenuTest, DrawModeMenuOpensOnTheModeAndSetsIt) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
     std::uint8_t openAttr = 0;
-    con().Do([&] { State->DrawMode = c.start; }).Do([] { DrawModeMenu(); });
+    con().Do([&] { Ed().DrawMode = c.start; }).Do([] { DrawModeMenu(Ed()); });
     con().Do([&] { openAttr = Video.At(40, 9 + c.start).attr; });
     for (KeyWord k : c.keys) {
       if (k == Key::MouseRight) con().Click(k, 1, 1);
@@ -256,7 +256,7 @@ TEST_F(MenuTest, DrawModeMenuOpensOnTheModeAndSetsIt) {
     }
     Run();
     EXPECT_EQ(openAttr, 0x3E);
-    EXPECT_EQ(State->DrawMode, c.mode);
+    EXPECT_EQ(Ed().DrawMode, c.mode);
   }
 }
 
