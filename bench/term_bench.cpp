@@ -30,8 +30,9 @@ class MemoryTerminal : public Console {
   std::deque<std::string> input;  // one read of terminal input each
   std::size_t frames = 0, bytes = 0, lastFrameBytes = 0, firstFrameBytes = 0;
 
-  std::chrono::steady_clock::time_point firstRead, lastRead;  // the first input read, the end of input
-  bool reading = false;
+  std::chrono::steady_clock::time_point firstRead, lastRead;  // the timed input's start, the end of input
+  std::size_t timedFrom = 0;  // the reads before this one set the editor up, outside the time
+  std::size_t reads = 0;
 
   ConsoleEvent ReadEvent() override {
     Present();
@@ -41,8 +42,7 @@ class MemoryTerminal : public Console {
         lastRead = std::chrono::steady_clock::now();
         Halt(0);
       }
-      if (!reading) firstRead = std::chrono::steady_clock::now();
-      reading = true;
+      if (reads++ == timedFrom) firstRead = std::chrono::steady_clock::now();
       decoder_.Feed(input.front());
       input.pop_front();
     }
@@ -195,11 +195,17 @@ const std::vector<std::vector<std::string>> KeyKinds = {
     TypedRow(), {"\x1b[H"}, {"\x1b[B", "\x1b[A"}, {"\x1b[6;5~", "\x1b[5;5~"}, {"x", "\x1b\x7f", "\x1bn"}};
 const char* const KindNames[] = {"typed character", "Home", "Down and Up", "Ctrl-PgDn and PgUp", "typing, undo, redo"};
 
-// A thousand keys of one kind on a drawing of 23 or of 9,999 rows (loaded first, outside the
-// time), from the terminal's bytes to the flushed frame. The time per key should not grow with
-// the drawing's height.
-void BM_KeyByHeight(benchmark::State& state) {
-  const int rows = static_cast<int>(state.range(0));
+// Alt-T's form with the drawing's width made cols: Tab to the width past title, author and group,
+// the field cleared with Ctrl-Y, the number typed, Enter.
+std::vector<std::string> WidthKeys(int cols) {
+  return {"\x1bt", "\t", "\t", "\t", "\x1b[C", "\x19", std::to_string(cols), "\r"};
+}
+
+// A thousand keys of one kind on a drawing of 23 or of 9,999 rows, 80 or 1,000 columns (loaded and
+// made that wide first, outside the time), from the terminal's bytes to the flushed frame. The
+// time per key should not grow with the drawing's size.
+void BM_KeyBySize(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(2));
   const std::vector<std::string>& kind = KeyKinds[static_cast<std::size_t>(state.range(1))];
   const int keys = 1000;
   const std::vector<std::string> args = {DrawingFile(rows)};
@@ -207,8 +213,11 @@ void BM_KeyByHeight(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     MemoryTerminal term;
+    if (cols != DefaultDrawingCols)
+      for (const std::string& k : WidthKeys(cols)) term.input.push_back(k);
     term.input.push_back("\x1b[1;5H");  // Ctrl-Home: the load left the cursor at the drawing's end
-    for (int i = 1; i < keys; ++i) term.input.push_back(kind[static_cast<std::size_t>(i) % kind.size()]);
+    term.timedFrom = term.input.size();
+    for (int i = 0; i < keys; ++i) term.input.push_back(kind[static_cast<std::size_t>(i) % kind.size()]);
     SetConsole(&term);
     ArenaInit();
     RunEditor(args);
@@ -221,14 +230,13 @@ void BM_KeyByHeight(benchmark::State& state) {
     std::filesystem::remove_all(std::string(std::getenv("XDG_STATE_HOME")) + "/velmor");
   }
   state.counters["bytes_per_key"] = static_cast<double>(bytes) / keys;
-  state.SetLabel(std::string(KindNames[state.range(1)]) + ", " + std::to_string(rows) + " rows");
+  state.SetLabel(std::string(KindNames[state.range(1)]) + ", " + std::to_string(rows) + " rows, " + std::to_string(cols) + " columns");
   state.counters["us_per_key"] = seconds * 1e6 / (static_cast<double>(keys) * static_cast<double>(state.iterations()));
 }
 // The view's scroll is measured on 46 rows against 9,999: 23 rows leave the view nothing to scroll.
-BENCHMARK(BM_KeyByHeight)
-    ->ArgsProduct({{23, 9999}, {0, 1, 2, 4}})
-    ->Args({46, 3})
-    ->Args({9999, 3})
+BENCHMARK(BM_KeyBySize)
+    ->ArgsProduct({{23, 9999}, {0, 1, 2, 4}, {80, 1000}})
+    ->ArgsProduct({{46, 9999}, {3}, {80, 1000}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
