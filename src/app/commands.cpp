@@ -93,7 +93,7 @@ void Help(const CommandCall& c) { ShowHelp(c.ed, HelpLines()); }
 constexpr KeyWord NoKey = 0;
 constexpr CommandRow Table[] = {
     {.code = Cmd::Enter, .keys = {0x000D}, .run = Move},
-    {.code = Cmd::Menu, .keys = {0x001B}, .run = OpenFastMenu},
+    {.code = Cmd::Menu, .keys = {0x001B}, .run = OpenFastMenu, .help = {6, 2, "Esc", "Fast menu (right button)"}},
     {.code = Cmd::Up, .keys = {Key::Up}, .run = MoveArrow, .help = {13, 2, "Arrow keys", "Move cursor"}},
     {.code = Cmd::Down, .keys = {Key::Down}, .run = MoveArrow},
     {.code = Cmd::Left, .keys = {Key::Left}, .run = MoveArrow},
@@ -107,7 +107,7 @@ constexpr CommandRow Table[] = {
     {.code = Cmd::PgDn, .keys = {Key::PgDn}, .run = Move, .help = {12, 2, "PgDn", "Bottom of screen"}},
     {.code = Cmd::Backspace, .keys = {0x0008}, .run = [](const CommandCall& c) { EraseLeft(c.ed); }},
     {.code = Cmd::SetChar1, .count = 10, .keys = {Key::F(1), Key::AltDigit(1)}, .run = TypeSet,
-     .help = {3, 2, "F1-F10", "Enter special character"}},
+     .help = {3, 2, "F1-F10", "Special char (Alt 1-0)"}},
     {.code = Cmd::SelectSet1, .count = 10, .keys = {Key::AltF(1)}, .run = SelectSet,
      .help = {1, 2, "Alt F1-F10", "Select character sets"}},
     {.code = Cmd::SelectSet1 + 10, .count = 5, .keys = {Key::CtrlF(1)}, .run = SelectSet,
@@ -149,7 +149,7 @@ constexpr CommandRow Table[] = {
     {.code = Cmd::DrawMode, .keys = {Key::Alt('d')}, .run = ChooseDrawMode, .help = {4, 1, "Alt-D", "Drawing mode"}},
     {.code = Cmd::FrameArea, .keys = {Key::Alt('e')}, .run = [](const CommandCall& c) { FrameArea(c.ed); },
      .menuItem = 13, .menuText = "   Enclose area in box frame", .help = {5, 1, "Alt-E", "Enclose in frame"}},
-    {.code = Cmd::Tab, .keys = {0x0009}, .run = Move},
+    {.code = Cmd::Tab, .keys = {0x0009}, .run = Move, .help = {19, 2, "Tab/Sh-Tab", "Next/previous tab stop"}},
     {.code = Cmd::ShiftTab, .keys = {Key::ShiftTab}, .run = Move},
     {.code = Cmd::Help, .keys = {Key::Alt('h')}, .run = Help,
      .menuItem = 16, .menuText = "   Help", .help = {8, 1, "Alt-H", "Help"}},
@@ -157,34 +157,44 @@ constexpr CommandRow Table[] = {
     {.code = Cmd::WindowUp, .keys = {Key::CtrlPgUp}, .run = Move,
      .help = {4, 2, "Ctl PgUp/Dn", "Scroll by a window"}},
     {.code = Cmd::WindowDown, .keys = {Key::CtrlPgDn}, .run = Move},
-    {.code = Cmd::FirstRow, .keys = {Key::CtrlHome}, .run = Move, .help = {5, 2, "Ctl Home", "First row of drawing"}},
-    {.code = Cmd::LastRow, .keys = {Key::CtrlEnd}, .run = Move, .help = {6, 2, "Ctl End", "Last row of drawing"}},
+    {.code = Cmd::FirstRow, .keys = {Key::CtrlHome}, .run = Move, .help = {5, 2, "Ctl Home", "First row; Ctl End: last"}},
+    {.code = Cmd::LastRow, .keys = {Key::CtrlEnd}, .run = Move},
     {.code = Cmd::WheelUp, .keys = {Key::WheelUp}, .mouse = true, .run = Move,
-     .help = {7, 2, "Mouse wheel", "Scroll three rows"}},
+     .help = {7, 2, "Mouse", "Left moves, wheel scrolls"}},
     {.code = Cmd::WheelDown, .keys = {Key::WheelDown}, .mouse = true, .run = Move},
     // The drawing's SAUCE record and its colour mode.
     {.code = Cmd::ScreenRecord, .keys = {Key::Alt('t')}, .run = [](const CommandCall& c) { ScreenInfoCommand(c.ed); },
-     .help = {8, 2, "Alt-T", "Title, author, iCE"}},
+     .menuItem = 22, .menuText = "   Title and record", .help = {8, 2, "Alt-T", "Title, author, iCE"}},
     // The undo history and the quick save.
     {.code = Cmd::Undo, .keys = {Key::AltBackspace}, .run = [](const CommandCall& c) { UndoCommand(c.ed); },
-     .help = {17, 2, "Alt-Bksp", "Undo"}},
+     .menuItem = 19, .menuText = "   Undo", .help = {17, 2, "Alt-Bksp/N", "Undo / redo"}},
     {.code = Cmd::Redo, .keys = {Key::Alt('n')}, .run = [](const CommandCall& c) { RedoCommand(c.ed); },
-     .help = {18, 2, "Alt-N", "Redo"}},
+     .menuItem = 20, .menuText = "   Redo"},
     {.code = Cmd::QuickSave, .keys = {Key::Alt('w')}, .run = [](const CommandCall& c) { QuickSave(c.ed); },
-     .help = {19, 2, "Alt-W", "Save drawing to its file"}},
+     .menuItem = 21, .menuText = "   Save the whole drawing", .help = {18, 2, "Alt-W", "Save drawing to its file"}},
     // The mouse's drawing tools.
-    {.code = Cmd::DrawingTool, .keys = {Key::Alt('o')}, .run = ChooseDrawingTool, .menuItem = 19,
+    {.code = Cmd::DrawingTool, .keys = {Key::Alt('o')}, .run = ChooseDrawingTool, .menuItem = 23,
      .menuText = "   Drawing tool", .help = {14, 2, "Alt-O", "Drawing tool"}},
-    // A help line for the character-set row's second keys.
-    {.code = Cmd::None, .count = 0, .help = {20, 2, "Alt 1-0", "Same as F1-F10"}},
+    // Help lines for what has no key of its own: how an area is marked.
+    {.code = Cmd::None, .count = 0, .help = {20, 2, "Marking", "Enter, move, Enter; Esc"}},
     // Commands without a key of their own: typed characters and the left mouse button (bound
     // with the right one before the table).
     {.code = Cmd::TypeChar, .keys = {NoKey}, .run = Type},
     {.code = Cmd::Click, .keys = {NoKey}, .run = Click},
 };
 
-constexpr int FastMenuCount = 19;
+// The fast menu holds as many items as the rows give it: the original's eighteen, then the
+// commands added since.
+constexpr int MakeFastMenuCount() {
+  int count = 0;
+  for (const CommandRow& row : Table) count = std::max(count, row.menuItem);
+  return count;
+}
+constexpr int FastMenuCount = MakeFastMenuCount();
 constexpr int HelpLineCount = 20;
+// A second key and its description fit before the help window's last column (a text that reached
+// it would wrap and push the lines down).
+constexpr std::size_t SecondKeyWidth = 11, SecondTextWidth = 25;
 
 // The fast menu's items in their order, from the rows that have one.
 constexpr std::array<FastMenuItem, FastMenuCount> MakeFastMenu() {
@@ -221,7 +231,8 @@ constexpr bool TableIsWhole() {
           }) > 1)
         return false;
   for (const HelpLine& line : HelpTable)
-    if (line.key.empty()) return false;
+    if (line.key.empty() || line.secondKey.size() > SecondKeyWidth || line.secondDescription.size() > SecondTextWidth)
+      return false;
   for (const CommandRow& a : Table)
     for (const CommandRow& b : Table)
       if (&a != &b && a.code < b.code + b.count && b.code < a.code + a.count) return false;
@@ -248,9 +259,11 @@ const CommandRow* CommandRowOf(CommandCode code) {
   return i < 0 ? nullptr : &Table[i];
 }
 
-void BindCommandKeys(CommandProcessor& cp) {
+void BindCommandKeys(CommandProcessor& cp) { BindTableKeys(cp, MousePresent()); }
+
+void BindTableKeys(CommandProcessor& cp, bool mouse) {
   for (const CommandRow& row : Table) {
-    if (row.mouse && !MousePresent()) continue;
+    if (row.mouse && !mouse) continue;
     for (KeyWord first : row.keys) {
       if (first == NoKey) continue;
       for (int k = 0; k < row.count; ++k)

@@ -42,7 +42,7 @@ struct CommandRow {
   // The keys are mouse buttons, bound only when a mouse is present.
   bool mouse = false;
   CommandHandler run = nullptr;
-  // Its place (1 to 18) and text in the fast menu; 0 when it has none.
+  // Its place and text in the fast menu (1 to 18 the original's items); 0 when it has none.
   int menuItem = 0;
   std::string_view menuText{};
   HelpEntry help{};
@@ -55,6 +55,8 @@ const CommandRow* CommandRowOf(CommandCode code);
 
 // Binds every key of the table in the editor's key table (mouse buttons only with a mouse).
 void BindCommandKeys(CommandProcessor& cp);
+// Binds every key of the table in a key table, the mouse's rows only when mouse is true.
+void BindTableKeys(CommandProcessor& cp, bool mouse);
 // The fast menu's items and the help window's lines, as the table gives them.
 std::span<const FastMenuItem> FastMenuItems();
 std::span<const HelpLine> HelpLines();

@@ -5,6 +5,7 @@
 #include "editor/charsets.h"
 #include "app/commands.h"
 #include "app/edit_history.h"
+#include "app/key_map.h"
 #include "app/recovery.h"
 #include "editor/command_codes.h"
 #include "editor/screen_windows.h"
@@ -22,9 +23,12 @@
 #include "popup/picker.h"
 #include "platform/dos/file_helpers.h"
 #include "app/load_command.h"
+#include "app/unshown_keys.h"
 #include "screenfile/screen_primitives.h"
 
 namespace {
+
+constexpr std::string_view KeyMapHeader = "[ Key map ]";
 
 // The class of a cursor shape found at start: a hidden cursor counts as the normal one.
 std::uint8_t ClassifyStartCursor(std::uint8_t shape) {
@@ -71,9 +75,9 @@ void SetUpEditorCommands(EditorContext& ed) {
 
 void ResolveScreenFileName(EditorContext& ed, const std::vector<std::string>& args) {
   if (args.empty()) ed.ScreenFileName.Assign(AddBackslash(CurrentDirectory()) + "*.A*");
-  // Expanded and in capitals; a name with a twin that differs only in case keeps the spelling
-  // that finds the file typed.
-  else ed.ScreenFileName.Assign(NameInCapitals(FullPath(args[0])));
+  // Expanded, and spelled as typed: an existing file is found without regard to case, the exact
+  // spelling winning over a twin that differs only in case; a new file gets the name as typed.
+  else ed.ScreenFileName.Assign(FullPath(args[0]));
 }
 
 void Startup(EditorRun& run, const std::vector<std::string>& args) {
@@ -92,12 +96,20 @@ void Startup(EditorRun& run, const std::vector<std::string>& args) {
   ed.LastArea = Rect{1, 1, 1, 1};
   CreateEditWindow(ed);
   SetUpEditorCommands(ed);
+  // The keys marking rebinds while it runs hold their places first, so a full key map never
+  // takes their room.
+  for (KeyWord typed : {Key::Typed(' '), Key::Typed('l'), Key::Typed('L')})
+    ed.EditorCommands.AddCommand(Cmd::TypeChar, typed);
+  KeyMap keys = ReadKeyMap(KeyMapPath());
+  ApplyKeyMap(keys, ed.EditorCommands);
   CreateStatusWindow(ed);
   CursorShape(CursorFullBlock);
+  if (const std::string notice = KeyMapNotice(keys); !notice.empty()) ShowNotice(notice, KeyMapHeader);
   ResolveScreenFileName(ed, args);
   if (IsWildcard(ed.ScreenFileName.View()))
     ed.ScreenFileName.Assign(PickScreenFile(ed.ScreenFileName.View()));
-  if (FileExists(ed.ScreenFileName.View())) LoadScreen(ed, session.loads, ed.ScreenFileName.View());
+  if (FileExists(ed.ScreenFileName.View()) || StartLoadFails(ed.ScreenFileName.View()))
+    LoadScreen(ed, session.loads, ed.ScreenFileName.View());
   ShowColorSample(ed);
   // The drawing is the named file's, whether that exists yet or not.
   const std::string_view name = ed.ScreenFileName.View();
@@ -108,12 +120,14 @@ void Startup(EditorRun& run, const std::vector<std::string>& args) {
 void EditorLoop(EditorSession& session) {
   EditorContext& ed = session.editor;
   bool exitFlag = false;
+  std::size_t unshown = 0;  // characters without a CP437 form since the last notice
   do {
     ShowPosition(ed);
     ShowToolPointer(ed);
     SelectEditWindow(ed);
     CommandCode code = ed.EditorCommands.GetCommand(ed.LastKey);
     Dispatch(session, code, exitFlag, ed.LastKey);
+    if (!exitFlag) NoteUnshownKeys(unshown);
     SelectEditWindow(ed);
   } while (!exitFlag);
 }

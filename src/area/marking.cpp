@@ -19,9 +19,10 @@ namespace {
 
 constexpr KeyWord SpaceKey = ' ', LowerL = 'l', UpperL = 'L';
 
-// The prompts cover the first 78 columns of the title line.
-constexpr std::string_view FirstPrompt = "Move to upper left corner and press enter";
-constexpr std::string_view SecondPrompt = "Move to lower right corner and press enter";
+// The prompts cover the first 78 columns of the title line; after the question, what the keys do.
+constexpr std::string_view FirstPrompt =
+    "Move to upper left corner and press enter  (L: last area; Esc: cancel)";
+constexpr std::string_view SecondPrompt = "Move to lower right corner and press enter  (arrows grow it; Esc: cancel)";
 constexpr std::size_t FirstPromptWidth = 78, SecondPromptWidth = 77;
 
 // Writes a text from column 1 of the title line in an attribute.

@@ -133,6 +133,7 @@ bool UndoHistory::Join(const Document& doc, const Span& span, CursorAt after) {
 }
 
 void UndoHistory::DropOldest() {
+  baseId_ = steps_.front().id;  // the oldest state left is the one after the dropped step
   bytes_ -= steps_.front().Size();
   steps_.pop_front();
   --done_;

@@ -1,5 +1,6 @@
 #include "popup/menus.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ std::string CharSetItem(const EditorContext& ed, std::uint16_t n) {
 }  // namespace
 
 CommandCode FastMenu(std::span<const FastMenuItem> items) {
-  std::uint16_t item = RunMenu(25, 5, 55, 23, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(items.size()), 30,
+  // From row 5 down as far as row 24, then up as far as row 2: every item shows while they fit.
+  const int count = static_cast<int>(items.size());
+  const int y2 = std::min(24, 5 + count - 1), y1 = std::max(2, y2 - count + 1);
+  std::uint16_t item = RunMenu(25, y1, 55, y2, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(count), 30,
                                [items](std::uint16_t i) { return std::string(items[i - 1].text); }, 1);
   return item ? items[item - 1].code : 0;
 }

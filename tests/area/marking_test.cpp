@@ -217,8 +217,9 @@ TEST_F(MarkingTest, PromptsOnTheTitleLineAndTheTitleComesBack) {
   con().Do([&] { secondPrompt = StatusLineCells(); }).Key(Key::Enter);
   Run();
   ASSERT_TRUE(m.done);
-  const std::string first = PadRight("Move to upper left corner and press enter", ' ', 78);
-  const std::string second = PadRight("Move to lower right corner and press enter", ' ', 77);
+  // The question, then what the keys do.
+  const std::string first = PadRight("Move to upper left corner and press enter  (L: last area; Esc: cancel)", ' ', 78);
+  const std::string second = PadRight("Move to lower right corner and press enter  (arrows grow it; Esc: cancel)", ' ', 77);
   for (int x = 1; x <= 80; ++x) {
     SCOPED_TRACE(x);
     Cell wantFirst = x <= 78 ? Cell{static_cast<std::uint8_t>(first[x - 1]), 0x1E} : titleBefore[x - 1];

@@ -21,6 +21,7 @@
 
 #include "e2e/editor_session.h"
 #include "e2e/pty_session.h"
+#include "support/child_tools.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -128,7 +129,44 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndTouchNothing) {
     const Ran ran = RunVelmor(help, dir.path());
     EXPECT_EQ(ran.code, 0);
     EXPECT_EQ(ran.err, "");
-    EXPECT_NE(ran.out.find(help.back() == "-V" ? "velmor 0.04" : "Usage: velmor"), std::string::npos);
+    EXPECT_NE(ran.out.find(help.back() == "-V" ? "velmor " VELMOR_VERSION : "Usage: velmor"), std::string::npos);
+  }
+}
+
+// One version everywhere: the editor's and the converter's --version, the manual page and the
+// package (whose version CMake's project sets) say the project's.
+TEST(CommandLineTest, TheVersionIsTheProjectsEverywhere) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"-V"}, {"convert", "--version"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    EXPECT_EQ(RunVelmor(args, dir.path()).out, "velmor " VELMOR_VERSION "\n");
+  }
+  EXPECT_NE(ReadHostFile(VELMOR_MANUAL_PAGE).find("\"velmor " VELMOR_VERSION "\""), std::string::npos);
+}
+
+// A name or value that holds control characters reaches standard error escaped, so it cannot set
+// the window's title, clear the screen or fake lines: in a failure's line and in usage errors.
+TEST(CommandLineTest, NamesAndValuesReachStandardErrorEscaped) {
+  TempDir dir;
+  dir.MakeDir("out");
+  const std::string evil = "m\x1b]0;PWNED\a\x1b[2J\nvelmor: fake.ans";
+  const std::string shown = "m\\033]0;PWNED\\007\\033[2J\\nvelmor: fake.ans";
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;  // how the first line starts
+  };
+  const Case cases[] = {
+      {{"convert", evil + ".ans", "-o", "out", "--to", "avt"}, "velmor: " + shown + ".ans: no such file"},
+      {{"convert", "a.ans", "-o", "x.ans", "--to", evil}, "velmor convert: unknown format '" + shown + "' for --to ("},
+      {{"-" + evil}, "velmor: unknown option -" + shown},
+      {{"convert", "a.ans", "-o", "out", "--to", "\xc2\x9b" "2J"}, "velmor convert: unknown format '\\302\\2332J' for --to ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    const Ran ran = RunVelmor(c.args, dir.path());
+    EXPECT_TRUE(ran.err.starts_with(c.firstLine)) << ran.err;
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(ran.err.find('\a'), std::string::npos);
   }
 }
 
@@ -229,7 +267,7 @@ TEST(CommandLineTest, SigtermWhileAFileIsWrittenLeavesNoPartOfIt) {
 }
 
 // On a terminal, a batch of more than one file shows its progress on standard error, wiped before
-// each failure's line and at the end; a single file shows none.
+// each failure's line, and ends it as a summary that stays; a single file shows none.
 TEST(CommandLineTest, TheProgressLineOnATerminal) {
   TempDir dir;
   dir.MakeDir("out");
@@ -247,8 +285,15 @@ TEST(CommandLineTest, TheProgressLineOnATerminal) {
   for (const char* text : {"velmor: converted 1 of 3 files", "velmor: converted 2 of 3 files", "velmor: converted 3 of 3 files"})
     EXPECT_NE(shown.find(text), std::string::npos) << text;
   EXPECT_EQ(batch.screen().Row(1), "velmor: missing.ans: no such file");
-  EXPECT_EQ(batch.screen().Row(2), "");  // the last progress wiped
+  EXPECT_EQ(batch.screen().Row(2), "velmor: converted 2 of 3 files, 1 failed");
+  EXPECT_EQ(batch.screen().Row(3), "");
   EXPECT_EQ(dir.Listing("out"), "a.asc b.asc");
+
+  o.args = {"convert", "a.ans", "b.ans", "-o", "out", "--to", "avt"};
+  PtySession good(o);
+  ASSERT_TRUE(good.WaitExit());
+  EXPECT_EQ(good.screen().Row(1), "velmor: converted 2 files");
+  EXPECT_EQ(good.screen().Row(2), "");
 
   o.args = {"convert", "a.ans", "-o", "one.asc"};
   PtySession single(o);
@@ -311,11 +356,76 @@ TEST(CommandLineTest, TheManualPageNamesEveryOptionVariableAndExitCode) {
   const std::size_t environment = page.find(".SH ENVIRONMENT");
   ASSERT_NE(environment, std::string::npos);
   const std::string section = page.substr(environment, page.find(".SH", environment + 1) - environment);
-  for (const char* variable : {"COLORTERM", "NO_COLOR", "TERM", "SHELL", "COMSPEC", "XDG_STATE_HOME"})
+  for (const char* variable : {"COLORTERM", "NO_COLOR", "TERM", "SHELL", "COMSPEC", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
     EXPECT_NE(section.find(" " + std::string(variable)), std::string::npos) << variable;
   const std::size_t exits = page.find(".SH EXIT STATUS");
   ASSERT_NE(exits, std::string::npos);
   for (const char* code : {".B 0", ".B 1", ".B 2"}) EXPECT_NE(page.find(code, exits), std::string::npos) << code;
+}
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// --list-commands: a line for every command with its name, its keys with the key map applied and
+// what it does; a bad line of the map named on standard error; every name in the manual page.
+TEST(CommandLineTest, ListCommandsNamesEveryCommandWithItsKeysAndTheMap) {
+  TempDir dir;
+  dir.MakeDir("velmor");
+  dir.Write("velmor/keys", "# mine\nCtrl-S save-whole\nCtrl-S undo\nAlt-W none\nCtrl-Z   undo  # as elsewhere\n");
+  ScopedEnv config("XDG_CONFIG_HOME", dir.path());
+  const Ran ran = RunVelmor({"--list-commands"}, dir.path());
+  EXPECT_EQ(ran.code, 0);
+  EXPECT_EQ(ran.err, "velmor: " + dir.path() + "/velmor/keys:3: Ctrl-S is bound on line 2 already\n");
+  const std::vector<std::string> lines = Lines(ran.out);
+  auto line = [&lines](const std::string& name) {
+    for (const std::string& l : lines)
+      if (l.compare(0, name.size() + 1, name + " ") == 0) return l;
+    return std::string();
+  };
+  struct Want {
+    std::string name, keys, text;
+  };
+  const Want wants[] = {
+      {"undo", "Alt-Backspace, Ctrl-Z", "undo the last change to the drawing"},
+      {"redo", "Alt-N", "redo the change undone last"},
+      {"save", "Alt-S", "save a marked area to a screen file"},
+      {"save-whole", "Ctrl-S", "save the whole drawing to its file"},
+      {"load", "Alt-L", "load a screen file"},
+      {"exit", "Alt-X", "leave Velmor (asks first)"},
+      {"screen-info", "Alt-T", "the drawing's title, SAUCE record and iCE colours"},
+      {"help", "Alt-H", "the command keys"},
+      {"fast-menu", "Esc, Right button", "the fast menu"},
+      {"special-char-10", "F10, Alt-0", "type character 10 of the current character set"},
+      {"char-set-12", "Ctrl-F2", "select character set 12"},
+      {"view-down", "Ctrl-PgDn", "the view one window down"},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.name);
+    const std::string l = line(w.name);
+    ASSERT_FALSE(l.empty());
+    const std::size_t keys = l.find_first_not_of(' ', w.name.size());
+    EXPECT_EQ(l.compare(keys, w.keys.size() + 1, w.keys + " "), 0) << l;
+    EXPECT_EQ(l.substr(l.size() - w.text.size()), w.text) << l;
+  }
+  // Every code of the command table has its line: the original's 37 (typing and the click
+  // included), ten special characters, fifteen character sets, and the eleven added since (the
+  // view's six, undo, redo, the quick save, the record, the drawing tool).
+  EXPECT_EQ(lines.size(), 37u + 10u + 15u + 11u);
+  const std::string page = ManualPageText();
+  for (const std::string& l : lines) {
+    std::string name = l.substr(0, l.find(' '));
+    for (const char* range : {"special-char-", "char-set-"})
+      if (name.rfind(range, 0) == 0 && name != "char-set-menu") name = std::string(range) + "1";
+    EXPECT_NE(page.find(name), std::string::npos) << name << " is not in the manual page";
+  }
 }
 
 }  // namespace

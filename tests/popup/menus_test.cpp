@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/charsets.h"
+#include "editor/command_codes.h"
 #include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
@@ -34,6 +35,9 @@ const std::vector<std::string> FastMenuTexts = {
     "   Clear area of the screen",  "   Pick BBS Screen Code",      "   Get extended char set",
     "   Enclose area in box frame", "   Load a screen file",        "   Save a screen file",
     "   Help",                      "   Shell to Dos",              "   Exit from Velmor",
+    // The commands added since, after the original's eighteen.
+    "   Undo",                      "   Redo",                      "   Save the whole drawing",
+    "   Title and record",
     "   Drawing tool",
 };
 
@@ -53,7 +57,7 @@ std::vector<MenuShape> Menus() {
   for (int n = 1; n <= 4; ++n) modes.push_back(SetItem(n));
   modes.push_back("    Normal");
   return {
-      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 5, 55, 23, "[ Velmor Fast Menu ]", 30,
+      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 2, 55, 24, "[ Velmor Fast Menu ]", 30,
        FastMenuTexts, 1},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }, 30, 10, 50, 13, "[ Action ]", 15,
        {" None", " Home", " Clear Screen"}, 1},
@@ -96,7 +100,9 @@ void CheckMenu(const MenuShape& m, bool color, const VideoMemory& before) {
   }
   EXPECT_EQ(sliders, 1);
   EXPECT_EQ(Video.At(m.x2 + 2, m.y1), before.At(m.x2 + 2, m.y1)) << "no shadow right of the frame";
-  EXPECT_EQ(Video.At(m.x1 + 1, m.y2 + 2), before.At(m.x1 + 1, m.y2 + 2)) << "no shadow under the frame";
+  if (m.y2 + 2 <= ScreenRows) {
+    EXPECT_EQ(Video.At(m.x1 + 1, m.y2 + 2), before.At(m.x1 + 1, m.y2 + 2)) << "no shadow under the frame";
+  }
   EXPECT_EQ(Video.cursorShape, CursorHidden);
   EXPECT_EQ(Video.pointer.visible, color) << "the colour console has a mouse, the monochrome one none";
   if (color) {
@@ -129,9 +135,11 @@ TEST_F(MenuTest, GeometryTextsAndColours) {
 }
 
 TEST_F(MenuTest, FastMenuItemsGiveTheirCommands) {
-  const CommandCode codes[19] = {201, 203, 241, 209, 206, 208, 207, 243, 244,
-                                 205, 240, 242, 246, 204, 113, 31, 210, 47, 73};
-  for (int k = 1; k <= 19; ++k) {
+  const CommandCode codes[] = {201, 203, 241, 209, 206, 208, 207, 243, 244, 205, 240,
+                               242, 246, 204, 113, 31,  210, 47,  Cmd::Undo, Cmd::Redo, Cmd::QuickSave,
+                               Cmd::ScreenRecord, Cmd::DrawingTool};
+  ASSERT_EQ(FastMenuItems().size(), std::size(codes));
+  for (int k = 1; k <= static_cast<int>(std::size(codes)); ++k) {
     SCOPED_TRACE(FastMenuTexts[k - 1]);
     UseConsole(true, true);
     CommandCode code = 255;
@@ -156,19 +164,45 @@ TEST_F(MenuTest, FastMenuLeftWithoutChoiceGivesZero) {
   }
 }
 
+// The menu grows up the screen with its items, so every item shows and the ends wrap.
 TEST_F(MenuTest, FastMenuWrapsBetweenFirstAndLastItem) {
   std::uint8_t lastRowAttr = 0, firstRowAttr = 0;
-  con().Key(Key::Esc).Key(Key::Up).Do([&] { lastRowAttr = Video.At(25, 23).attr; });
-  con().Key(Key::Down).Do([&] { firstRowAttr = Video.At(25, 5).attr; }).Key(Key::Esc);
+  std::string lastRow;
+  con().Key(Key::Esc).Key(Key::Up).Do([&] {
+    lastRowAttr = Video.At(25, 24).attr;
+    lastRow = ScreenText(24, 25, 54);
+  });
+  con().Key(Key::Down).Do([&] { firstRowAttr = Video.At(25, 2).attr; }).Key(Key::Esc);
   Run();
-  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights item 19";
-  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on item 19 highlights item 1";
+  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights the last item";
+  EXPECT_EQ(lastRow, PadRight(FastMenuTexts.back(), ' ', 30));
+  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on the last item highlights item 1";
+}
+
+// Items 19 and 20 undo and redo on the real editor loop.
+TEST_F(MenuTest, UndoAndRedoItemsChangeTheDrawing) {
+  Cell undone, redone;
+  auto choose = [this](int item) {
+    con().Key(Key::Esc);
+    for (int i = 1; i < item; ++i) con().Key(Key::Down);
+    con().Key(Key::Enter);
+  };
+  con().Type("a");
+  choose(19);
+  con().Do([&] { undone = EditCell(1, 1); });
+  choose(20);
+  con().Do([&] { redone = EditCell(1, 1); });
+  Run();
+  EXPECT_EQ(undone.ch, ' ');
+  EXPECT_EQ(redone.ch, 'a');
 }
 
 TEST_F(MenuTest, ExitItemOpensTheExitPromptAndYesEnds) {
   std::string header;
   Cell menuCorner;
-  con().Key(Key::Esc).Key(Key::End).Key(Key::Up).Key(Key::Enter).Do([&] {
+  con().Key(Key::Esc);
+  for (int i = 1; i < 18; ++i) con().Key(Key::Down);  // item 18
+  con().Key(Key::Enter).Do([&] {
     header = ScreenText(9, 32, 46);
     menuCorner = Video.At(24, 4);
   });
@@ -181,8 +215,8 @@ TEST_F(MenuTest, ExitItemOpensTheExitPromptAndYesEnds) {
 TEST_F(MenuTest, MouseOpensChoosesAndLeavesTheFastMenu) {
   std::string listHeader;
   con().Click(Key::MouseRight, 40, 12);            // the fast menu
-  con().Click(Key::MouseLeft, 30, 16);             // highlights item 12
-  con().Click(Key::MouseLeft, 40, 16);             // chooses it: the character-set menu
+  con().Click(Key::MouseLeft, 30, 13);             // highlights item 12 (the menu starts on row 2)
+  con().Click(Key::MouseLeft, 40, 13);             // chooses it: the character-set menu
   con().Do([&] { listHeader = ScreenText(4, 32, 47); });
   con().Click(Key::MouseLeft, 35, 7).Click(Key::MouseLeft, 35, 7);  // set 3
   EXPECT_EQ(Run(), -1);

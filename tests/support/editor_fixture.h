@@ -68,11 +68,16 @@ class EditorFixture : public ::testing::Test {
 
   // Where the editor keeps drawings for their recovery during the test ($XDG_STATE_HOME).
   const std::string& StateHome() const { return stateHome_.path(); }
+  // Where the editor finds its key map during the test ($XDG_CONFIG_HOME, empty unless written).
+  const std::string& ConfigHome() const { return configHome_.path(); }
 
  private:
   // Every test keeps its recovery snapshots apart, in a directory of its own.
   TempDir stateHome_;
   ScopedEnv stateHomeEnv_{"XDG_STATE_HOME", stateHome_.path()};
+  // Nor does a user's own key map reach a test.
+  TempDir configHome_;
+  ScopedEnv configHomeEnv_{"XDG_CONFIG_HOME", configHome_.path()};
   std::unique_ptr<HeadlessConsole> console_;
   // The run of the editor the test drives; the one a static accessor reads.
   EditorRun ownRun_;
