@@ -237,6 +237,7 @@ void BM_KeyBySize(benchmark::State& state) {
 BENCHMARK(BM_KeyBySize)
     ->ArgsProduct({{23, 9999}, {0, 1, 2, 4}, {80, 1000}})
     ->ArgsProduct({{46, 9999}, {3}, {80, 1000}})
+    ->Iterations(20)  // each run loads its drawing first: a fixed count keeps that time bounded
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
