@@ -1,8 +1,5 @@
 #include "screenfile/cell_formats.h"
 
-#include <ansilove.h>
-#include <png.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -10,27 +7,7 @@
 
 namespace {
 
-constexpr int GlyphRows = 16, GlyphsAcross = 16;
-constexpr std::size_t SixteenRowFontBytes = 256 * GlyphRows;
-
-// The PNG's pixels as 0xRRGGBB; empty when libpng cannot read it.
-std::vector<std::uint32_t> DecodedPixels(const std::uint8_t* png, std::size_t length, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png, length)) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return {};
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = static_cast<std::uint32_t>(rgb[i * 3]) << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2];
-  return pixels;
-}
+constexpr std::size_t SixteenRowFontBytes = 256 * 16;
 
 }  // namespace
 
@@ -53,41 +30,6 @@ void AppendDacColor(std::uint32_t rgb, std::string& out) {
 void AppendWord16(unsigned value, std::string& out) {
   out += static_cast<char>(value & 0xFF);
   out += static_cast<char>(value >> 8 & 0xFF);
-}
-
-std::vector<std::uint8_t> VgaFontBitmap() {
-  std::vector<std::uint8_t> cells;
-  for (int c = 0; c < 256; ++c) {
-    cells.push_back(static_cast<std::uint8_t>(c));
-    cells.push_back(0x0F);
-  }
-  ansilove_ctx ctx{};
-  ansilove_options options{};
-  if (ansilove_init(&ctx, &options) != 0) return {};
-  std::uint8_t* own = ctx.buffer;
-  ctx.buffer = cells.data();
-  ctx.length = cells.size();
-  options.columns = GlyphsAcross;
-  options.bits = 8;
-  options.font = ANSILOVE_FONT_CP437;
-  std::vector<std::uint8_t> bitmap;
-  if (ansilove_binary(&ctx, &options) == 0 && ctx.png.buffer) {
-    int width = 0, height = 0;
-    const std::vector<std::uint32_t> pixels = DecodedPixels(ctx.png.buffer, static_cast<std::size_t>(ctx.png.length), width, height);
-    if (width == GlyphsAcross * 8 && height == GlyphRows * GlyphsAcross) {
-      bitmap.assign(256 * GlyphRows, 0);
-      for (int c = 0; c < 256; ++c)
-        for (int y = 0; y < GlyphRows; ++y)
-          for (int x = 0; x < 8; ++x) {
-            const int px = c % GlyphsAcross * 8 + x, py = c / GlyphsAcross * GlyphRows + y;
-            if (pixels[static_cast<std::size_t>(py) * width + px] != 0) bitmap[c * GlyphRows + y] |= static_cast<std::uint8_t>(0x80 >> x);
-          }
-    }
-  }
-  ctx.buffer = own;
-  ctx.length = ctx.maplen = 0;
-  ansilove_clean(&ctx);
-  return bitmap;
 }
 
 std::optional<UnwritableCell> FirstBlinkingCell(const CellScreen& screen) {

@@ -1,12 +1,14 @@
 // The picture: the ANSI writer's bytes drawn by libansilove, the renderer the BBS art scene uses.
-#include <ansilove.h>
-
 #include <algorithm>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <png.h>
+
+#include "platform/host/shared_library.h"
+#include "screenfile/ansilove_library.h"
 #include "screenfile/cell_formats.h"
 #include "screenfile/row_writer.h"
 #include "screenfile/writers.h"
@@ -34,29 +36,29 @@ Loader LoaderOf(CellFormat format) {
 }
 
 // One of libansilove's readers on the context.
-int Draw(Loader loader, ansilove_ctx& ctx, ansilove_options& options) {
+int Draw(const AnsiloveLibrary& ansilove, Loader loader, ansilove_ctx& ctx, ansilove_options& options) {
   switch (loader) {
-    case Loader::Ansi: return ansilove_ansi(&ctx, &options);
-    case Loader::Binary: return ansilove_binary(&ctx, &options);
-    case Loader::XBin: return ansilove_xbin(&ctx, &options);
-    case Loader::Artworx: return ansilove_artworx(&ctx, &options);
-    case Loader::IceDraw: return ansilove_icedraw(&ctx, &options);
-    case Loader::Tundra: return ansilove_tundra(&ctx, &options);
+    case Loader::Ansi: return ansilove.ansi(&ctx, &options);
+    case Loader::Binary: return ansilove.binary(&ctx, &options);
+    case Loader::XBin: return ansilove.xbin(&ctx, &options);
+    case Loader::Artworx: return ansilove.artworx(&ctx, &options);
+    case Loader::IceDraw: return ansilove.icedraw(&ctx, &options);
+    case Loader::Tundra: return ansilove.tundra(&ctx, &options);
   }
   return -1;
 }
 
-// One rendering by libansilove, its memory given back at the end of the scope. The input is
+// One rendering by libansilove (loaded for it), its memory given back at the end of the scope. The input is
 // borrowed: libansilove unmaps an input only when it mapped a file itself, which it is told by
 // the value its start leaves in the buffer, put back before the clean-up.
 class AnsiloveRendering {
  public:
-  AnsiloveRendering() { started_ = ansilove_init(&ctx_, &options_) == 0; }
+  AnsiloveRendering() { started_ = ansilove_.Loaded() && ansilove_.init(&ctx_, &options_) == 0; }
   ~AnsiloveRendering() {
     if (!started_) return;
     ctx_.buffer = unmapped_;
     ctx_.length = ctx_.maplen = 0;
-    ansilove_clean(&ctx_);
+    ansilove_.clean(&ctx_);
   }
   AnsiloveRendering(const AnsiloveRendering&) = delete;
   AnsiloveRendering& operator=(const AnsiloveRendering&) = delete;
@@ -65,6 +67,10 @@ class AnsiloveRendering {
   // PNG's bytes, or libansilove's message in failure.
   bool Render(std::string_view input, Loader loader, bool iceColors, std::string& png, std::string& failure,
               int columns = PictureColumns) {
+    if (!ansilove_.Loaded()) {
+      failure = ansilove_.Failure();
+      return false;
+    }
     if (!started_) {
       failure = "libansilove: it could not start";
       return false;
@@ -76,9 +82,9 @@ class AnsiloveRendering {
     options_.icecolors = iceColors;
     ctx_.buffer = reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data()));
     ctx_.length = input.size();
-    const int drawn = Draw(loader, ctx_, options_);
+    const int drawn = Draw(ansilove_, loader, ctx_, options_);
     if (drawn != 0 || ctx_.png.buffer == nullptr || ctx_.png.length <= 0) {
-      const char* message = ansilove_error(&ctx_);
+      const char* message = ansilove_.error(&ctx_);
       failure = std::string("libansilove: ") + (message ? message : "the picture could not be made");
       return false;
     }
@@ -87,6 +93,7 @@ class AnsiloveRendering {
   }
 
  private:
+  AnsiloveLibrary ansilove_;
   ansilove_ctx ctx_{};
   ansilove_options options_{};
   std::uint8_t* unmapped_ = nullptr;
@@ -128,7 +135,66 @@ WriteResult CellPicture(const Document& doc, const Rect& area, const ScreenInfo&
   return picture;
 }
 
+// libpng's reading of a PNG in memory, from its runtime library (which libansilove has brought
+// into the program by the time a picture is read back).
+class PngReading {
+ public:
+  PngReading() : library_(VELMOR_PNG_SONAME) {
+    begin_ = library_.Function<decltype(begin_)>("png_image_begin_read_from_memory");
+    finish_ = library_.Function<decltype(finish_)>("png_image_finish_read");
+    free_ = library_.Function<decltype(free_)>("png_image_free");
+  }
+  // The PNG's pixels as 0xRRGGBB, and its size; empty when it cannot be read.
+  std::vector<std::uint32_t> Pixels(const std::string& png, int& width, int& height) {
+    if (!begin_ || !finish_ || !free_) return {};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!begin_(&image, png.data(), png.size())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!finish_(&image, nullptr, rgb.data(), 0, nullptr)) {
+      free_(&image);
+      return {};
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = static_cast<std::uint32_t>(rgb[i * 3]) << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2];
+    return pixels;
+  }
+
+ private:
+  SharedLibrary library_;
+  decltype(&png_image_begin_read_from_memory) begin_ = nullptr;
+  decltype(&png_image_finish_read) finish_ = nullptr;
+  decltype(&png_image_free) free_ = nullptr;
+};
+
 }  // namespace
+
+std::vector<std::uint8_t> VgaFontBitmap() {
+  constexpr int GlyphRows = 16, GlyphsAcross = 16;
+  std::string cells;
+  for (int c = 0; c < 256; ++c) {
+    cells += static_cast<char>(c);
+    cells += '\x0F';
+  }
+  std::string png, failure;
+  AnsiloveRendering rendering;
+  if (!rendering.Render(cells, Loader::Binary, false, png, failure, GlyphsAcross)) return {};
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> pixels = PngReading().Pixels(png, width, height);
+  if (width != GlyphsAcross * 8 || height != GlyphRows * GlyphsAcross) return {};
+  std::vector<std::uint8_t> bitmap(256 * GlyphRows, 0);
+  for (int c = 0; c < 256; ++c)
+    for (int y = 0; y < GlyphRows; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const int px = c % GlyphsAcross * 8 + x, py = c / GlyphsAcross * GlyphRows + y;
+        if (pixels[static_cast<std::size_t>(py) * width + px] != 0) bitmap[c * GlyphRows + y] |= static_cast<std::uint8_t>(0x80 >> x);
+      }
+  return bitmap;
+}
 
 WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style) {
   if (style.info && (style.info->readFrom != CellFormat::None || style.info->font || style.info->palette))

@@ -1,0 +1,18 @@
+#include "screenfile/ansilove_library.h"
+
+AnsiloveLibrary::AnsiloveLibrary() : AnsiloveLibrary(VELMOR_ANSILOVE_SONAME) {}
+
+AnsiloveLibrary::AnsiloveLibrary(const std::string& soname) : library_(soname) {
+  init = library_.Function<decltype(init)>("ansilove_init");
+  ansi = library_.Function<decltype(ansi)>("ansilove_ansi");
+  binary = library_.Function<decltype(binary)>("ansilove_binary");
+  xbin = library_.Function<decltype(xbin)>("ansilove_xbin");
+  artworx = library_.Function<decltype(artworx)>("ansilove_artworx");
+  icedraw = library_.Function<decltype(icedraw)>("ansilove_icedraw");
+  tundra = library_.Function<decltype(tundra)>("ansilove_tundra");
+  error = library_.Function<decltype(error)>("ansilove_error");
+  clean = library_.Function<decltype(clean)>("ansilove_clean");
+  loaded_ = init && ansi && binary && xbin && artworx && icedraw && tundra && error && clean;
+  if (!loaded_)
+    failure_ = "the PNG export needs libansilove, from the Debian package libansilove1 (" + library_.Failure() + ")";
+}
