@@ -134,6 +134,8 @@ constexpr CommandRow Table[] = {
     {Cmd::LastRow, 1, {Key::CtrlEnd}, false, Move, 0, {}, {6, 2, "Ctl End", "Last row of drawing"}},
     {Cmd::WheelUp, 1, {Key::WheelUp}, true, Move, 0, {}, {7, 2, "Mouse wheel", "Scroll three rows"}},
     {Cmd::WheelDown, 1, {Key::WheelDown}, true, Move},
+    {Cmd::WheelLeft, 1, {Key::WheelLeft}, true, Move},
+    {Cmd::WheelRight, 1, {Key::WheelRight}, true, Move},
     // The drawing's SAUCE record and its colour mode.
     {Cmd::ScreenRecord, 1, {Key::Alt('t')}, false, [](const CommandCall&) { ScreenInfoCommand(); }, 0, {},
      {8, 2, "Alt-T", "Title, author, iCE"}},

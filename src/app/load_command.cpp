@@ -29,7 +29,7 @@ constexpr unsigned WaitSlice = 20;
 // else the rows that end at the cursor's row, with the cursor where the file left it.
 void ShowWhereTheFileIs(int cursorX, int cursorY) {
   DocumentView& view = *State->View;
-  const int top = view.Doc().Rows() == ViewRows ? 1 : cursorY - ViewRows + 1;
+  const int top = view.Doc().Rows() <= view.Height() ? 1 : cursorY - view.Height() + 1;
   view.ShowFrom(top, cursorX, cursorY);
 }
 

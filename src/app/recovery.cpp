@@ -142,7 +142,7 @@ void PutBack(const DrawingSnapshot& s) {
   const CursorAt before{State->View->CursorX(), State->View->CursorY()};
   e.doc.Replace(s.rows, s.cells);
   e.info = s.info;
-  State->View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
+  State->View->ShowFrom(s.cursorY - State->View->Height() + 1, s.cursorX, s.cursorY);
   e.history.Record(e.doc, e.info, before, {s.cursorX, s.cursorY}, false);
   ShowColorSample();
   ShowFileName();

@@ -35,10 +35,25 @@ void WriteField(int col, int row, std::string_view text) {
   ShowPointerIfMouse();
 }
 
-// Brings the editing window up to date with the drawing before a frame is shown, and the
-// screen's colour mode with the drawing's: bit 7 a bright background in iCE colours.
+// The title and status lines span the screen's width, the editing window every other row and
+// column: after a change of the screen's size they are laid out anew, beneath any pop-up, and
+// the view keeps the cursor's cell in sight.
+void FitWindowsToScreen() {
+  Window* edit = State->EditWindow;
+  if (!edit || (edit->X2() == Video.Cols() && edit->Y2() == Video.Rows())) return;
+  DocumentView& view = *State->View;
+  const int x = view.CursorX(), y = view.CursorY();
+  if (State->StatusWindow) State->StatusWindow->Relayout(Video.Cols(), StatusRows, Cell{' ', StatusAttr});
+  if (!edit->Relayout(Video.Cols(), Video.Rows(), Cell{' ', BlankAttr})) return;
+  view.Invalidate();
+  view.GotoCell(x, y);
+}
+
+// Brings the editing window up to date with the screen's size and the drawing before a frame is
+// shown, and the screen's colour mode with the drawing's: bit 7 a bright background in iCE colours.
 void RefreshView() {
   if (!State) return;
+  FitWindowsToScreen();
   State->View->Refresh();
   Video.iceColors = State->Info->iceColors;
 }
@@ -46,7 +61,7 @@ void RefreshView() {
 }  // namespace
 
 void CreateEditWindow() {
-  State->EditWindow = Window::Create(1, ViewTop, DrawingCols, ScreenRows, EditorColors, WinClear);
+  State->EditWindow = Window::Create(1, ViewTop, Video.Cols(), Video.Rows(), EditorColors, WinClear);
   if (!State->EditWindow) FailWindow(15);
   State->EditWindow->Draw();
   SetOutputAttr(BlankAttr);
@@ -63,7 +78,7 @@ void EraseEditWindow() {
 }
 
 void CreateStatusWindow() {
-  State->StatusWindow = Window::Create(1, 1, ScreenCols, StatusRows, EditorColors, WinClear);
+  State->StatusWindow = Window::Create(1, 1, Video.Cols(), StatusRows, EditorColors, WinClear);
   if (!State->StatusWindow) FailWindow(16);
   State->StatusWindow->Draw();
   SetOutputAttr(StatusAttr);

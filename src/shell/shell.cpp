@@ -25,7 +25,7 @@ std::string FailureText(std::int16_t result, const std::string& shell) {
 }  // namespace
 
 void ShellToDos() {
-  SavedRect screenCopy(1, 1, ScreenCols, ScreenRows);
+  SavedRect screenCopy(1, 1, Video.Cols(), Video.Rows());
   if (!screenCopy.ok()) return;
   HidePointer();
   SelectWholeScreen();

@@ -16,10 +16,7 @@ constexpr std::uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0
 int AnsiIndex(int vga) { return ((vga & 1) << 2 | (vga & 2) | (vga & 4) >> 2) + (vga & 8); }
 
 TermFrame BlankFrame(std::uint8_t attr = 0x07) {
-  TermFrame f;
-  for (auto& row : f.cells)
-    for (auto& c : row) c = Cell{' ', attr};
-  return f;
+  return TermFrame(ScreenCols, ScreenRows, Cell{' ', attr});
 }
 
 // Renders frames into an emulated 80x25 terminal and checks what it shows.
@@ -37,9 +34,9 @@ class Renderer : public ::testing::Test {
 
   // Every cell and the cursor of the emulated terminal match the frame.
   void ExpectTerminalShowsFrame(ColorMode mode) {
-    for (int y = 1; y <= ScreenRows; ++y) {
-      for (int x = 1; x <= ScreenCols; ++x) {
-        const Cell& want = frame.cells[y - 1][x - 1];
+    for (int y = 1; y <= frame.rows; ++y) {
+      for (int x = 1; x <= frame.cols; ++x) {
+        const Cell& want = frame.At(x, y);
         SCOPED_TRACE(testing::Message() << "cell " << x << "," << y << " ch " << int(want.ch) << " attr " << int(want.attr));
         VirtualTerminal::CellView got = vt.Cell(x, y);
         std::string text = got.text.empty() ? " " : got.text;
@@ -84,7 +81,7 @@ TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
         int y = static_cast<int>(rng() % 25), x = static_cast<int>(rng() % 80);
         std::uint8_t attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
         for (int k = 0; k < 1 + static_cast<int>(rng() % 6) && x + k < 80; ++k)
-          frame.cells[y][x + k] = Cell{static_cast<std::uint8_t>(rng()), attr};
+          frame.At(x + k + 1, y + 1) = Cell{static_cast<std::uint8_t>(rng()), attr};
       }
       frame.cursorX = 1 + static_cast<int>(rng() % 80);
       frame.cursorY = 1 + static_cast<int>(rng() % 25);
@@ -107,7 +104,7 @@ TEST_F(Renderer, IceColoursShowBitSevenAsABrightBackground) {
     for (int round = 0; round < 30; ++round) {
       if (round % 10 == 0) frame.iceColors = !frame.iceColors;
       for (int i = 0; i < 300; ++i)
-        frame.cells[rng() % 25][rng() % 80] = Cell{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng() | 0x80)};
+        frame.At(rng() % 80 + 1, rng() % 25 + 1) = Cell{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng() | 0x80)};
       const std::string bytes = Send(mode);
       if (round % 10 == 0) {
         EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos) << "the mode changed: everything again";
@@ -132,8 +129,7 @@ TEST(RendererColors, BrightBackgroundsInEachMode) {
 }
 
 TEST_F(Renderer, FirstFrameRepaintsEverythingAndStaysSmall) {
-  for (auto& row : frame.cells)
-    for (auto& c : row) c = Cell{0xC5, 0x1E};  // ┼ everywhere: three UTF-8 bytes a cell
+  for (auto& c : frame.cells) c = Cell{0xC5, 0x1E};  // ┼ everywhere: three UTF-8 bytes a cell
   std::string bytes = Send();
   EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
   EXPECT_LT(bytes.size(), 16u * 1024);
@@ -147,7 +143,7 @@ TEST_F(Renderer, UnchangedFrameSendsNothing) {
 
 TEST_F(Renderer, OneChangedCellIsAJumpAndItsCharacter) {
   Send();
-  frame.cells[4][9] = Cell{'x', 0x07};
+  frame.At(10, 5) = Cell{'x', 0x07};
   EXPECT_EQ(Send(), "\x1b[5;10Hx\x1b[H");
   ExpectTerminalShowsFrame(ColorMode::TrueColor);
 }
@@ -156,14 +152,14 @@ TEST_F(Renderer, TypingAtTheCursorIsOneByte) {
   frame.cursorX = 10;
   frame.cursorY = 5;
   Send();
-  frame.cells[4][9] = Cell{'x', 0x07};
+  frame.At(10, 5) = Cell{'x', 0x07};
   frame.cursorX = 11;
   EXPECT_EQ(Send(), "x");
 }
 
 TEST_F(Renderer, AttributeChangeSendsOneSgrForARun) {
   Send();
-  for (int x = 0; x < 5; ++x) frame.cells[2][x] = Cell{'a', 0x1E};
+  for (int x = 0; x < 5; ++x) frame.At(x + 1, 3) = Cell{'a', 0x1E};
   std::string bytes = Send();
   EXPECT_EQ(bytes, "\x1b[3H\x1b[38;2;255;255;85;48;2;0;0;170maaaaa\x1b[H");
 }
@@ -171,7 +167,7 @@ TEST_F(Renderer, AttributeChangeSendsOneSgrForARun) {
 TEST_F(Renderer, SgrChangesOnlyTheHalfThatDiffers) {
   frame = BlankFrame(0x1E);
   Send();
-  frame.cells[0][1] = Cell{'b', 0x1F};  // same background, other foreground
+  frame.At(2, 1) = Cell{'b', 0x1F};  // same background, other foreground
   std::string bytes = Send();
   EXPECT_NE(bytes.find("\x1b[38;2;255;255;255mb"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find("48;2"), std::string::npos) << bytes;
@@ -179,9 +175,9 @@ TEST_F(Renderer, SgrChangesOnlyTheHalfThatDiffers) {
 
 TEST_F(Renderer, ShortGapsAreRewrittenLongGapsAreJumped) {
   Send();
-  frame.cells[4][9] = Cell{'x', 0x07};
-  frame.cells[4][11] = Cell{'y', 0x07};  // one unchanged cell between: rewritten
-  frame.cells[4][50] = Cell{'z', 0x07};  // far: a relative jump
+  frame.At(10, 5) = Cell{'x', 0x07};
+  frame.At(12, 5) = Cell{'y', 0x07};  // one unchanged cell between: rewritten
+  frame.At(51, 5) = Cell{'z', 0x07};  // far: a relative jump
   EXPECT_EQ(Send(), "\x1b[5;10Hx y\x1b[38Cz\x1b[H");
   ExpectTerminalShowsFrame(ColorMode::TrueColor);
 }
@@ -190,8 +186,8 @@ TEST_F(Renderer, NextRowStartIsReachedWithCrLf) {
   frame.cursorX = 80;
   frame.cursorY = 3;
   Send();
-  frame.cells[2][79] = Cell{'a', 0x07};
-  frame.cells[3][0] = Cell{'b', 0x07};
+  frame.At(80, 3) = Cell{'a', 0x07};
+  frame.At(1, 4) = Cell{'b', 0x07};
   frame.cursorX = 2;
   frame.cursorY = 4;
   EXPECT_EQ(Send(), "a\r\nb");
@@ -242,7 +238,7 @@ TEST_F(Renderer, MonochromeAttributesShowAsBoldUnderlineReverseBlink) {
       {0xF0, false, false, true, true, true},    {0x08, false, false, false, false, false},
   };
   Send(ColorMode::Mono);
-  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) frame.cells[0][i] = Cell{'M', cases[i].attr};
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) frame.At(i + 1, 1) = Cell{'M', cases[i].attr};
   Send(ColorMode::Mono);
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     SCOPED_TRACE(testing::Message() << "attr " << int(cases[i].attr));
@@ -260,7 +256,7 @@ TEST_F(Renderer, MonochromeAttributesShowAsBoldUnderlineReverseBlink) {
 TEST_F(Renderer, ControlCodesAndHighCharactersShowAsTheirPictures) {
   Send();
   const std::uint8_t chars[] = {0, 1, 13, 27, 127, 0xDA, 0xB0, 0xFF};
-  for (int i = 0; i < 8; ++i) frame.cells[0][i] = Cell{chars[i], 0x07};
+  for (int i = 0; i < 8; ++i) frame.At(i + 1, 1) = Cell{chars[i], 0x07};
   Send();
   EXPECT_EQ(vt.Text(1, 1, 8), " ☺♪←⌂┌░\u00a0");
 }
@@ -271,7 +267,7 @@ TEST(RendererPointer, PointerIsDrawnOverItsCellWithoutChangingVideoMemory) {
   video.At(3, 4) = Cell{'Q', 0x03};
   video.pointer = PointerView{true, 3, 4, 4, 0x4F};
   TermFrame f = ComposeFrame(video);
-  EXPECT_EQ(f.cells[3][2], (Cell{4, 0x4F}));
+  EXPECT_EQ(f.At(3, 4), (Cell{4, 0x4F}));
   EXPECT_EQ(video.At(3, 4), (Cell{'Q', 0x03}));
 
   VirtualTerminal vt(80, 25);
@@ -317,7 +313,7 @@ TEST_F(Renderer, CursorShapesUseDecscusrAndDectcem) {
 }
 
 TEST_F(Renderer, FullRepaintResendsEverything) {
-  frame.cells[10][10] = Cell{'k', 0x1E};
+  frame.At(11, 11) = Cell{'k', 0x1E};
   Send();
   vt.Write("\x1b[2J");  // the terminal lost its contents (resize, a child program)
   std::string bytes = Send(ColorMode::TrueColor, true);

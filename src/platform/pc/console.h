@@ -8,7 +8,7 @@
 struct ConsoleEvent {
   enum Kind : std::uint8_t { KeyPress, MouseButton, MouseMove };
   Kind kind = KeyPress;
-  KeyWord key = 0;   // the key word; for MouseButton one of Key::MouseLeft/Right/Both/WheelUp/WheelDown
+  KeyWord key = 0;   // the key word; for MouseButton one of Key::MouseLeft/Right/Both and the wheel's four
   int x = 0, y = 0;  // 1-based screen cell of the pointer, for mouse events
   bool pasted = false;  // a key typed by a paste rather than at the keyboard
 };

@@ -316,15 +316,17 @@ Decoded CodedKey(int code, int shifted, unsigned mods, int event) {
 // A mouse report: button bits b at 1-based cell (x, y), pressed (or moved) or released.
 Decoded MouseReport(TermDecoderState& state, int b, int x, int y, bool release) {
   bool onScreen = OnScreen(x, y);
-  if ((b & (64 | 128)) == 64 && (b & 2) == 0) {  // the wheel: button 4 up, button 5 down
+  if ((b & (64 | 128)) == 64 && (b & 2) == 0) {  // the wheel: button 4 up, button 5 down; Shift (4) sideways
     if (release || !onScreen) return {};
-    return EventOf(ConsoleEvent{ConsoleEvent::MouseButton, (b & 1) ? Key::WheelDown : Key::WheelUp, x, y});
+    const bool down = (b & 1) != 0;
+    const KeyWord k = (b & 4) ? (down ? Key::WheelRight : Key::WheelLeft) : (down ? Key::WheelDown : Key::WheelUp);
+    return EventOf(ConsoleEvent{ConsoleEvent::MouseButton, k, x, y});
   }
   if (b & (64 | 128)) return {};  // extra buttons
   if (b & 32) {
     if (release) return {};
-    x = std::clamp(x, 1, ScreenCols);
-    y = std::clamp(y, 1, ScreenRows);
+    x = std::clamp(x, 1, Video.Cols());
+    y = std::clamp(y, 1, Video.Rows());
     return EventOf(ConsoleEvent{ConsoleEvent::MouseMove, 0, x, y});
   }
   unsigned button = (b & 3) == 0 ? 1u : (b & 3) == 2 ? 2u : 0u;

@@ -1,19 +1,27 @@
 #include "platform/toolkit/document_view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/pc/console.h"
 
 void DocumentView::Attach(Window& window) {
   window_ = &window;
-  top_ = 1;
+  top_ = left_ = 1;
   Invalidate();
 }
 
-int DocumentView::CursorX() const { return window_ ? window_->CursorCol() : 1; }
+int DocumentView::CursorX() const { return left_ + (window_ ? window_->CursorCol() : 1) - 1; }
 int DocumentView::CursorY() const { return top_ + (window_ ? window_->CursorRow() : 1) - 1; }
 
 int DocumentView::MaxTop() const { return std::max(1, doc_->Rows() - Height() + 1); }
+int DocumentView::MaxLeft() const { return std::max(1, doc_->Cols() - Width() + 1); }
+
+int DocumentView::LeftShowing(int x) const {
+  if (x < left_) return x;
+  if (x > left_ + Width() - 1) return x - Width() + 1;
+  return std::min(left_, MaxLeft());
+}
 
 int DocumentView::TopShowing(int y) const {
   if (y < top_) return y;
@@ -24,7 +32,8 @@ int DocumentView::TopShowing(int y) const {
 bool DocumentView::GotoCell(int x, int y) {
   if (!doc_->Contains(x, y) || !window_) return false;
   top_ = TopShowing(y);
-  window_->SetCursor(x, y - top_ + 1);
+  left_ = LeftShowing(x);
+  window_->SetCursor(x - left_ + 1, y - top_ + 1);
   return true;
 }
 
@@ -40,11 +49,18 @@ void DocumentView::ScrollTo(int top) {
   window_->SetCursor(window_->CursorCol(), std::min(row, doc_->Rows() - top_ + 1));
 }
 
+void DocumentView::ScrollSideways(int cols) {
+  if (!window_) return;
+  const int col = window_->CursorCol();
+  left_ = std::clamp(left_ + cols, 1, MaxLeft());
+  window_->SetCursor(std::min(col, doc_->Cols() - left_ + 1), window_->CursorRow());
+}
+
 bool DocumentView::CellAt(int screenX, int screenY, int& x, int& y) const {
   if (!window_) return false;
   const int col = screenX - window_->X1() + 1, row = screenY - window_->Y1() + 1;
   if (col < 1 || col > window_->Width() || row < 1 || row > window_->Height()) return false;
-  x = col;
+  x = left_ + col - 1;
   y = top_ + row - 1;
   return doc_->Contains(x, y);
 }
@@ -97,10 +113,21 @@ bool DocumentView::Write(std::string_view text, std::uint8_t attr) {
 void DocumentView::Refresh() {
   if (!window_ || !window_->IsDrawn()) return;
   top_ = std::min(top_, MaxTop());
-  if (drawnVersion_ == doc_->Version() && drawnTop_ == top_) return;
-  const std::size_t width = static_cast<std::size_t>(std::min(window_->Width(), doc_->Cols()));
-  for (int row = 1; row <= window_->Height(); ++row)
-    PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, doc_->Row(top_ + row - 1).first(width));
+  left_ = std::min(left_, MaxLeft());
+  if (drawnVersion_ == doc_->Version() && drawnTop_ == top_ && drawnLeft_ == left_) return;
+  // Cells of the window beyond the drawing's last column or row show blanks.
+  const int width = window_->Width();
+  const std::vector<Cell> beyond(static_cast<std::size_t>(width), Cell{' ', 0x07});
+  for (int row = 1; row <= window_->Height(); ++row) {
+    const std::span<const Cell> whole = doc_->Row(top_ + row - 1);
+    const std::span<const Cell> cells = whole.subspan(std::min(whole.size(), static_cast<std::size_t>(left_ - 1)));
+    const int shown = std::min(width, static_cast<int>(cells.size()));
+    const int y = window_->Y1() + row - 1;
+    PutCellsBeneath(*window_, window_->X1(), y, cells.first(static_cast<std::size_t>(shown)));
+    if (shown < width)
+      PutCellsBeneath(*window_, window_->X1() + shown, y, std::span(beyond).first(static_cast<std::size_t>(width - shown)));
+  }
   drawnVersion_ = doc_->Version();
   drawnTop_ = top_;
+  drawnLeft_ = left_;
 }

@@ -1,7 +1,7 @@
-// A window that shows a document: rows [Top(), Top() + height) of the document in the window's
-// rows, with the window's cursor standing for a cell of the document. The view follows the
-// cursor: whatever puts the cursor on a row outside the shown ones scrolls the view as little as
-// needed to show it. The document is the truth; the window's screen cells only show it.
+// A window that shows a document: rows [Top(), Top() + height) and columns from Left() on of the
+// document in the window's cells, with the window's cursor standing for a cell of the document.
+// The view follows the cursor: whatever puts the cursor on a row or column outside the shown ones
+// scrolls the view as little as needed to show it. The document is the truth; the window's screen cells only show it.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -21,9 +21,12 @@ class DocumentView {
   const Document& Doc() const { return *doc_; }
   Window& Win() { return *window_; }
 
-  // The document row on the window's first row, and how many rows the window shows.
+  // The document row on the window's first row, and how many rows and columns the window shows.
   int Top() const { return top_; }
   int Height() const { return window_ ? window_->Height() : ViewRows; }
+  int Width() const { return window_ ? window_->Width() : ScreenCols; }
+  // The document column on the window's first column.
+  int Left() const { return left_; }
   int Bottom() const { return top_ + Height() - 1; }
 
   // The cursor as a cell of the document.
@@ -38,6 +41,9 @@ class DocumentView {
   // Shows the rows from top on (kept within the document), the cursor staying on its window row.
   void ScrollTo(int top);
   void ScrollBy(int rows) { ScrollTo(top_ + rows); }
+  // Moves the left edge by cols columns (kept within the document), the cursor staying on its
+  // window column.
+  void ScrollSideways(int cols);
   // The document cell shown at a screen position; false outside the window.
   bool CellAt(int screenX, int screenY, int& x, int& y) const;
 
@@ -60,10 +66,15 @@ class DocumentView {
   // The top that shows row y with the least scrolling from the current top.
   int TopShowing(int y) const;
   int MaxTop() const;
+  // The left edge that shows column x with the least scrolling from the current one.
+  int LeftShowing(int x) const;
+  int MaxLeft() const;
 
   Document* doc_;
   Window* window_ = nullptr;
   int top_ = 1;
+  int left_ = 1;
   std::uint64_t drawnVersion_ = ~std::uint64_t{0};
   int drawnTop_ = 0;
+  int drawnLeft_ = 0;
 };
