@@ -68,27 +68,55 @@ class Renderer : public ::testing::Test {
 };
 
 TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
-  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    std::mt19937 rng(1234);
-    shown = TermState{};
-    frame = BlankFrame();
-    Send(mode);
-    for (int round = 0; round < 60; ++round) {
-      int changes = round % 10 == 0 ? 2000 : static_cast<int>(rng() % 40);
-      for (int i = 0; i < changes; ++i) {
-        // Changes come in short runs along a row, as drawing does.
-        int y = static_cast<int>(rng() % 25), x = static_cast<int>(rng() % 80);
-        std::uint8_t attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
-        for (int k = 0; k < 1 + static_cast<int>(rng() % 6) && x + k < 80; ++k)
-          frame.At(x + k + 1, y + 1) = Cell{static_cast<std::uint8_t>(rng()), attr};
+  struct Size {
+    int cols, rows, rounds;
+  };
+  for (Size size : {Size{80, 25, 60}, Size{200, 60, 12}})
+    for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono}) {
+      SCOPED_TRACE(testing::Message() << size.cols << "x" << size.rows << " mode " << static_cast<int>(mode));
+      std::mt19937 rng(1234);
+      vt.Resize(size.cols, size.rows);
+      shown = TermState{};
+      frame = TermFrame(size.cols, size.rows);
+      Send(mode);
+      for (int round = 0; round < size.rounds; ++round) {
+        int changes = round % 10 == 0 ? 2000 : static_cast<int>(rng() % 40);
+        for (int i = 0; i < changes; ++i) {
+          // Changes come in short runs along a row, as drawing does.
+          int y = static_cast<int>(rng() % static_cast<unsigned>(size.rows));
+          int x = static_cast<int>(rng() % static_cast<unsigned>(size.cols));
+          std::uint8_t attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
+          for (int k = 0; k < 1 + static_cast<int>(rng() % 6) && x + k < size.cols; ++k)
+            frame.At(x + k + 1, y + 1) = Cell{static_cast<std::uint8_t>(rng()), attr};
+        }
+        frame.cursorX = 1 + static_cast<int>(rng() % static_cast<unsigned>(size.cols));
+        frame.cursorY = 1 + static_cast<int>(rng() % static_cast<unsigned>(size.rows));
+        frame.cursorShape = static_cast<std::uint8_t>(rng() % 4);
+        Send(mode, round == size.rounds / 2);
+        ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
       }
-      frame.cursorX = 1 + static_cast<int>(rng() % 80);
-      frame.cursorY = 1 + static_cast<int>(rng() % 25);
-      frame.cursorShape = static_cast<std::uint8_t>(rng() % 4);
-      Send(mode, round == 30);
-      ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
     }
+}
+
+// A frame of another size than the one shown (the terminal was resized) is sent whole, and the
+// terminal then shows it.
+TEST_F(Renderer, AFrameOfAnotherSizeRepaintsEverything) {
+  struct Size {
+    int cols, rows;
+  };
+  Send();
+  for (Size size : {Size{120, 40}, Size{80, 25}, Size{200, 60}}) {
+    SCOPED_TRACE(testing::Message() << size.cols << "x" << size.rows);
+    vt.Resize(size.cols, size.rows);
+    TermFrame next(size.cols, size.rows, Cell{'.', 0x1E});
+    next.At(size.cols, size.rows) = Cell{'z', 0x4F};
+    next.cursorX = size.cols;
+    next.cursorY = size.rows - 1;
+    frame = next;
+    const std::string bytes = Send();
+    EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(ColorMode::TrueColor));
+    EXPECT_EQ(Send(), "") << "and then nothing, the same frame again";
   }
 }
 
@@ -183,14 +211,20 @@ TEST_F(Renderer, ShortGapsAreRewrittenLongGapsAreJumped) {
 }
 
 TEST_F(Renderer, NextRowStartIsReachedWithCrLf) {
-  frame.cursorX = 80;
-  frame.cursorY = 3;
-  Send();
-  frame.At(80, 3) = Cell{'a', 0x07};
-  frame.At(1, 4) = Cell{'b', 0x07};
-  frame.cursorX = 2;
-  frame.cursorY = 4;
-  EXPECT_EQ(Send(), "a\r\nb");
+  for (int cols : {80, 200}) {
+    SCOPED_TRACE(cols);
+    vt.Resize(cols, 25);
+    shown = TermState{};
+    frame = TermFrame(cols, 25);
+    frame.cursorX = cols;
+    frame.cursorY = 3;
+    Send();
+    frame.At(cols, 3) = Cell{'a', 0x07};
+    frame.At(1, 4) = Cell{'b', 0x07};
+    frame.cursorX = 2;
+    frame.cursorY = 4;
+    EXPECT_EQ(Send(), "a\r\nb") << "after the last column the cursor's column is not known";
+  }
 }
 
 struct ColorCase {

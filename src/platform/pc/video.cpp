@@ -14,8 +14,6 @@ bool VideoMemory::SetSize(int cols, int rows) {
   cells_ = std::move(cells);
   cols_ = cols;
   rows_ = rows;
-  cursorX = std::min(cursorX, cols_);
-  cursorY = std::min(cursorY, rows_);
   return true;
 }
 

@@ -32,8 +32,9 @@ class VideoMemory {
   // True when (x, y) is a 1-based position on the screen.
   bool Contains(int x, int y) const { return x >= 1 && x <= cols_ && y >= 1 && y <= rows_; }
   // Makes the screen cols x rows (within 80x25 and MaxScreenCols x MaxScreenRows): the cells both
-  // sizes have keep their place, new ones are blank in attribute 7, the cursor stays on the
-  // screen. False, and nothing changes, for a size outside those bounds.
+  // sizes have keep their place, new ones are blank in attribute 7; the cursor stays where it was
+  // (where the windows are laid out anew, the current one puts it back on the screen). False, and
+  // nothing changes, for a size outside those bounds.
   bool SetSize(int cols, int rows);
 
   // The cell at 1-based screen column x and row y.

@@ -369,7 +369,9 @@ void GotoXY(int col, int row) {
 int WhereX() { return Video.cursorX - OutputRegion().x1 + 1; }
 int WhereY() { return Video.cursorY - OutputRegion().y1 + 1; }
 
-std::uint8_t AttrUnderCursor() { return Video.At(Video.cursorX, Video.cursorY).attr; }
+std::uint8_t AttrUnderCursor() {
+  return OnScreen(Video.cursorX, Video.cursorY) ? Video.At(Video.cursorX, Video.cursorY).attr : outputAttr;
+}
 
 void ClrScr() {
   Region r = OutputRegion();
