@@ -1,5 +1,7 @@
 #include "editor/screen_windows.h"
 
+#include <algorithm>
+
 #include "editor/state.h"
 #include "platform/base/text.h"
 #include "platform/pc/console.h"
@@ -66,7 +68,8 @@ void CreateEditWindow() {
   State->EditWindow->Draw();
   SetOutputAttr(BlankAttr);
   ClrScr();
-  State->Drawing->Clear(ViewRows, Cell{' ', BlankAttr});
+  // The empty drawing takes every row the window shows (23 on the original screen).
+  State->Drawing->Clear(std::max(ViewRows, State->EditWindow->Height()), Cell{' ', BlankAttr});
   State->View->Attach(*State->EditWindow);
   SetScreenUpdate(RefreshView);
 }

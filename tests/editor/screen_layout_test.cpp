@@ -97,17 +97,26 @@ TEST_F(ScreenLayoutTest, At200By60TheDrawingShows200ColumnsAnd58Rows) {
   Run();
 }
 
-TEST_F(ScreenLayoutTest, ANewDrawingNarrowerAndShorterThanTheScreenShowsBlanksBeyondIt) {
+// A new drawing is 80 columns wide and as tall as the window; beyond its last column, and below a
+// shorter drawing on a screen grown since, the window shows blanks.
+TEST_F(ScreenLayoutTest, ANewDrawingTakesTheWindowsRowsAndBlanksShowBeyondIt) {
   UseConsole(true, true, 200, 60);
   con().Type("ab").Do([] {
+    EXPECT_EQ(State->Drawing->Rows(), 58);
+    EXPECT_EQ(State->Drawing->Cols(), 80);
     EXPECT_EQ(LayoutDifference(StatusLines()), "");
     EXPECT_EQ(EditCell(1, 1).ch, 'a');
-    EXPECT_EQ(EditCell(80, 23), (Cell{' ', BlankAttr})) << "the drawing's last cell";
+    EXPECT_EQ(EditCell(80, 58), (Cell{' ', BlankAttr})) << "the drawing's last cell";
     EXPECT_EQ(EditCell(81, 1), BeyondDrawing);
-    EXPECT_EQ(EditCell(1, 24), BeyondDrawing);
   });
-  // A click beyond the drawing leaves the cursor where it is.
+  // A click beyond the drawing leaves the cursor where it is; one on its last row reaches it.
   con().Click(Key::MouseLeft, 150, 40).Do([] { EXPECT_EQ(ScreenText(2, 3, 11), "(  3,  1)"); });
+  con().Click(Key::MouseLeft, 80, 60).Do([] { EXPECT_EQ(ScreenText(2, 3, 11), "( 80, 58)"); });
+  con().Resize(200, 80).Do([] {
+    EXPECT_EQ(State->Drawing->Rows(), 58) << "the drawing is not changed by a resize";
+    EXPECT_EQ(EditCell(1, 59), BeyondDrawing);
+    EXPECT_EQ(LayoutDifference(StatusLines()), "");
+  });
   Run();
 }
 
