@@ -394,6 +394,23 @@ TEST_F(EditorOnTerminal, TooSmallTerminalShowsANoticeAndTheEditorComesBackUnchan
   EXPECT_EQ(vt.Text(1, 3, 3), "hi!");
 }
 
+TEST_F(EditorOnTerminal, AfterTheNoticeALargerTerminalGetsTheWindowAtItsSize) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("hi");
+  ASSERT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  s.Resize(70, 30);  // too narrow, though taller
+  ASSERT_TRUE(s.WaitForText("at least 80 columns and 25 rows")) << s.Dump();
+  s.Resize(100, 30);
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+    return vt.Text(1, 3, 2) == "hi" && vt.Cell(100, 2).bg.Rgb() == 0x0000AAu;
+  })) << s.Dump();
+  EXPECT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  EXPECT_EQ(s.screen().Cell(100, 30).fg.Rgb(), 0xAAAAAAu) << "the window reaches the last cell, beyond the drawing";
+  EXPECT_FALSE(s.screen().Contains("at least 80"));
+  EXPECT_EQ(Quit(s)->code, 0);
+}
+
 TEST_F(EditorOnTerminal, StartedSmallWaitsForTheTerminalToGrow) {
   PtyOptions o = Options();
   o.cols = 60;
