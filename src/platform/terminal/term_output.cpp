@@ -230,8 +230,10 @@ void PlaceCursor(std::string& out, TermState& st, const TermFrame& next) {
 TermFrame ComposeFrame(const VideoMemory& video) {
   TermFrame f(video.Cols(), video.Rows());
   std::copy_n(video.Row(1), f.cells.size(), f.cells.begin());
-  if (video.pointer.visible && video.Contains(video.pointer.x, video.pointer.y))
-    f.At(video.pointer.x, video.pointer.y) = Cell{video.pointer.ch, video.pointer.attr};
+  if (video.pointer.visible && video.Contains(video.pointer.x, video.pointer.y)) {
+    Cell& under = f.At(video.pointer.x, video.pointer.y);
+    under = video.pointer.reversed ? Cell{under.ch, ReversedAttr(under.attr)} : Cell{video.pointer.ch, video.pointer.attr};
+  }
   f.cursorX = std::clamp(video.cursorX, 1, video.Cols());
   f.cursorY = std::clamp(video.cursorY, 1, video.Rows());
   f.cursorShape = video.cursorShape <= CursorHidden ? video.cursorShape : std::uint8_t{CursorUnderline};

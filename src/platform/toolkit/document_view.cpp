@@ -110,6 +110,12 @@ bool DocumentView::Write(std::string_view text, std::uint8_t attr) {
   return fit;
 }
 
+void DocumentView::Highlight(const Rect* r) {
+  highlighted_ = r != nullptr;
+  if (r) highlight_ = *r;
+  Invalidate();
+}
+
 void DocumentView::Refresh() {
   if (!window_ || !window_->IsDrawn()) return;
   top_ = std::min(top_, MaxTop());
@@ -118,14 +124,24 @@ void DocumentView::Refresh() {
   // Cells of the window beyond the drawing's last column or row show blanks.
   const int width = window_->Width();
   const std::vector<Cell> beyond(static_cast<std::size_t>(width), Cell{' ', 0x07});
+  std::vector<Cell> marked;
   for (int row = 1; row <= window_->Height(); ++row) {
-    const std::span<const Cell> whole = doc_->Row(top_ + row - 1);
-    const std::span<const Cell> cells = whole.subspan(std::min(whole.size(), static_cast<std::size_t>(left_ - 1)));
+    const int y = top_ + row - 1;
+    const std::span<const Cell> whole = doc_->Row(y);
+    std::span<const Cell> cells = whole.subspan(std::min(whole.size(), static_cast<std::size_t>(left_ - 1)));
     const int shown = std::min(width, static_cast<int>(cells.size()));
-    const int y = window_->Y1() + row - 1;
-    PutCellsBeneath(*window_, window_->X1(), y, cells.first(static_cast<std::size_t>(shown)));
+    cells = cells.first(static_cast<std::size_t>(shown));
+    if (highlighted_ && y >= highlight_.y1 && y <= highlight_.y2) {
+      marked.assign(cells.begin(), cells.end());
+      for (int x = std::max(highlight_.x1, left_); x <= std::min(highlight_.x2, left_ + shown - 1); ++x)
+        marked[static_cast<std::size_t>(x - left_)].attr = ReversedAttr(marked[static_cast<std::size_t>(x - left_)].attr);
+      cells = marked;
+    }
+    const int screenY = window_->Y1() + row - 1;
+    PutCellsBeneath(*window_, window_->X1(), screenY, cells);
     if (shown < width)
-      PutCellsBeneath(*window_, window_->X1() + shown, y, std::span(beyond).first(static_cast<std::size_t>(width - shown)));
+      PutCellsBeneath(*window_, window_->X1() + shown, screenY,
+                      std::span(beyond).first(static_cast<std::size_t>(width - shown)));
   }
   drawnVersion_ = doc_->Version();
   drawnTop_ = top_;
