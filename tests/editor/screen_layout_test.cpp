@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/drawing_tools.h"
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/pc/keys.h"
@@ -211,6 +212,22 @@ TEST_F(ScreenLayoutTest, ShiftAndTheWheelScrollTheViewSideways) {
     EXPECT_EQ(EditCell(1, 1), Marker(1, 1));
   });
   Run();
+}
+
+// A brush stroke across a wide window paints the drawing's cells under it, up to the screen's
+// edge, and after a sideways scroll the cells the view shows there.
+TEST_F(ScreenLayoutTest, ABrushStrokeReachesTheWindowsLastColumnAndFollowsTheLeftEdge) {
+  UseConsole(true, true, 200, 60);
+  MarkedDrawing(240, 70);
+  con().Key(Key::Alt('o')).Key(Key::Home).Key(Key::Down).Key(Key::Enter);  // the brush
+  con().Press(Key::MouseLeft, 150, 50).Drag(230, 50).Release(230, 50);
+  con().Click(Key::WheelRight, 100, 30);
+  con().Press(Key::MouseLeft, 1, 20).Release(1, 20);
+  Run();
+  for (int x = 150; x <= 200; ++x) EXPECT_EQ(State->Drawing->At(x, 48).ch, FullBlock) << "column " << x;
+  EXPECT_EQ(State->Drawing->At(201, 48), Marker(201, 48)) << "the stroke stops at the screen's edge";
+  EXPECT_EQ(State->Drawing->At(9, 18).ch, FullBlock) << "the cell shown at the window's first column";
+  EXPECT_EQ(State->Drawing->At(1, 18), Marker(1, 18));
 }
 
 TEST_F(ScreenLayoutTest, WithoutAMouseTheSidewaysWheelIsNotBound) {
