@@ -9,13 +9,13 @@
 
 #include "editor/drawing_tools.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
 namespace {
 
-constexpr Cell BeyondDrawing{' ', 0x07};
+constexpr Cell BeyondDrawing = DocumentView::OutsideCell;
 
 // Each cell of a marked drawing shows its place, so a cell drawn in the wrong place shows.
 Cell Marker(int x, int y) {
@@ -27,7 +27,7 @@ class ScreenLayoutTest : public EditorFixture {
   // From a scripted action: the drawing cols wide and rows tall, every cell marked.
   void MarkedDrawing(int cols, int rows) {
     con().Do([cols, rows] {
-      Document& d = *State->Drawing;
+      Document& d = *Ed().Drawing;
       d.SetCols(cols, Cell{' ', BlankAttr});
       d.Resize(rows, Cell{' ', BlankAttr});
       for (int y = 1; y <= rows; ++y)
@@ -41,7 +41,7 @@ class ScreenLayoutTest : public EditorFixture {
   // blanks beyond its edges.
   static Cell LayoutCell(const std::vector<Cell>& statusLines, int x, int y) {
     if (y <= 2) return x <= ScreenCols ? statusLines[static_cast<std::size_t>((y - 1) * ScreenCols + x - 1)] : Cell{' ', StatusAttr};
-    const DocumentView& view = *State->View;
+    const DocumentView& view = *Ed().View;
     const int dx = view.Left() + x - 1, dy = view.Top() + y - 3;
     return view.Doc().Contains(dx, dy) ? view.Doc().At(dx, dy) : BeyondDrawing;
   }
@@ -76,8 +76,8 @@ TEST_F(ScreenLayoutTest, At200By60TheDrawingShows200ColumnsAnd58Rows) {
   con().Do([&] {
     status = StatusLines();
     EXPECT_EQ(LayoutDifference(status), "");
-    EXPECT_EQ(State->View->Height(), 58);
-    EXPECT_EQ(State->View->Width(), 200);
+    EXPECT_EQ(Ed().View->Height(), 58);
+    EXPECT_EQ(Ed().View->Width(), 200);
     EXPECT_EQ(ScreenText(1, 1, 14), "  Velmor v0.04") << "the texts stay where they are";
     EXPECT_EQ(ScreenText(1, 57, 76), "Press Alt-H for Help");
     EXPECT_EQ(ScreenText(2, 1, 11), "  (  1,  1)");
@@ -87,10 +87,10 @@ TEST_F(ScreenLayoutTest, At200By60TheDrawingShows200ColumnsAnd58Rows) {
   });
   // The mouse reaches every cell: a click on the last one puts the cursor there, with no scrolling.
   con().Click(Key::MouseLeft, 200, 60).Do([&] {
-    EXPECT_EQ(State->View->CursorX(), 200);
-    EXPECT_EQ(State->View->CursorY(), 58);
-    EXPECT_EQ(State->View->Top(), 1);
-    EXPECT_EQ(State->View->Left(), 1);
+    EXPECT_EQ(Ed().View->CursorX(), 200);
+    EXPECT_EQ(Ed().View->CursorY(), 58);
+    EXPECT_EQ(Ed().View->Top(), 1);
+    EXPECT_EQ(Ed().View->Left(), 1);
     EXPECT_EQ(Video.cursorX, 200);
     EXPECT_EQ(Video.cursorY, 60);
     EXPECT_EQ(ScreenText(2, 3, 11), "(200, 58)");
@@ -103,8 +103,8 @@ TEST_F(ScreenLayoutTest, At200By60TheDrawingShows200ColumnsAnd58Rows) {
 TEST_F(ScreenLayoutTest, ANewDrawingTakesTheWindowsRowsAndBlanksShowBeyondIt) {
   UseConsole(true, true, 200, 60);
   con().Type("ab").Do([] {
-    EXPECT_EQ(State->Drawing->Rows(), 58);
-    EXPECT_EQ(State->Drawing->Cols(), 80);
+    EXPECT_EQ(Ed().Drawing->Rows(), 58);
+    EXPECT_EQ(Ed().Drawing->Cols(), 80);
     EXPECT_EQ(LayoutDifference(StatusLines()), "");
     EXPECT_EQ(EditCell(1, 1).ch, 'a');
     EXPECT_EQ(EditCell(80, 58), (Cell{' ', BlankAttr})) << "the drawing's last cell";
@@ -114,7 +114,7 @@ TEST_F(ScreenLayoutTest, ANewDrawingTakesTheWindowsRowsAndBlanksShowBeyondIt) {
   con().Click(Key::MouseLeft, 150, 40).Do([] { EXPECT_EQ(ScreenText(2, 3, 11), "(  3,  1)"); });
   con().Click(Key::MouseLeft, 80, 60).Do([] { EXPECT_EQ(ScreenText(2, 3, 11), "( 80, 58)"); });
   con().Resize(200, 80).Do([] {
-    EXPECT_EQ(State->Drawing->Rows(), 58) << "the drawing is not changed by a resize";
+    EXPECT_EQ(Ed().Drawing->Rows(), 58) << "the drawing is not changed by a resize";
     EXPECT_EQ(EditCell(1, 59), BeyondDrawing);
     EXPECT_EQ(LayoutDifference(StatusLines()), "");
   });
@@ -181,7 +181,7 @@ TEST_F(ScreenLayoutTest, ASmallerScreenKeepsTheCursorsCellInSight) {
   MarkedDrawing(150, 50);
   StartAt(100, 35);
   con().Resize(80, 25).Do([] {
-    const DocumentView& view = *State->View;
+    const DocumentView& view = *Ed().View;
     EXPECT_EQ(view.CursorX(), 100);
     EXPECT_EQ(view.CursorY(), 35);
     EXPECT_EQ(view.Top(), 13);
@@ -193,22 +193,22 @@ TEST_F(ScreenLayoutTest, ASmallerScreenKeepsTheCursorsCellInSight) {
   });
   con().Type("Z");
   Run();
-  EXPECT_EQ(State->Drawing->At(100, 35).ch, 'Z') << "typing goes on at the cursor's cell";
+  EXPECT_EQ(Ed().Drawing->At(100, 35).ch, 'Z') << "typing goes on at the cursor's cell";
 }
 
 TEST_F(ScreenLayoutTest, ShiftAndTheWheelScrollTheViewSideways) {
   MarkedDrawing(100, 23);
   con().Click(Key::WheelRight, 40, 10).Do([] {
-    EXPECT_EQ(State->View->Left(), 9);
+    EXPECT_EQ(Ed().View->Left(), 9);
     EXPECT_EQ(EditCell(1, 1), Marker(9, 1));
     EXPECT_EQ(ScreenText(2, 3, 11), "(  9,  1)") << "the cursor stays on its window column";
   });
   con().Click(Key::WheelRight, 40, 10).Click(Key::WheelRight, 40, 10).Do([] {
-    EXPECT_EQ(State->View->Left(), 21) << "no further than the drawing's last column";
+    EXPECT_EQ(Ed().View->Left(), 21) << "no further than the drawing's last column";
     EXPECT_EQ(EditCell(80, 1), Marker(100, 1));
   });
   con().Click(Key::WheelLeft, 40, 10).Click(Key::WheelLeft, 40, 10).Click(Key::WheelLeft, 40, 10).Do([] {
-    EXPECT_EQ(State->View->Left(), 1);
+    EXPECT_EQ(Ed().View->Left(), 1);
     EXPECT_EQ(EditCell(1, 1), Marker(1, 1));
   });
   Run();
@@ -224,17 +224,17 @@ TEST_F(ScreenLayoutTest, ABrushStrokeReachesTheWindowsLastColumnAndFollowsTheLef
   con().Click(Key::WheelRight, 100, 30);
   con().Press(Key::MouseLeft, 1, 20).Release(1, 20);
   Run();
-  for (int x = 150; x <= 200; ++x) EXPECT_EQ(State->Drawing->At(x, 48).ch, FullBlock) << "column " << x;
-  EXPECT_EQ(State->Drawing->At(201, 48), Marker(201, 48)) << "the stroke stops at the screen's edge";
-  EXPECT_EQ(State->Drawing->At(9, 18).ch, FullBlock) << "the cell shown at the window's first column";
-  EXPECT_EQ(State->Drawing->At(1, 18), Marker(1, 18));
+  for (int x = 150; x <= 200; ++x) EXPECT_EQ(Ed().Drawing->At(x, 48).ch, FullBlock) << "column " << x;
+  EXPECT_EQ(Ed().Drawing->At(201, 48), Marker(201, 48)) << "the stroke stops at the screen's edge";
+  EXPECT_EQ(Ed().Drawing->At(9, 18).ch, FullBlock) << "the cell shown at the window's first column";
+  EXPECT_EQ(Ed().Drawing->At(1, 18), Marker(1, 18));
 }
 
 TEST_F(ScreenLayoutTest, WithoutAMouseTheSidewaysWheelIsNotBound) {
   UseConsole(true, false);
   con().Do([] {
-    EXPECT_EQ(State->EditorCommands.Translate(Key::WheelLeft), 0);
-    EXPECT_EQ(State->EditorCommands.Translate(Key::WheelRight), 0);
+    EXPECT_EQ(Ed().EditorCommands.Translate(Key::WheelLeft), 0);
+    EXPECT_EQ(Ed().EditorCommands.Translate(Key::WheelRight), 0);
   });
   Run();
 }

@@ -1,13 +1,15 @@
 #include "platform/toolkit/document_view.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/pc/console.h"
 
 void DocumentView::Attach(Window& window) {
   window_ = &window;
-  top_ = left_ = 1;
+  top_ = 1;
+  left_ = 1;
   Invalidate();
 }
 
@@ -15,11 +17,12 @@ int DocumentView::CursorX() const { return left_ + (window_ ? window_->CursorCol
 int DocumentView::CursorY() const { return top_ + (window_ ? window_->CursorRow() : 1) - 1; }
 
 int DocumentView::MaxTop() const { return std::max(1, doc_->Rows() - Height() + 1); }
+
 int DocumentView::MaxLeft() const { return std::max(1, doc_->Cols() - Width() + 1); }
 
 int DocumentView::LeftShowing(int x) const {
   if (x < left_) return x;
-  if (x > left_ + Width() - 1) return x - Width() + 1;
+  if (x > Right()) return x - Width() + 1;
   return std::min(left_, MaxLeft());
 }
 
@@ -49,10 +52,10 @@ void DocumentView::ScrollTo(int top) {
   window_->SetCursor(window_->CursorCol(), std::min(row, doc_->Rows() - top_ + 1));
 }
 
-void DocumentView::ScrollSideways(int cols) {
+void DocumentView::ScrollSideways(int n) {
   if (!window_) return;
   const int col = window_->CursorCol();
-  left_ = std::clamp(left_ + cols, 1, MaxLeft());
+  left_ = std::clamp(left_ + n, 1, MaxLeft());
   window_->SetCursor(std::min(col, doc_->Cols() - left_ + 1), window_->CursorRow());
 }
 
@@ -121,27 +124,20 @@ void DocumentView::Refresh() {
   top_ = std::min(top_, MaxTop());
   left_ = std::min(left_, MaxLeft());
   if (drawnVersion_ == doc_->Version() && drawnTop_ == top_ && drawnLeft_ == left_) return;
-  // Cells of the window beyond the drawing's last column or row show blanks.
   const int width = window_->Width();
-  const std::vector<Cell> beyond(static_cast<std::size_t>(width), Cell{' ', 0x07});
-  std::vector<Cell> marked;
+  std::vector<Cell>& shown = rowBuffer_;
+  shown.resize(static_cast<std::size_t>(width));
   for (int row = 1; row <= window_->Height(); ++row) {
     const int y = top_ + row - 1;
-    const std::span<const Cell> whole = doc_->Row(y);
-    std::span<const Cell> cells = whole.subspan(std::min(whole.size(), static_cast<std::size_t>(left_ - 1)));
-    const int shown = std::min(width, static_cast<int>(cells.size()));
-    cells = cells.first(static_cast<std::size_t>(shown));
-    if (highlighted_ && y >= highlight_.y1 && y <= highlight_.y2) {
-      marked.assign(cells.begin(), cells.end());
-      for (int x = std::max(highlight_.x1, left_); x <= std::min(highlight_.x2, left_ + shown - 1); ++x)
-        marked[static_cast<std::size_t>(x - left_)].attr = ReversedAttr(marked[static_cast<std::size_t>(x - left_)].attr);
-      cells = marked;
-    }
-    const int screenY = window_->Y1() + row - 1;
-    PutCellsBeneath(*window_, window_->X1(), screenY, cells);
-    if (shown < width)
-      PutCellsBeneath(*window_, window_->X1() + shown, screenY,
-                      std::span(beyond).first(static_cast<std::size_t>(width - shown)));
+    const std::span<const Cell> cells = doc_->Row(y);
+    const int inside = std::clamp(static_cast<int>(cells.size()) - (left_ - 1), 0, width);
+    std::copy_n(cells.begin() + std::min<std::ptrdiff_t>(left_ - 1, static_cast<std::ptrdiff_t>(cells.size())), inside,
+                shown.begin());
+    std::fill(shown.begin() + inside, shown.end(), OutsideCell);
+    if (highlighted_ && y >= highlight_.y1 && y <= highlight_.y2)
+      for (int col = std::max(highlight_.x1 - left_ + 1, 1); col <= std::min(highlight_.x2 - left_ + 1, inside); ++col)
+        shown[col - 1].attr = ReversedAttr(shown[col - 1].attr);
+    PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, shown);
   }
   drawnVersion_ = doc_->Version();
   drawnTop_ = top_;
