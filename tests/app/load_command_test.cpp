@@ -396,6 +396,35 @@ TEST_F(LoadTest, TheCommandLineLoadsAFileAPickedFileOrNothing) {
   }
 }
 
+// Screen files are read onto the drawing as a canvas, and the view then shows the picture.
+TEST_F(LoadTest, AfterTheLoadThePictureIsInView) {
+  std::string picture;
+  for (int i = 1; i <= 17; ++i) picture += "row " + std::to_string(i) + (i < 17 ? "\r\n" : "");
+  std::string pushedDown = picture;
+  for (int i = 0; i < 26; ++i) pushedDown += "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<int, std::string>> screenRows;  // screen rows, trailing blanks cut
+    std::string position;
+  };
+  const Case cases[] = {
+      {"a 17-row picture that 26 line ends push down opens on its first rows", pushedDown,
+       {{3, "row 1"}, {19, "row 17"}, {20, ""}}, "(  1, 18)"},
+      {"a template placed on rows 23 to 31 keeps each text on its row", "top\x1b[23;3HA\x1b[27;3HB\x1b[31;3HC",
+       {{17, "  A"}, {21, "  B"}, {25, "  C"}}, "(  4, 31)"},  // the view's rows 9 to 31
+      {"a record cut short after ^Z is no picture", "ART\x1aSAUCE00 500 Nations", {{3, "ART"}, {4, ""}}, "(  4,  1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("pic.ans", c.bytes);
+    UseConsole(true, true);
+    EXPECT_EQ(Run({dir.path() + "/pic.ans"}), -1);
+    for (const auto& [row, text] : c.screenRows) EXPECT_EQ(TrimTrailing(ScreenText(row), ' '), text) << "screen row " << row;
+    EXPECT_EQ(ScreenText(2, 3, 11), c.position);
+  }
+}
+
 TEST_F(LoadTest, ARelativeNameWithDotDotIsResolvedBeforeTheLoad) {
   dir.Write("pic.ans", SmallAnsi);
   dir.MakeDir("work");
