@@ -105,10 +105,10 @@ class Window {
   friend void PutCellsBeneath(const Window& base, int x, int y, std::span<const Cell> cells);
   // The cells of the outer rectangle.
   std::size_t OuterCells() const;
-  Rect OuterRect() const;
   // The save area's cell for screen position (x, y) of the rectangle it saved.
   Cell& SavedCell(int x, int y);
   // The outer rectangle: interior plus frame and shadow.
+  Rect OuterRect() const;
   int OuterX1() const;
   int OuterY1() const;
   int OuterX2() const;
