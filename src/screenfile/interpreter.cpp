@@ -56,6 +56,7 @@ TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor sav
     : writer_(doc, std::move(hooks.bell), StartAttrOf(options.dialect)),
       parser_(*this, options.dialect),
       music_(hooks.music),
+      goOn_(std::move(hooks.goOn)),
       saved_(saved),
       startAttr_(StartAttrOf(options.dialect)) {
   s_.TermAttr = startAttr_;
@@ -204,7 +205,7 @@ void TermInterpreter::Avatar(const AvatarEvent& c) {
         RunPattern(pattern, a.back());
       } else {  // written as a terminal's output takes them
         const std::string_view text(reinterpret_cast<const char*>(pattern.data()), pattern.size());
-        for (int i = 0; i < a.back(); ++i) writer_.WriteText(text);
+        for (int i = 0; i < a.back() && (!goOn_ || goOn_()); ++i) writer_.WriteText(text);
       }
       break;
     }
@@ -220,7 +221,7 @@ void TermInterpreter::RunPattern(std::span<const std::uint8_t> bytes, int count)
   const bool nested = runningPattern_;
   const int times = nested ? std::min(count, 1) : count;
   runningPattern_ = true;
-  for (int i = 0; i < times; ++i) parser_.Write(std::span<const std::uint8_t>(pattern, length));
+  for (int i = 0; i < times && (!goOn_ || goOn_()); ++i) parser_.Write(std::span<const std::uint8_t>(pattern, length));
   runningPattern_ = nested;
 }
 

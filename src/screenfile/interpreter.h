@@ -20,6 +20,8 @@
 struct TermHooks {
   std::function<void()> bell;    // rings for BEL; without it nothing rings
   MusicPlayer* music = nullptr;  // plays ANSI music; without one the music is read and dropped
+  // Asked before each run of an Avatar pattern: false stops the runs (a reading being stopped).
+  std::function<bool()> goOn = nullptr;
 };
 
 // How a file is to be read.
@@ -89,6 +91,7 @@ class TermInterpreter : private TermEvents {
   TermWriter writer_;
   TermParser parser_;
   MusicPlayer* music_;
+  std::function<bool()> goOn_;
   TermScreenState s_;
   SavedCursor saved_;
   std::uint8_t startAttr_;      // the attribute the file starts in, and a form feed resets to

@@ -162,8 +162,8 @@ void TerminalConsole::UsePixelMouse() {
   if (!pixelMouseKnown_ || cellWidth_ <= 0 || cellHeight_ <= 0) return;
   if (!pixelMouse_) {
     pixelMouse_ = true;
-    Write(PixelMouseOn);
     modes_->SetBytes(SetupBytes(), UndoBytes());
+    Write(PixelMouseOn);
   }
   decoder_.SetPixelReports(cellWidth_, cellHeight_);
 }
@@ -180,9 +180,11 @@ void TerminalConsole::Decode() {
       UsePixelMouse();
     } else if (in->kind == TermInput::KeyboardFlags) {
       if (!keyboardProtocol_) {
+        // The undo bytes take the pop before the push goes out: a signal between the two must not
+        // leave the protocol on after the program.
         keyboardProtocol_ = true;
-        Write(KeyboardPush);
         modes_->SetBytes(SetupBytes(), UndoBytes());
+        Write(KeyboardPush);
       }
     } else if (!tooSmall_) {
       events_.push_back(in->event);
