@@ -9,9 +9,9 @@
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "platform/base/text.h"
-#include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_helpers.h"
+#include "platform/host/host_files.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr std::size_t BlockSize = 512;
 // A wait of the music is cut into slices this long, so that a key stops it at once.
 constexpr unsigned WaitSlice = 20;
 
@@ -75,29 +74,23 @@ struct FileBytes {
   std::string errors;
 };
 
-// Reads the open file block by block. A failed read is reported after the bytes read so far;
-// one that brings no bytes ends the reading, since reading on would fail at the same place.
-// False, and the reading stopped, once the file holds more than any screen file could.
-bool ReadWholeFile(DosFile& file, FileBytes& read) {
-  std::uint8_t block[BlockSize];
-  while (true) {
-    std::size_t got = 0;
-    file.BlockRead(block, BlockSize, got);
-    if (file.IoResult() != 0) read.errors += "Error reading File\r\n";
-    read.bytes.insert(read.bytes.end(), block, block + got);
-    if (read.bytes.size() > MaxScreenFileBytes) return false;
-    if (got < BlockSize) return true;
-  }
-}
-
 constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
 
-// Why a name cannot be loaded, in words; empty when it names a file.
-std::string WhyNotLoadable(std::string_view name) {
-  if (name.empty()) return "no file name";
-  if (NamesADirectory(name)) return "it is a directory";
-  if (NamesASpecialFile(name)) return "it is a device or a pipe, not a file";
-  if (!FileExists(name)) return "no such file";
+// Why a file cannot be loaded, in words; empty when what was read is drawn (with the lines that
+// say what failed when it could not be opened or read to its end).
+std::string WhyNotLoadable(std::string_view name, HostFileRead& read, FileBytes& file) {
+  using Failure = HostFileRead::Failure;
+  switch (read.failed) {
+    case Failure::NotFound: return name.empty() ? "no file name" : "no such file";
+    case Failure::IsDirectory: return "it is a directory";
+    case Failure::NotRegular: return "it is a device or a pipe, not a file";
+    case Failure::TooLarge: return "larger than " + std::to_string(MaxScreenFileBytes >> 20) + " MB, more than any screen";
+    case Failure::Locked:
+    case Failure::CannotOpen: file.errors = "Cannot Open TxtFile " + std::string(name) + "\r\n"; break;
+    case Failure::ReadFailed: file.errors = "Error reading File\r\n"; break;
+    case Failure::None: break;
+  }
+  file.bytes = std::move(read.bytes);
   return "";
 }
 
@@ -138,30 +131,11 @@ void LoadCommand() {
 
 void LoadScreen(std::string_view name) {
   HidePointer();
-  if (const std::string why = WhyNotLoadable(name); !why.empty()) {
+  FileBytes file;
+  HostFileRead fileRead = ReadNamedFile(name, NameSpelling::Dos, MaxScreenFileBytes);
+  if (const std::string why = WhyNotLoadable(name, fileRead, file); !why.empty()) {
     RefuseLoad(name, why);
     return;
-  }
-  FileBytes file;
-  DosFile dosFile;
-  Assign(dosFile, name);
-  if (!OpenWithRetry(dosFile, 1)) {
-    file.errors = "Cannot Open TxtFile " + std::string(name) + "\r\n";
-  } else if (!dosFile.IsRegularFile()) {
-    // The check is made on the open file itself (opened without waiting for a writer), so a name
-    // swapped for a pipe or a device since the check above is refused the same way.
-    dosFile.Close();
-    dosFile.IoResult();
-    RefuseLoad(name, "it is a device or a pipe, not a file");
-    return;
-  } else {
-    const bool whole = ReadWholeFile(dosFile, file);
-    dosFile.Close();
-    if (dosFile.IoResult() != 0) file.errors += "Error closing TxtFile\r\n";
-    if (!whole) {
-      RefuseLoad(name, "larger than " + std::to_string(MaxScreenFileBytes >> 20) + " MB, more than any screen");
-      return;
-    }
   }
   SelectEditWindow();
   SetOutputAttr(BlankAttr);

@@ -25,20 +25,26 @@ constexpr std::span<const std::string_view> NoExtensions;
 // Extensions shared by several packages' codes.
 constexpr std::string_view DetectedExtensions[] = {".BBS", ".MSG", ".ASC"};
 
+constexpr SauceType NoRecord{};
+constexpr SauceType AsciiRecord{true, 1, 0}, AnsiRecord{true, 1, 1}, AvatarRecord{true, 1, 5};
+constexpr FormatCarries PackageCodes{Colours::Package, IceMarking::None, WidthFrom::Screen};
+constexpr FormatCarries Export{Colours::Sixteen, IceMarking::None, WidthFrom::NeverRead};
+
 constexpr ScreenFormat Formats[] = {
-    {"ans", AnsiExtensions, WriteAnsi, ScreenReader::AnsiInterpreter, true, 1, IceMarking::AnsiSequence},
-    {"avt", AvatarExtensions, WriteAvatar, ScreenReader::AvatarInterpreter, true, 5, IceMarking::None},
-    {"asc", PlainTextExtensions, WritePlainText, ScreenReader::AnsiInterpreter, true, 0, IceMarking::None},
-    {"pas", PascalSourceExtensions, WritePascalSource, ScreenReader::CombinedInterpreter, false, 0, IceMarking::PascalLine},
+    {"ans", AnsiExtensions, AnsiRecord, ReadAnsiScreen, WriteAnsi, {Colours::Sixteen, IceMarking::AnsiSequence}},
+    {"avt", AvatarExtensions, AvatarRecord, ReadAvatarScreen, WriteAvatar, {Colours::Sixteen}},
+    {"asc", PlainTextExtensions, AsciiRecord, ReadAnsiScreen, WritePlainText, {Colours::None}},
+    {"pas", PascalSourceExtensions, NoRecord, ReadCombinedScreen, WritePascalSource,
+     {Colours::Sixteen, IceMarking::PascalLine, WidthFrom::Screen}},
     // The packages show their display files as they are, so a SAUCE record would reach the caller.
-    {"pcboard", PcBoardExtensions, WritePcBoard, ScreenReader::PcBoardCodes, false, 0, IceMarking::None},
-    {"wildcat", WildcatExtensions, WriteWildcat, ScreenReader::WildcatCodes, false, 0, IceMarking::None},
-    {"ctrla", CtrlAExtensions, WriteCtrlA, ScreenReader::CtrlACodes, false, 0, IceMarking::None},
-    {"pipe", NoExtensions, WritePipe, ScreenReader::PipeCodes, false, 0, IceMarking::None},
-    {"wwiv", NoExtensions, WriteWwiv, ScreenReader::WwivHeartCodes, false, 0, IceMarking::None},
+    {"pcboard", PcBoardExtensions, NoRecord, ReadPcBoard, WritePcBoard, PackageCodes, PcBoardCodes},
+    {"wildcat", WildcatExtensions, NoRecord, ReadWildcat, WriteWildcat, PackageCodes, WildcatCodes},
+    {"ctrla", CtrlAExtensions, NoRecord, ReadCtrlA, WriteCtrlA, PackageCodes, CtrlACodes},
+    {"pipe", NoExtensions, NoRecord, ReadPipe, WritePipe, PackageCodes, PipeCodes},
+    {"wwiv", NoExtensions, NoRecord, ReadWwiv, WriteWwiv, PackageCodes, WwivHeartCodes},
     // The exports: a picture drawn by libansilove, and ANSI in UTF-8 for today's terminals.
-    {"png", PngExtensions, nullptr, ScreenReader::CombinedInterpreter, false, 0, IceMarking::None, WritePng},
-    {"utf8", NoExtensions, nullptr, ScreenReader::CombinedInterpreter, false, 0, IceMarking::None, WriteUtf8Text},
+    {"png", PngExtensions, NoRecord, nullptr, WritePng, Export},
+    {"utf8", NoExtensions, NoRecord, nullptr, WriteUtf8Text, Export},
 };
 
 // Names screens go by that no format writes, or that several packages share, and how their files
@@ -48,11 +54,11 @@ struct ReadingExtension {
   ScreenReader reader;
 };
 constexpr ReadingExtension OtherScreenExtensions[] = {
-    {".TXT", ScreenReader::AnsiInterpreter},
-    {".NFO", ScreenReader::AnsiInterpreter},
-    {".DIZ", ScreenReader::AnsiInterpreter},
-    {".BBS", ScreenReader::AvatarInterpreter},
-    {".MSG", ScreenReader::AnsiInterpreter},
+    {".TXT", ReadAnsiScreen},
+    {".NFO", ReadAnsiScreen},
+    {".DIZ", ReadAnsiScreen},
+    {".BBS", ReadAvatarScreen},
+    {".MSG", ReadAnsiScreen},
 };
 constexpr std::size_t PlainTextRow = 2;
 static_assert(Formats[PlainTextRow].name == "asc");
@@ -83,12 +89,12 @@ const ScreenFormat* FormatNamed(std::string_view name) {
 
 ScreenReader ReaderForName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return ScreenReader::CombinedInterpreter;
+  if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return ReadCombinedScreen;
   std::string ext(name.substr(dot));
   for (char& c : ext) c = UpperCaseChar(c);
   for (const ReadingExtension& other : OtherScreenExtensions)
     if (other.extension == ext) return other.reader;
   for (const ScreenFormat& format : Formats)
-    if (!format.IsExport() && std::ranges::find(format.extensions, ext) != format.extensions.end()) return format.reader;
-  return ScreenReader::CombinedInterpreter;
+    if (!format.IsExport() && std::ranges::find(format.extensions, ext) != format.extensions.end()) return format.read;
+  return ReadCombinedScreen;
 }

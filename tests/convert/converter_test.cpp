@@ -104,7 +104,7 @@ TEST(ConverterTest, EveryPairOfFormatsGivesTheWritersOwnBytes) {
       SCOPED_TRACE(std::string(in.format) + " to " + std::string(out.name));
       const std::string output = dir.File("out." + std::string(out.name));
       ConvertRequest request = Request({dir.File(in.file)}, output, std::string(out.name).c_str());
-      if (in.from) request.from = FormatNamed(in.from)->reader;
+      if (in.from) request.from = FormatNamed(in.from)->read;
       request.force = true;
       const BatchResult r = RunBatch(request);
       ASSERT_EQ(r.code, 0) << (r.failures.empty() ? "" : r.failures[0].second);
@@ -231,13 +231,13 @@ TEST(ConverterTest, TheRecordAndICEColoursComeThrough) {
     EXPECT_EQ(split.record->title, "The Title");
     EXPECT_EQ(split.record->author, "Ann");
     EXPECT_EQ(split.record->date, c.date);
-    EXPECT_EQ(split.record->fileType, FormatNamed(c.to)->sauceFileType);
+    EXPECT_EQ(split.record->fileType, FormatNamed(c.to)->sauce.fileType);
     EXPECT_TRUE(split.record->flags & SauceRecord::IceFlag);
   }
   EXPECT_EQ(dir.Read("out.ans").substr(0, 6), "\x1b[?33h");  // ANSI says iCE colours itself
-  const WriteResult picture = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{true});
+  const WriteResult picture = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, WriteStyle{true});
   EXPECT_EQ(dir.Read("out.png"), picture.bytes);  // drawn with bright backgrounds
-  EXPECT_NE(dir.Read("out.png"), WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{false}).bytes);
+  EXPECT_NE(dir.Read("out.png"), WritePng(drawing, DrawingExtent(drawing), SaveAction::None, WriteStyle{false}).bytes);
   EXPECT_NE(dir.Read("out.utf8").find("\x1b[104;97mbright"), std::string::npos);
 }
 
@@ -249,7 +249,7 @@ TEST(ConverterTest, FromReadsEveryInputInItsFormat) {
   EXPECT_EQ(RunBatch(request).code, 0);
   EXPECT_EQ(dir.Read("named.ans"), "|04red|07 grey\r\n");
   request.output = dir.File("forced.ans");
-  request.from = ScreenReader::PipeCodes;
+  request.from = ReadPipe;
   EXPECT_EQ(RunBatch(request).code, 0);
   EXPECT_EQ(dir.Read("forced.ans"), "\x1b[31mred \x1b[37mgrey\r\n");
 }

@@ -72,10 +72,10 @@ struct Departure {
 
 const std::map<std::string, Departure> Departures = {
     {"avatar", {"ansilove knows no Avatar codes; Velmor reads .AVT and .BBS files as an Avatar terminal does",
-                [](const VelmorReading& r) { return r.read.dialect == TermDialect::Avatar; }}},
+                [](const VelmorReading& r) { return r.read.reader == ReadAvatarScreen; }}},
     {"not ansi", {"a .MEC name is not an ANSI screen's: Velmor keeps the original reading, which starts in Avatar's "
                   "cyan, where ansilove reads every file as ANSI from light grey",
-                  [](const VelmorReading& r) { return r.read.dialect == TermDialect::Combined; }}},
+                  [](const VelmorReading& r) { return r.read.reader == ReadCombinedScreen; }}},
     {"scrolls", {"ansilove's canvas never scrolls and has no bottom: after the screen has scrolled (or for a "
                  "position below its 23 rows) the cursor positions of a terminal land elsewhere",
                  [](const VelmorReading& r) { return r.doc.Rows() > ViewRows || Contains(r.data, "\x1b\\[(2[4-9]|[3-9][0-9])[;Hf]"); }}},
@@ -212,7 +212,7 @@ TEST_P(AnsilovePeerFile, LooksAsAnsiloveDrawsItOrTheTerminalWins) {
 
   std::vector<std::string> reasons;
   if (const auto listed = DepartingFiles.find(name); listed != DepartingFiles.end()) reasons = listed->second;
-  else if (velmor.read.dialect != TermDialect::Ansi) reasons = {velmor.read.dialect == TermDialect::Avatar ? "avatar" : "not ansi"};
+  else if (velmor.read.reader != ReadAnsiScreen) reasons = {velmor.read.reader == ReadAvatarScreen ? "avatar" : "not ansi"};
   if (reasons.empty()) {
     EXPECT_EQ(difference, "") << WhereItParts(velmor, file);
     return;

@@ -106,7 +106,7 @@ TEST(PngExportTest, BackgroundsAreTheVgaColoursAndBitSevenFollowsTheIceMode) {
   };
   for (const Case c : {Case{false, VgaPalette[1]}, Case{true, VgaPalette[9]}}) {
     SCOPED_TRACE(c.ice ? "iCE" : "blink");
-    const WriteResult written = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{c.ice});
+    const WriteResult written = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, WriteStyle{c.ice});
     const std::optional<RgbPicture> p = DecodePng(written.bytes);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->At(4, 8), VgaPalette[1]);
@@ -158,7 +158,7 @@ TEST(PngExportTest, ADrawingTheAnsiBytesCannotCarryIsDrawnFromItsCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const WriteResult written = WritePng(c.drawing, DrawingExtent(c.drawing), SaveAction::None, ExportStyle{c.ice});
+    const WriteResult written = WritePng(c.drawing, DrawingExtent(c.drawing), SaveAction::None, WriteStyle{c.ice});
     ASSERT_TRUE(written.Ok()) << written.failure;
     const std::optional<RgbPicture> ours = DecodePng(written.bytes);
     ASSERT_TRUE(ours);
@@ -177,7 +177,7 @@ int TerminalIndex(int pcColor) { return AnsiIndex[pcColor & 7] + (pcColor & 8); 
 
 // What libvterm shows of the text: every cell's character, its background, the foreground of a
 // character that is not a blank, and blinking; the row's cells after the text blank black.
-void ExpectTerminalShows(const Document& drawing, const std::string& text, const ExportStyle& style) {
+void ExpectTerminalShows(const Document& drawing, const std::string& text, const WriteStyle& style) {
   std::string asTtyGivesIt;  // a terminal's line discipline turns each LF into CR LF
   for (char c : text) asTtyGivesIt += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const int rows = DrawingExtent(drawing).y2;
@@ -217,7 +217,7 @@ void ExpectTerminalShows(const Document& drawing, const std::string& text, const
 TEST(Utf8ExportTest, ATerminalShowsTheDrawingCellForCell) {
   struct Case {
     const char* what;
-    ExportStyle style;
+    WriteStyle style;
   };
   const Case cases[] = {
       {"16 colours, blinking", {false, TextColors::Sixteen}},

@@ -27,7 +27,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
 std::vector<ScreenFormat> InterpretedFormats() {
   std::vector<ScreenFormat> formats;
   for (const ScreenFormat& format : ScreenFormats())
-    if (!IsCodedReader(format.reader) && !format.IsExport()) formats.push_back(format);
+    if (!format.codes && !format.IsExport()) formats.push_back(format);
   return formats;
 }
 
@@ -267,15 +267,15 @@ TEST(ReadScreenTest, TheDialectByRecordAndByName) {
   // ^V^A 1Eh A: an Avatar colour, or four characters to an ANSI terminal.
   const std::string avatar = "\x16\x01\x1e" "A";
   const auto readAsAnsi = [](const Reading& r) {
-    EXPECT_EQ(r.read.dialect, TermDialect::Ansi);
+    EXPECT_EQ(r.read.reader, ReadAnsiScreen);
     EXPECT_EQ(r.Row(1), "\x16\x01\x1e" "A");
   };
   const auto readAsAvatar = [](const Reading& r) {
-    EXPECT_EQ(r.read.dialect, TermDialect::Avatar);
+    EXPECT_EQ(r.read.reader, ReadAvatarScreen);
     EXPECT_EQ(r.doc.At(1, 1), (Cell{'A', 0x1E}));
   };
   const auto readCombined = [](const Reading& r) {
-    EXPECT_EQ(r.read.dialect, TermDialect::Combined);
+    EXPECT_EQ(r.read.reader, ReadCombinedScreen);
     EXPECT_EQ(r.doc.At(1, 1), (Cell{'A', 0x1E}));
   };
   std::vector<ReadCase> cases;
@@ -324,7 +324,7 @@ TEST(WriteScreenTest, TheRecordFollowsTheDataWithExactFieldsForEachFormat) {
   for (const Case c : {Case{"ans", 1}, Case{"avt", 5}, Case{"asc", 0}}) {
     SCOPED_TRACE(c.format);
     const ScreenFormat& format = *FormatNamed(c.format);
-    const std::string plain = format.writer(drawing, area, SaveAction::None).bytes;
+    const std::string plain = format.write(drawing, area, SaveAction::None, {}).bytes;
     ScreenInfo info = InfoWithRecord();
     const std::string bytes = WriteScreen(format, drawing, area, SaveAction::None, info, "20261224").bytes;
     ASSERT_EQ(bytes.size(), plain.size() + 1 + 5 + 2 * 64 + 128);
@@ -353,7 +353,7 @@ TEST(WriteScreenTest, WithoutARecordNothingFollowsTheData) {
     if (format.IsExport()) continue;  // written by their exporters, never with a record
     SCOPED_TRACE(format.name);
     const std::string bytes = WriteScreen(format, drawing, Rect{1, 1, 80, 2}, SaveAction::None, ScreenInfo{}, "20261224").bytes;
-    EXPECT_EQ(bytes, format.writer(drawing, Rect{1, 1, 80, 2}, SaveAction::None).bytes);
+    EXPECT_EQ(bytes, format.write(drawing, Rect{1, 1, 80, 2}, SaveAction::None, {}).bytes);
     EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
   }
   // Pascal source carries no record even when the drawing has one.
@@ -375,13 +375,13 @@ TEST(WriteScreenTest, ANameLeftToTheContentReadsBackInItsOwnFormat) {
   };
   const std::string smiley(1, '\x01');
   const Case cases[] = {
-      {"GREY.BBS", "wildcat", {{1, 1, "Hello", 0x07}}, "@07@Hello", 0, ScreenReader::WildcatCodes},
-      {"GREY.MSG", "ctrla", {{1, 1, "Hello", 0x07}}, "\x01WHello", 0, ScreenReader::CtrlACodes},
-      {"RED.BBS", "wildcat", {{1, 1, "Hello", 0x04}}, "@04@Hello", 0, ScreenReader::WildcatCodes},
-      {"GREY.PCB", "pcboard", {{1, 1, "Hello", 0x07}}, "Hello", 0, ScreenReader::PcBoardCodes},
-      {"PIPE.BBS", "wildcat", {{1, 1, "ab", 0x04}, {3, 1, "|07", 0x07}}, "", 3, ScreenReader::WildcatCodes},
-      {"SMILE.ASC", "asc", {{1, 1, "x" + smiley + "Hi", 0x07}}, "", 2, ScreenReader::AnsiInterpreter},
-      {"SMILE.TXT", "asc", {{1, 1, "x" + smiley + "Hi", 0x07}}, "x" + smiley + "Hi", 0, ScreenReader::AnsiInterpreter},
+      {"GREY.BBS", "wildcat", {{1, 1, "Hello", 0x07}}, "@07@Hello", 0, ReadWildcat},
+      {"GREY.MSG", "ctrla", {{1, 1, "Hello", 0x07}}, "\x01WHello", 0, ReadCtrlA},
+      {"RED.BBS", "wildcat", {{1, 1, "Hello", 0x04}}, "@04@Hello", 0, ReadWildcat},
+      {"GREY.PCB", "pcboard", {{1, 1, "Hello", 0x07}}, "Hello", 0, ReadPcBoard},
+      {"PIPE.BBS", "wildcat", {{1, 1, "ab", 0x04}, {3, 1, "|07", 0x07}}, "", 3, ReadWildcat},
+      {"SMILE.ASC", "asc", {{1, 1, "x" + smiley + "Hi", 0x07}}, "", 2, ReadAnsiScreen},
+      {"SMILE.TXT", "asc", {{1, 1, "x" + smiley + "Hi", 0x07}}, "x" + smiley + "Hi", 0, ReadAnsiScreen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -396,7 +396,7 @@ TEST(WriteScreenTest, ANameLeftToTheContentReadsBackInItsOwnFormat) {
     ASSERT_TRUE(written.Ok()) << written.refused->x;
     EXPECT_EQ(Show(written.bytes.substr(0, c.startsWith.size())), Show(c.startsWith));
     const Reading back = ReadBytes(written.bytes, c.name);
-    EXPECT_EQ(static_cast<int>(back.read.reader), static_cast<int>(c.readBy));
+    EXPECT_EQ(back.read.reader, c.readBy);
     for (int x = 1; x <= DrawingCols; ++x)
       if (drawing.At(x, 1).ch != ' ') {
         EXPECT_EQ(back.doc.At(x, 1), drawing.At(x, 1)) << x;
