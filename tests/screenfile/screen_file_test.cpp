@@ -73,7 +73,7 @@ struct Reading {
   ScreenRead read;
   std::string Row(int y) const {
     std::string s;
-    for (int x = 1; x <= DrawingCols; ++x) s += static_cast<char>(doc.At(x, y).ch);
+    for (int x = 1; x <= doc.Cols(); ++x) s += static_cast<char>(doc.At(x, y).ch);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
 };
@@ -397,7 +397,7 @@ TEST(WriteScreenTest, ANameLeftToTheContentReadsBackInItsOwnFormat) {
     EXPECT_EQ(Show(written.bytes.substr(0, c.startsWith.size())), Show(c.startsWith));
     const Reading back = ReadBytes(written.bytes, c.name);
     EXPECT_EQ(back.read.reader, c.readBy);
-    for (int x = 1; x <= DrawingCols; ++x)
+    for (int x = 1; x <= drawing.Cols(); ++x)
       if (drawing.At(x, 1).ch != ' ') {
         EXPECT_EQ(back.doc.At(x, 1), drawing.At(x, 1)) << x;
       }
@@ -511,10 +511,11 @@ bool ExpectRoundTrip(const ScreenFormat& format, const Document& drawing, bool m
   }
   const Document& back = r.back;
   EXPECT_EQ(back.Rows(), drawing.Rows());
-  if (back.Rows() != drawing.Rows()) return false;
+  EXPECT_EQ(back.Cols(), drawing.Cols());
+  if (back.Rows() != drawing.Rows() || back.Cols() != drawing.Cols()) return false;
   int wrong = 0;
   for (int y = 1; y <= drawing.Rows(); ++y)
-    for (int x = 1; x <= DrawingCols; ++x)
+    for (int x = 1; x <= drawing.Cols(); ++x)
       if (!ShowsTheSame(drawing.At(x, y), back.At(x, y), format.name != "asc") && wrong++ == 0)
         ADD_FAILURE() << "first difference at " << x << "," << y << ": " << int(drawing.At(x, y).ch) << "/"
                       << int(drawing.At(x, y).attr) << " came back as " << int(back.At(x, y).ch) << "/"
@@ -545,7 +546,8 @@ TEST(RoundTripTest, FullRowsColouredBlanksAndAwkwardAttributesComeBackInEveryFor
 
 // Random drawings (a fixed seed) of the characters each format can carry: the control bytes a
 // terminal acts on cannot be characters in a file (BEL, BS, TAB, LF, FF, CR and ESC in ANSI and
-// Pascal source; BEL, BS, LF and CR in Avatar, which writes the others as runs of one).
+// Pascal source; BEL, BS, LF and CR in Avatar, which writes the others as runs of one). Some are
+// wider or narrower than 80 columns: the formats whose record says the width bring those back.
 TEST(RoundTripTest, RandomDrawingsComeBackInEveryFormat) {
   std::uint32_t seed = 20261224;
   const auto next = [&seed](std::uint32_t n) {
@@ -558,13 +560,16 @@ TEST(RoundTripTest, RandomDrawingsComeBackInEveryFormat) {
     if (ch == 9 || ch == 12 || ch == 27) return false;
     return !(format == "asc" && ch == '`');
   };
+  const bool anyWidth = InterpreterWrapsAtTheDrawingsWidth();
   for (const ScreenFormat& format : InterpretedFormats()) {
     int refused = 0;
     for (int round = 0; round < 20; ++round) {
-      SCOPED_TRACE(std::string(format.name) + " drawing " + std::to_string(round));
-      Document drawing(ViewRows + static_cast<int>(next(10)), Cell{' ', 0x03});
+      const bool recordsWidth = format.carries.width == WidthFrom::Record && anyWidth;
+      const int cols = !recordsWidth || round % 4 != 0 ? DefaultDrawingCols : round % 8 == 0 ? 160 : 1 + static_cast<int>(next(79));
+      SCOPED_TRACE(std::string(format.name) + " drawing " + std::to_string(round) + ", " + std::to_string(cols) + " columns");
+      Document drawing(ViewRows + static_cast<int>(next(10)), Cell{' ', 0x03}, cols);
       for (int y = 1; y <= drawing.Rows(); ++y) {
-        const int cells = next(3) == 0 ? DrawingCols : static_cast<int>(next(DrawingCols + 1));
+        const int cells = next(3) == 0 ? cols : static_cast<int>(next(static_cast<std::uint32_t>(cols) + 1));
         for (int x = 1; x <= cells; ++x) {
           int ch;
           do ch = next(4) == 0 ? ' ' : static_cast<int>(next(256));
@@ -575,8 +580,8 @@ TEST(RoundTripTest, RandomDrawingsComeBackInEveryFormat) {
         }
       }
       // A glyph 26 as the very last byte of a file would end it: the one exception.
-      Cell last = drawing.At(DrawingCols, drawing.Rows());
-      if (last.ch == 26) drawing.Put(DrawingCols, drawing.Rows(), Cell{'z', last.attr});
+      Cell last = drawing.At(cols, drawing.Rows());
+      if (last.ch == 26) drawing.Put(cols, drawing.Rows(), Cell{'z', last.attr});
       refused += ExpectRoundTrip(format, drawing, format.name == "asc");
     }
     EXPECT_LT(refused, 20) << format.name << ": no drawing came back";
