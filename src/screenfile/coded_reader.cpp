@@ -1,7 +1,6 @@
 #include "screenfile/coded_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -166,7 +165,7 @@ UnwritableCell FirstForeignColour(const Document& doc, const Rect& area, const S
       text.push_back(doc.At(x, y).ch);
       cells.push_back({x, y});
     }
-    if (r.x2 < DrawingCols || doc.At(r.x2, y).ch == ' ') {
+    if (r.x2 < doc.Cols() || doc.At(r.x2, y).ch == ' ') {
       text.insert(text.end(), {CodedControl::CarriageReturn, CodedControl::LineFeed});
       cells.insert(cells.end(), 2, Place{});
     }
@@ -196,11 +195,10 @@ void KeepReadableAs(const ScreenFormat* wanted, const Document& doc, const Rect&
 }
 
 void ReadCodedScreen(const CodeFormat& codes, std::span<const std::uint8_t> bytes, Document& doc, ScreenEnd& end) {
-  const CodeFormat* format = &codes;
   const std::span<const std::uint8_t> data = ScreenData(bytes);
   CodedCanvas canvas(doc);
   for (std::size_t i = 0; i < data.size();) {
-    const Code code = format->match(data.subspan(i));
+    const Code code = codes.match(data.subspan(i));
     if (code.kind == Code::Kind::None) {
       canvas.Byte(data[i]);
       ++i;

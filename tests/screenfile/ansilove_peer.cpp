@@ -95,11 +95,12 @@ std::optional<RgbPicture> AnsiloveRgbAsRecorded(const std::string& file, const s
   return DecodePngFile(png);
 }
 
-std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir) {
+std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir,
+                                           int columns) {
   const std::string png = workDir + "/peer.png";
   std::remove(png.c_str());
-  const std::string command =
-      "ansilove -q " + std::string(iceColors ? "-i " : "") + "-o '" + png + "' '" + file + "' >/dev/null 2>&1";
+  const std::string command = "ansilove -q -c " + std::to_string(columns) + " " + std::string(iceColors ? "-i " : "") +
+                              "-o '" + png + "' '" + file + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   return ReadPng(png);
 }

@@ -39,8 +39,10 @@ std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, c
 // reading it as ANSI: its PNG's exact pixels, nothing when it fails.
 std::optional<RgbPicture> AnsiloveRgbAsRecorded(const std::string& file, const std::string& workDir);
 
-// Runs ansilove on a file (with iCE colours when asked) and reads its PNG; nothing when it fails.
-std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir);
+// Runs ansilove on a file (so many columns wide, with iCE colours when asked) and reads its PNG;
+// nothing when it fails.
+std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir,
+                                           int columns = 80);
 
 // The glyphs of ansilove's font: for each character, 16 rows of 8 bits (bit 7 the left pixel);
 // nothing for the bytes ansilove never draws (TAB, LF, CR, ^Z, ESC).

@@ -154,7 +154,7 @@ class AnsilovePeerTest : public ::testing::Test {
     std::ofstream(part, std::ios::binary) << whole.data.substr(0, n);
     Document doc;
     ReadScreen(AsBytes(std::string_view(whole.data).substr(0, n)), file.filename().string(), doc);
-    const std::optional<PeerPicture> p = AnsilovePicture(part, whole.read.info.iceColors, dir.path());
+    const std::optional<PeerPicture> p = AnsilovePicture(part, whole.read.info.iceColors, dir.path(), doc.Cols());
     return p ? FirstDifference(doc, whole.read.info.iceColors, *font, *p) : "ansilove failed";
   }
 
@@ -206,7 +206,9 @@ TEST_P(AnsilovePeerFile, LooksAsAnsiloveDrawsItOrTheTerminalWins) {
   const std::string& name = GetParam();
   const fs::path file = Corpus / name;
   const VelmorReading velmor = Read(ReadBytes(file), file.filename().string());
-  const std::optional<PeerPicture> picture = AnsilovePicture(file.string(), velmor.read.info.iceColors, dir.path());
+  // ansilove draws the file as wide as Velmor reads it: as wide as its record says.
+  const std::optional<PeerPicture> picture =
+      AnsilovePicture(file.string(), velmor.read.info.iceColors, dir.path(), velmor.doc.Cols());
   ASSERT_TRUE(picture) << "ansilove drew no picture";
   const std::string difference = FirstDifference(velmor.doc, velmor.read.info.iceColors, *font, *picture);
 
