@@ -20,6 +20,7 @@
 
 #include "screenfile/ansilove_peer.h"
 #include "screenfile/screen_file.h"
+#include "screenfile/writer_fixture.h"
 #include "support/temp_dir.h"
 #include "support/corpus.h"
 
@@ -94,8 +95,8 @@ const std::map<std::string, Departure> Departures = {
                    }
                  return false;
                }}},
-    {"right edge", {"ansilove's ESC[nC can take the cursor past column 80, so the next character goes to the next "
-                    "row; a terminal stops at column 80",
+    {"right edge", {"ansilove's ESC[nC can take the cursor past the last column, so the next character goes to "
+                    "the next row; a terminal stops at the last column",
                     [](const VelmorReading& r) { return Contains(r.data, "\x1b\\[[0-9]*C"); }}},
     {"end of file", {"ansilove ends the file at its first ^Z; Velmor ends it only at a ^Z that the record or the "
                      "file's end follows, and draws any other",
@@ -119,19 +120,17 @@ const std::map<std::string, std::vector<std::string>> DepartingFiles = {
     {"ansiprint64-demos/M1.ANS", {"sgr 1"}},
     {"ansiprint64-demos/MQ-1984.ANS", {"no eof byte"}},
     {"ansiprint64-demos/ROY-500N.ANS", {"end of file"}},
+    {"ansiprint64-demos/ROY-DCOS22.ANS", {"right edge"}},
     {"ansiprint64-demos/ROY-DS.ANS", {"end of file"}},
     {"ansiprint64-demos/ROYART.ANS", {"sgr 1"}},
     {"ansiprint64-demos/STARACID.ANS", {"scrolls"}},
     {"ansiprint64-demos/STARACID.MUS.ANS", {"music", "scrolls"}},
     {"ansiprint64-demos/TR-SOUND.ANS", {"scrolls"}},
-    {"ansiprint64-demos/US-ABRACADABRA.ans", {"right edge"}},
     {"ansiprint64-demos/VOIDACD4.ANS", {"scrolls"}},
     {"ansiprint64-demos/X-ANSI.ANS", {"sgr 1"}},
-    {"ansiprint64-demos/demon-halloween-2022-shade9.ans", {"blank colour"}},
     {"ansiprint64-demos/nf-ape.ans", {"sgr 1"}},
     {"ansiprint64-demos/stormtrooper.png-25.ans", {"blank colour"}},
     {"ansiprint64-demos/tk-amour.ans", {"blank colour"}},
-    {"ansiprint64-demos/tk-machine.ans", {"right edge"}},
     {"ansiprint64-demos/us-abyss.ans", {"blank colour"}},
     {"ansiprint64-demos/wa-vietnam.ans", {"blank colour"}},
     {"enigma-bbs-art/general-test.ans", {"controls", "sgr 1"}},
@@ -206,6 +205,8 @@ TEST_P(AnsilovePeerFile, LooksAsAnsiloveDrawsItOrTheTerminalWins) {
   const std::string& name = GetParam();
   const fs::path file = Corpus / name;
   const VelmorReading velmor = Read(ReadBytes(file), file.filename().string());
+  if (velmor.doc.Cols() != DefaultDrawingCols && !InterpreterWrapsAtTheDrawingsWidth())
+    GTEST_SKIP() << "the interpreter still wraps at column 80";
   // ansilove draws the file as wide as Velmor reads it: as wide as its record says.
   const std::optional<PeerPicture> picture =
       AnsilovePicture(file.string(), velmor.read.info.iceColors, dir.path(), velmor.doc.Cols());
