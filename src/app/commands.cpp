@@ -14,6 +14,8 @@
 #include "editor/screen_windows.h"
 #include "editor/state.h"
 #include "editor/typing.h"
+#include "paint/drawing_tool.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
 #include "popup/bbs_codes.h"
 #include "popup/prompts.h"
@@ -27,11 +29,30 @@ namespace {
 // ---- What the commands that are more than one call do ----
 
 void Move(const CommandCall& c) { MoveCursor(c.code); }
-void Type(const CommandCall& c) { TypeText(std::string(1, static_cast<char>(KeyChar(c.key)))); }
+void Type(const CommandCall& c) {
+  if (KeyChar(c.key) == ' ' && PaintPixelCursor()) return;
+  TypeText(std::string(1, static_cast<char>(KeyChar(c.key))));
+}
+
+// The arrows move the pixel cursor in Half blocks, else the cursor.
+void MoveArrow(const CommandCall& c) {
+  if (!MovePixelCursor(c.code)) MoveCursor(c.code);
+}
+
+// The left button: the drawing tool's, or a click that moves the cursor.
+void Click(const CommandCall& c) {
+  if (ToolTakesMouse()) UseTool(LastMouseEvent());
+  else MoveCursor(c.code);
+}
+
+void ChooseDrawingTool(const CommandCall&) { DrawingToolMenu(); }
 void TypeSet(const CommandCall& c) { TypeSetChar(c.code - Cmd::SetChar1 + 1); }
 void SelectSet(const CommandCall& c) { SelectCharSet(c.code - Cmd::SelectSet1 + 1); }
 
 void OpenFastMenu(const CommandCall& c) {
+  // The right button is the drawing tool's; Esc drops a selection first.
+  if (c.key == Key::MouseRight && ToolTakesMouse()) return UseTool(LastMouseEvent());
+  if (KeyChar(c.key) == 0x1B && DropToolSelection()) return;
   if (CommandCode chosen = FastMenu(FastMenuItems())) Dispatch(chosen, c.exitFlag, c.key);
 }
 
@@ -72,11 +93,11 @@ constexpr KeyWord NoKey = 0;
 constexpr CommandRow Table[] = {
     // code, count, keys, mouse, run, fast menu, help, changes the drawing
     {Cmd::Enter, 1, {0x000D}, false, Move, 0, {}, {}, true},
-    {Cmd::Menu, 1, {0x001B}, false, OpenFastMenu},
-    {Cmd::Up, 1, {Key::Up}, false, Move, 0, {}, {13, 2, "Arrow keys", "Move cursor"}, true},
-    {Cmd::Down, 1, {Key::Down}, false, Move, 0, {}, {}, true},
-    {Cmd::Left, 1, {Key::Left}, false, Move, 0, {}, {}, true},
-    {Cmd::Right, 1, {Key::Right}, false, Move, 0, {}, {}, true},
+    {Cmd::Menu, 1, {0x001B}, false, OpenFastMenu, 0, {}, {}, true},
+    {Cmd::Up, 1, {Key::Up}, false, MoveArrow, 0, {}, {13, 2, "Arrow keys", "Move cursor"}, true},
+    {Cmd::Down, 1, {Key::Down}, false, MoveArrow, 0, {}, {}, true},
+    {Cmd::Left, 1, {Key::Left}, false, MoveArrow, 0, {}, {}, true},
+    {Cmd::Right, 1, {Key::Right}, false, MoveArrow, 0, {}, {}, true},
     {Cmd::Home, 1, {Key::Home}, false, Move, 0, {}, {9, 2, "Home", "Beginning of line"}},
     {Cmd::End, 1, {Key::End}, false, Move, 0, {}, {10, 2, "End", "End of line"}},
     {Cmd::Del, 1, {Key::Del}, false, [](const CommandCall&) { DeleteChar(); }, 0, {},
@@ -143,15 +164,18 @@ constexpr CommandRow Table[] = {
     {Cmd::Redo, 1, {Key::Alt('n')}, false, [](const CommandCall&) { RedoCommand(); }, 0, {}, {18, 2, "Alt-N", "Redo"}, true},
     {Cmd::QuickSave, 1, {Key::Alt('w')}, false, [](const CommandCall&) { QuickSave(); }, 0, {},
      {19, 2, "Alt-W", "Save drawing to its file"}},
+    // The mouse's drawing tools.
+    {Cmd::DrawingTool, 1, {Key::Alt('o')}, false, ChooseDrawingTool, 19, "   Drawing tool",
+     {14, 2, "Alt-O", "Drawing tool"}},
     // A help line for the character-set row's second keys.
     {Cmd::None, 0, {}, false, nullptr, 0, {}, {20, 2, "Alt 1-0", "Same as F1-F10"}},
     // Commands without a key of their own: typed characters and the left mouse button (bound
     // with the right one before the table).
     {Cmd::TypeChar, 1, {NoKey}, false, Type, 0, {}, {}, true},
-    {Cmd::Click, 1, {NoKey}, false, Move},
+    {Cmd::Click, 1, {NoKey}, false, Click, 0, {}, {}, true},
 };
 
-constexpr int FastMenuCount = 18;
+constexpr int FastMenuCount = 19;
 constexpr int HelpLineCount = 20;
 
 // The fast menu's items in their order, from the rows that have one.

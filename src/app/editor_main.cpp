@@ -96,6 +96,7 @@ void EditorLoop() {
   bool exitFlag = false;
   do {
     ShowPosition();
+    ShowToolPointer();
     SelectEditWindow();
     CommandCode code = State->EditorCommands.GetCommand(State->LastKey);
     Dispatch(code, exitFlag, State->LastKey);

@@ -58,6 +58,7 @@ class MarkingSession {
     WriteTitleLine(PadRight(TitleText, ' ', FirstPromptWidth), StatusAttr);
     ShowDrawMode();
     ShowFileName();
+    ShowTool();
     Bind(SpaceKey, Cmd::TypeChar);
     SelectEditWindow();
   }
@@ -185,6 +186,10 @@ void ReverseArea(const Rect& area) {
 }
 
 bool MarkArea(Rect& area) {
+  if (TakeToolSelection(area)) {
+    State->LastArea = area;
+    return true;
+  }
   const DocumentView& view = *State->View;
   MarkingSession session;
   switch (ChooseFirstCorner()) {

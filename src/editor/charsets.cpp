@@ -31,7 +31,11 @@ void FillCharSetTable() {
   }
 }
 
-void TypeSetChar(int k) { TypeText(std::string(1, State->CharSetTable[State->CurrentSet][k - 1])); }
+void TypeSetChar(int k) {
+  const char ch = State->CharSetTable[State->CurrentSet][k - 1];
+  State->tools.brush = static_cast<std::uint8_t>(ch);
+  TypeText(std::string(1, ch));
+}
 
 void SelectCharSet(int n) {
   State->CurrentSet = static_cast<std::uint16_t>(n);

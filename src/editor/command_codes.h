@@ -20,6 +20,8 @@ constexpr CommandCode WheelUp = 60, WheelDown = 61, WindowUp = 62, WindowDown = 
                       LastRow = 65;
 // The undo history, and saving the whole drawing to its file.
 constexpr CommandCode Undo = 70, Redo = 71, QuickSave = 72;
+// Alt-O: the mouse's drawing tool.
+constexpr CommandCode DrawingTool = 73;
 // While the first corner of an area is chosen, l and L recall the area used last.
 constexpr CommandCode RecallArea = 250;
 }  // namespace Cmd

@@ -12,6 +12,10 @@ namespace {
 // mode's indicator.
 constexpr int FileNameCol = 17;
 constexpr std::size_t FileNameWidth = 28;
+// Where the title line shows the help hint, or the drawing tool in its place.
+constexpr std::string_view HelpHint = "Press Alt-H for Help";
+constexpr int HelpHintCol = 57;
+constexpr std::size_t HelpHintWidth = 22;
 
 // Four bells, then the program ends with the code.
 [[noreturn]] void FailWindow(int exitCode) {
@@ -92,6 +96,23 @@ void ShowPosition() {
   // Rows from 1000 on take the column of the closing parenthesis, which then moves one right.
   const std::string row = LongToStr(y);
   WriteField(4, 2, PadLeft(LongToStr(x), ' ', 3) + "," + (row.size() > 3 ? row + ")" : PadLeft(row, ' ', 3) + ") "));
+  // In Half blocks the keyboard's pixel: the upper or lower half of the cell.
+  const DrawingTools& tools = State->tools;
+  const char half = tools.pixelHalf == 0 ? '\xDF' : '\xDC';
+  BeginStatusField(false);
+  WriteField(13, 2, std::string(1, tools.tool == Tool::HalfBlocks ? half : ' '));
+}
+
+void ShowTool() {
+  const DrawingTools& tools = State->tools;
+  std::string text(HelpHint);
+  if (tools.tool != Tool::Cursor) {
+    text = "Tool: " + std::string(ToolNames[static_cast<int>(tools.tool)]);
+    const bool shape = tools.tool >= Tool::Line && tools.tool <= Tool::Fill;
+    if (shape && tools.pixels) text += " \xDF\xDC";
+  }
+  BeginStatusField(true);
+  WriteField(HelpHintCol, 1, PadRight(text, ' ', HelpHintWidth));
 }
 
 void ShowColorSample() {

@@ -34,5 +34,7 @@ void ShowCharSet();
 // The current file's name (its last path part, cut to fit) on the title line, with a "*" while
 // the drawing has changes not saved.
 void ShowFileName();
+// The drawing tool on the title line in place of the help hint (which the Cursor tool shows).
+void ShowTool();
 // Makes the editing window current: its cursor and CurrentAttr are in force again.
 void SelectEditWindow();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/drawing_tools.h"
 #include "editor/edited_drawing.h"
 #include "editor/hooks.h"
 #include "screenfile/screen_info.h"
@@ -51,6 +52,7 @@ struct DataSegment {
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
   EditorHooks Hooks;  // connected by the start-up
   LoadMemory* Loads = nullptr;  // what one load leaves for the next (app/load_command.h)
+  DrawingTools tools;  // the mouse's drawing tool (editor/drawing_tools.h)
 };
 
 // The data segment in use; made by the start-up at the base of the arena.

@@ -33,7 +33,7 @@ std::string CharSetItem(std::uint16_t n) {
 }  // namespace
 
 CommandCode FastMenu(std::span<const FastMenuItem> items) {
-  std::uint16_t item = RunMenu(25, 5, 55, 22, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(items.size()), 30,
+  std::uint16_t item = RunMenu(25, 5, 55, 23, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(items.size()), 30,
                                [items](std::uint16_t i) { return std::string(items[i - 1].text); }, 1);
   return item ? items[item - 1].code : 0;
 }
@@ -54,4 +54,11 @@ void DrawModeMenu() {
   if (std::uint16_t item = RunMenu(32, 10, 48, 14, "[ Drawing Mode ]", LineModeCount + 1, 15, items,
                                    State->DrawMode))
     State->DrawMode = item;
+}
+
+void DrawingToolMenu() {
+  auto items = [](std::uint16_t i) { return "  " + std::string(ToolNames[i - 1]); };
+  const std::uint16_t current = static_cast<std::uint16_t>(static_cast<int>(State->tools.tool) + 1);
+  if (std::uint16_t item = RunMenu(31, 8, 49, 16, "[ Drawing Tool ]", ToolCount, 17, items, current))
+    ChooseTool(static_cast<Tool>(item - 1));
 }

@@ -1,4 +1,5 @@
-// The pop-up menus: the fast menu, the save action menu, the character-set and drawing-mode menus.
+// The pop-up menus: the fast menu, the save action menu, the character-set, drawing-mode and
+// drawing-tool menus.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -20,3 +21,5 @@ std::uint16_t ActionMenu();
 void CharSetMenu();
 // Chooses DrawMode from a list.
 void DrawModeMenu();
+// Chooses the mouse's drawing tool from a list.
+void DrawingToolMenu();

@@ -52,7 +52,7 @@ TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
   EXPECT_EQ(vt.cursorY(), 3);
   EXPECT_EQ(vt.cursorShape(), 1);
   EXPECT_TRUE(vt.cursorVisible());
-  EXPECT_EQ(vt.mouseMode(), 3);
+  EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
 }
 
 TEST_F(EditorOnTerminal, TypedLettersAndFunctionKeysWithModifiers) {
@@ -105,6 +105,27 @@ TEST_F(EditorOnTerminal, MouseClickMovesTheCursor) {
   EXPECT_EQ(s.screen().cursorY(), 10);
 }
 
+TEST_F(EditorOnTerminal, ABrushDragPaintsAndTheMouseModesAreGivenBackAtExit) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  EXPECT_EQ(s.screen().mouseMode(), 2) << "motion only while a button is held";
+  EXPECT_EQ(s.output().find("\x1b[?1003h"), std::string::npos) << "never all motion";
+  s.Send("\x1bo");  // Alt-O
+  ASSERT_TRUE(s.WaitForText("[ Drawing Tool ]")) << s.Dump();
+  s.Send("\x1b[B\r");  // Brush
+  ASSERT_TRUE(s.WaitForText("Tool: Brush")) << s.Dump();
+  // A drag from (10, 6) to (30, 6) with one motion report between.
+  s.Send("\x1b[<0;10;6M\x1b[<32;17;6M\x1b[<32;30;6M\x1b[<0;30;6m");
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+    for (int x = 10; x <= 30; ++x)
+      if (vt.Cell(x, 6).text != "█") return false;
+    return vt.Cell(9, 6).text != "█" && vt.Cell(31, 6).text != "█";
+  })) << s.Dump();
+  auto status = Quit(s);
+  ASSERT_TRUE(status.has_value());
+  ExpectTerminalRestored(s);
+}
+
 TEST_F(EditorOnTerminal, APastedTallTextScrollsAndTheWheelAndCtrlKeysMoveTheView) {
   PtySession s(Options());
   WaitForEditor(s);
@@ -153,7 +174,7 @@ TEST_F(EditorOnTerminal, FastMenuChoosesHelpAndAFunctionKeyClosesIt) {
   ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
   s.Send("\x1b");  // the fast menu
   ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
-  s.Send("\x1b[A\x1b[A\x1b[A");  // Up from item 1 wraps to 18, then 17, then 16: Help
+  s.Send("\x1b[A\x1b[A\x1b[A\x1b[A");  // Up from item 1 wraps to 19, then 18, 17 and 16: Help
   s.Send("\r");
   ASSERT_TRUE(s.WaitForText("Command Keys for Velmor")) << s.Dump();
   EXPECT_FALSE(s.screen().Contains("[ Velmor Fast Menu ]")) << "the menu closed before the help opened";
@@ -207,7 +228,7 @@ TEST_F(EditorOnTerminal, AltJRunsTheShellAndTheEditorComesBackUnchanged) {
   EXPECT_EQ(vt.Cell(6, 4).fg.Rgb(), blinking.fg.Rgb());
   EXPECT_EQ(vt.Cell(1, 3).bg.Rgb(), 0x0000AAu);
   EXPECT_EQ(vt.cursorShape(), 1);
-  EXPECT_EQ(vt.mouseMode(), 3);
+  EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
   EXPECT_NE(s.output().find("Swapping out..."), std::string::npos);
   EXPECT_NE(s.output().find("\r\nSwapping in..."), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/Velmor.$$$"));

@@ -130,7 +130,7 @@ TEST_F(FaultsOnTerminal, SigtstpStopsTheJobAndSigcontUnderTheShellBringsItBackWh
   s.Send("fg\r");
   WaitForEditor(s, 6, 1);
   EXPECT_TRUE(vt.altScreen());
-  EXPECT_EQ(vt.mouseMode(), 3);
+  EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
   EXPECT_EQ(vt.Text(3, 1, 6), "Velmor") << "everything is drawn again";
   EXPECT_EQ(vt.Text(1, 3, 5), "hello");
   ExpectEditorGoesOn(s);
@@ -168,7 +168,7 @@ TEST_F(FaultsOnTerminal, AShellKilledWhileItHeldTheTerminalGivesTheEditorBackWho
     kill(child, SIGKILL);
     WaitForEditor(s, 6, 1);
     EXPECT_EQ(s.screen().Text(1, 3, 5), "hello") << "the drawing is back";
-    EXPECT_EQ(s.screen().mouseMode(), 3);
+    EXPECT_EQ(s.screen().mouseMode(), 2);
     ExpectEditorGoesOn(s);
     QuitWithCodeZero(s, false);
   }

@@ -101,8 +101,10 @@ int main() {
       Line(3, "move " + std::to_string(e.x) + "," + std::to_string(e.y));
       continue;
     }
-    if (e.kind == ConsoleEvent::MouseButton) {
-      Line(3, "button " + Hex(e.key) + " at " + std::to_string(e.x) + "," + std::to_string(e.y));
+    if (e.kind == ConsoleEvent::MouseButton || e.kind == ConsoleEvent::MouseRelease) {
+      const std::string pixel = e.cellHeight > 0 ? " pixel " + std::to_string(e.pixelX) + "," + std::to_string(e.pixelY) : "";
+      Line(3, (e.kind == ConsoleEvent::MouseButton ? "button " : "release ") + Hex(e.key) + " at " +
+                  std::to_string(e.x) + "," + std::to_string(e.y) + pixel);
       continue;
     }
     Line(3, "key " + Hex(e.key));

@@ -36,7 +36,7 @@ TEST(TerminalConsole, RunsOnTheAlternateScreenAndGivesTheTerminalBackAtExit) {
   WaitReady(s);
   VirtualTerminal& vt = s.screen();
   EXPECT_TRUE(vt.altScreen());
-  EXPECT_EQ(vt.mouseMode(), 3);
+  EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
   EXPECT_EQ(vt.Text(3, 1, 5), "PROBE");
   EXPECT_EQ(vt.Cell(3, 1).fg.Rgb(), 0xFFFFFFu);
   EXPECT_EQ(vt.Cell(3, 1).bg.Rgb(), 0x0000AAu);
@@ -143,8 +143,10 @@ TEST(TerminalConsole, MouseReportsBecomeEventsAndThePointerIsDrawn) {
   ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return vt.Cell(10, 8).text == "♦"; })) << s.Dump();
   EXPECT_TRUE(s.screen().Contains("move 10,8"));
   EXPECT_EQ(s.screen().Cell(10, 8).bg.Rgb(), 0xAA0000u);
-  s.Send("\x1b[<0;12;6M\x1b[<0;12;6m");
+  s.Send("\x1b[<0;12;6M");
   ASSERT_TRUE(s.WaitForText("button EF00 at 12,6")) << s.Dump();
+  s.Send("\x1b[<0;13;6m");
+  ASSERT_TRUE(s.WaitForText("release EF00 at 13,6")) << s.Dump();
 }
 
 TEST(TerminalConsole, CursorShapesReachTheTerminal) {
@@ -234,7 +236,7 @@ TEST(TerminalConsole, ChildGetsTheTerminalInCookedModeAndTheScreenComesBack) {
   s.Send("typed\r");
   ASSERT_TRUE(s.WaitForText("back from child")) << s.Dump();
   EXPECT_TRUE(vt.altScreen());
-  EXPECT_EQ(vt.mouseMode(), 3);
+  EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
   EXPECT_EQ(vt.Text(3, 1, 5), "PROBE");
   s.Send("q");
   ASSERT_TRUE(s.WaitExit().has_value());
@@ -260,14 +262,19 @@ TEST(TerminalConsole, SetsItsModesAtStartAndTakesThemBackAtExit) {
   PtySession s(Probe());
   WaitReady(s);
   const std::string& out = s.output();
-  for (const char* mode : {"\x1b[?1049h", "\x1b[?2004h", "\x1b[?1003h", "\x1b[?1006h", "\x1b[?7l", "\x1b[20l", "\x1b[?u"}) {
+  for (const char* mode : {"\x1b[?1049h", "\x1b[?2004h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1006h", "\x1b[?7l", "\x1b[20l",
+                           "\x1b[?u", "\x1b[?1016$p"}) {
     SCOPED_TRACE(mode + 1);
     EXPECT_NE(out.find(mode), std::string::npos);
   }
+  // Motion is reported only while a button is held: never all motion, and never pixels from a
+  // terminal that did not say it has them.
+  EXPECT_EQ(out.find("\x1b[?1003h"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[?1016h"), std::string::npos);
   s.Send("q");
   ASSERT_TRUE(s.WaitExit().has_value());
   std::string tail = After(s.output(), "\x1b[?1006l");
-  for (const char* mode : {"\x1b[?2004l", "\x1b[?1003l", "\x1b[?1000l", "\x1b[0 q", "\x1b[?25h", "\x1b[?7h", "\x1b[?1049l"}) {
+  for (const char* mode : {"\x1b[?2004l", "\x1b[?1016l", "\x1b[?1002l", "\x1b[?1000l", "\x1b[0 q", "\x1b[?25h", "\x1b[?7h", "\x1b[?1049l"}) {
     SCOPED_TRACE(mode + 1);
     EXPECT_NE(s.output().find(mode), std::string::npos);
   }
@@ -326,6 +333,30 @@ TEST(TerminalConsole, RefusesToRunWithoutATerminal) {
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// A terminal that has SGR-Pixels, and says how large its cells are, gets pixel reports; the
+// events carry the cell and the pixel within it.
+TEST(TerminalConsole, PixelReportsWhereTheTerminalHasThem) {
+  PtySession s(Probe());
+  WaitReady(s);
+  s.Send("\x1b[?1016;2$y\x1b[6;16;8t");  // mode 1016 known (reset), cells 8 wide and 16 high
+  ASSERT_TRUE(s.WaitFor([&s](const VirtualTerminal&) { return s.output().find("\x1b[?1016h") != std::string::npos; }));
+  // Pixel (85, 110) is in cell (11, 7): pixel 4 of its width, 13 of its height (the lower half).
+  s.Send("\x1b[<0;85;110M");
+  ASSERT_TRUE(s.WaitForText("button EF00 at 11,7 pixel 4,13")) << s.Dump();
+  s.Send("q");
+  ASSERT_TRUE(s.WaitExit().has_value());
+  EXPECT_NE(After(s.output(), "\x1b[?1016h").find("\x1b[?1016l"), std::string::npos);
+}
+
+// A terminal without the mode answers 0: reports stay in cells.
+TEST(TerminalConsole, NoPixelReportsWhereTheTerminalHasNone) {
+  PtySession s(Probe());
+  WaitReady(s);
+  s.Send("\x1b[?1016;0$y\x1b[6;16;8t\x1b[<0;12;6M");
+  ASSERT_TRUE(s.WaitForText("button EF00 at 12,6")) << s.Dump();
+  EXPECT_EQ(s.output().find("\x1b[?1016h"), std::string::npos);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ const char* const KeyLines[20] = {
     " Alt-L   Load screen                    PgUp        Top of screen",
     " Alt-M   Move area                      PgDn        Bottom of screen",
     " Alt-P   Pick Bbs Code                  Arrow keys  Move cursor",
-    " Alt-R   Reverse attribute",
+    " Alt-R   Reverse attribute              Alt-O       Drawing tool",
     " Alt-S   Save screen area               Del         Delete character",
     " Alt-U   Color Under cursor             Ins         Toggle insert mode",
     " Alt-V   Insert line                    Alt-Bksp    Undo",
@@ -141,8 +141,8 @@ TEST_F(HelpTest, MouseButtonsAreNotReadWhileOpenAndWorkAtOnceAfter) {
 
 TEST_F(HelpTest, TheFastMenuHelpItemOpensIt) {
   bool open = false, closed = false;
-  // Up from the first item wraps to the last; three steps reach "Help", item 16.
-  con().Key(Key::Esc).Keys({Key::Up, Key::Up, Key::Up}).Key(Key::Enter).Do([&] { open = HelpOpen(); });
+  // Up from the first item wraps to the last; four steps reach "Help", item 16.
+  con().Key(Key::Esc).Keys({Key::Up, Key::Up, Key::Up, Key::Up}).Key(Key::Enter).Do([&] { open = HelpOpen(); });
   con().Key('x').Do([&] { closed = !HelpOpen(); });
   Run();
   EXPECT_TRUE(open);

@@ -19,7 +19,7 @@ struct Ev {
 
 void PrintTo(const Ev& e, std::ostream* os) {
   char buf[64];
-  const char* kinds[] = {"Key", "Button", "Move"};
+  const char* kinds[] = {"Key", "Button", "Move", "Release"};
   std::snprintf(buf, sizeof buf, "%s(%04X @%d,%d)", kinds[e.kind], e.key, e.x, e.y);
   *os << buf;
 }
@@ -27,6 +27,7 @@ void PrintTo(const Ev& e, std::ostream* os) {
 Ev K(KeyWord k) { return {ConsoleEvent::KeyPress, k, 0, 0}; }
 Ev Button(KeyWord k, int x, int y) { return {ConsoleEvent::MouseButton, k, x, y}; }
 Ev Move(int x, int y) { return {ConsoleEvent::MouseMove, 0, x, y}; }
+Ev Release(KeyWord k, int x, int y) { return {ConsoleEvent::MouseRelease, k, x, y}; }
 
 // Takes every event the decoder has ready.
 void Drain(TermDecoder& d, std::vector<Ev>& out) {
@@ -222,20 +223,24 @@ const std::vector<Case>& Cases() {
       {"controls inside paste dropped", "\x1b[200~\x01\x7fy\x1b[201~", {K(0x1579)}},
       {"keys after paste", "\x1b[200~a\x1b[201~\x1b[A", {K(0x1E61), K(Key::Up)}},
       // SGR mouse.
-      {"left press", "\x1b[<0;10;5M\x1b[<0;10;5m", {Button(Key::MouseLeft, 10, 5)}},
-      {"left release ignored", "\x1b[<0;10;5m", {}},
-      {"right press", "\x1b[<2;3;4M\x1b[<2;3;4m", {Button(Key::MouseRight, 3, 4)}},
-      {"both", "\x1b[<0;1;1M\x1b[<2;2;1M\x1b[<0;1;1m\x1b[<2;2;1m", {Button(Key::MouseLeft, 1, 1), Button(Key::MouseBoth, 2, 1)}},
-      {"left after right released", "\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<0;1;1M\x1b[<0;1;1m", {Button(Key::MouseRight, 1, 1), Button(Key::MouseLeft, 1, 1)}},
+      {"left press and release", "\x1b[<0;10;5M\x1b[<0;10;5m", {Button(Key::MouseLeft, 10, 5), Release(Key::MouseLeft, 10, 5)}},
+      {"release of a button not held ignored", "\x1b[<0;10;5m", {}},
+      {"right press", "\x1b[<2;3;4M\x1b[<2;3;4m", {Button(Key::MouseRight, 3, 4), Release(Key::MouseRight, 3, 4)}},
+      {"both", "\x1b[<0;1;1M\x1b[<2;2;1M\x1b[<0;1;1m\x1b[<2;2;1m",
+       {Button(Key::MouseLeft, 1, 1), Button(Key::MouseBoth, 2, 1), Release(Key::MouseLeft, 1, 1), Release(Key::MouseRight, 2, 1)}},
+      {"left after right released", "\x1b[<2;1;1M\x1b[<2;1;1m\x1b[<0;1;1M\x1b[<0;1;1m",
+       {Button(Key::MouseRight, 1, 1), Release(Key::MouseRight, 1, 1), Button(Key::MouseLeft, 1, 1), Release(Key::MouseLeft, 1, 1)}},
+      {"drag released past the screen", "\x1b[<0;5;5M\x1b[<32;90;30M\x1b[<0;90;30m",
+       {Button(Key::MouseLeft, 5, 5), Move(80, 25), Release(Key::MouseLeft, 80, 25)}},
       {"motion", "\x1b[<35;7;8M", {Move(7, 8)}},
-      {"drag", "\x1b[<32;80;25M", {Move(80, 25)}},
+      {"drag", "\x1b[<32;80;25M\x1b[<0;80;25m", {Move(80, 25), Release(Key::MouseLeft, 80, 25)}},
       {"motion past the screen clamped", "\x1b[<35;120;40M", {Move(80, 25)}},
       {"press past the screen ignored", "\x1b[<0;81;5M\x1b[<0;81;5m", {}},
       {"wheel up and down", "\x1b[<64;5;7M\x1b[<65;1;1M", {Button(Key::WheelUp, 5, 7), Button(Key::WheelDown, 1, 1)}},
       {"wheel with Ctrl, and sideways scrolling ignored", "\x1b[<80;2;2M\x1b[<66;1;1M\x1b[<67;1;1M", {Button(Key::WheelUp, 2, 2)}},
       {"middle ignored", "\x1b[<1;1;1M", {}},
-      {"shift-click is a click", "\x1b[<4;9;9M\x1b[<4;9;9m", {Button(Key::MouseLeft, 9, 9)}},
-      {"X10 mouse", "\x1b[M !!\x1b[M#!!", {Button(Key::MouseLeft, 1, 1)}},
+      {"shift-click is a click", "\x1b[<4;9;9M\x1b[<4;9;9m", {Button(Key::MouseLeft, 9, 9), Release(Key::MouseLeft, 9, 9)}},
+      {"X10 mouse", "\x1b[M !!\x1b[M#!!", {Button(Key::MouseLeft, 1, 1), Release(Key::MouseLeft, 1, 1)}},
       // Replies and unknown sequences are dropped whole, never typed.
       {"unknown CSI", "\x1b[99xa", {K(0x1E61)}},
       {"device attributes reply", "\x1b[?62;22cb", {K(0x3062)}},
@@ -368,6 +373,103 @@ TEST(TermDecoder, KittyQueryAnswerIsReported) {
   EXPECT_EQ(in->kind, TermInput::KeyboardFlags);
   EXPECT_EQ(in->flags, 15);
   EXPECT_FALSE(d.Next().has_value());
+}
+
+TEST(TermDecoder, TheTerminalsAnswersAboutPixelReportsAreReported) {
+  struct Answer {
+    const char* bytes;
+    TermInput::Kind kind;
+    int flags, width;
+  };
+  const Answer answers[] = {
+      {"\x1b[?1016;2$y", TermInput::PixelModeState, 2, 0},
+      {"\x1b[?1016;0$y", TermInput::PixelModeState, 0, 0},
+      {"\x1b[6;18;9t", TermInput::CellPixels, 18, 9},
+  };
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.bytes + 1);
+    TermDecoder d;
+    d.Feed(a.bytes);
+    auto in = d.Next();
+    ASSERT_TRUE(in.has_value());
+    EXPECT_EQ(in->kind, a.kind);
+    EXPECT_EQ(in->flags, a.flags);
+    EXPECT_EQ(in->width, a.width);
+    EXPECT_FALSE(d.Next().has_value());
+  }
+  // Another mode's answer, and other window reports, are not about pixels.
+  for (const char* other : {"\x1b[?1006;1$y", "\x1b[8;25;80t", "\x1b[4;400;640t"}) {
+    TermDecoder d;
+    d.Feed(other);
+    EXPECT_FALSE(d.Next().has_value()) << other + 1;
+  }
+}
+
+// Every mouse event of the bytes, whole.
+std::vector<ConsoleEvent> MouseEvents(TermDecoder& d, const std::string& bytes) {
+  std::vector<ConsoleEvent> out;
+  d.Feed(bytes);
+  while (auto in = d.Next())
+    if (in->kind == TermInput::Event) out.push_back(in->event);
+  return out;
+}
+
+TEST(TermDecoder, DragsCarryTheButtonsHeldAndShift) {
+  TermDecoder d;
+  const auto e = MouseEvents(d, "\x1b[<4;3;4M\x1b[<36;5;4M\x1b[<2;5;4M\x1b[<32;6;4M\x1b[<0;6;4m\x1b[<34;7;4M\x1b[<2;7;4m\x1b[<35;8;4M");
+  ASSERT_EQ(e.size(), 8u);
+  EXPECT_TRUE(e[0].shift);
+  EXPECT_EQ(e[0].buttons, LeftButton);
+  EXPECT_EQ(e[1].kind, ConsoleEvent::MouseMove);
+  EXPECT_TRUE(e[1].shift);
+  EXPECT_EQ(e[2].key, Key::MouseBoth);
+  EXPECT_EQ(e[3].buttons, LeftButton | RightButton);
+  EXPECT_FALSE(e[3].shift);
+  EXPECT_EQ(e[4].kind, ConsoleEvent::MouseRelease);
+  EXPECT_EQ(e[4].key, Key::MouseLeft);
+  EXPECT_EQ(e[4].buttons, RightButton);
+  EXPECT_EQ(e[5].buttons, RightButton);
+  EXPECT_EQ(e[6].key, Key::MouseRight);
+  EXPECT_EQ(e[6].buttons, 0);
+  EXPECT_EQ(e[7].buttons, 0);  // motion without a button
+  for (const ConsoleEvent& ev : e) EXPECT_EQ(ev.Half(), -1);  // reports in cells say no half
+}
+
+TEST(TermDecoder, PixelReportsGiveTheCellAndThePixelInIt) {
+  // Cells of 10 x 20 pixels; the reports count pixels from 1.
+  struct Case {
+    const char* bytes;
+    int x, y, pixelX, pixelY, half;
+  };
+  const Case cases[] = {
+      {"\x1b[<0;1;1M", 1, 1, 0, 0, 0},          // the first pixel of the screen
+      {"\x1b[<0;10;10M", 1, 1, 9, 9, 0},        // the last pixel of the upper half
+      {"\x1b[<0;10;11M", 1, 1, 9, 10, 1},       // the first of the lower half
+      {"\x1b[<0;11;20M", 2, 1, 0, 19, 1},       // the last row of the cell
+      {"\x1b[<0;795;481M", 80, 25, 4, 0, 0},    // the last cell's upper half
+      {"\x1b[<32;900;600M", 80, 25, 9, 19, 1},  // a drag past the screen: its last pixel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes + 1);
+    TermDecoder d;
+    d.SetPixelReports(10, 20);
+    const auto e = MouseEvents(d, c.bytes);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].x, c.x);
+    EXPECT_EQ(e[0].y, c.y);
+    EXPECT_EQ(e[0].pixelX, c.pixelX);
+    EXPECT_EQ(e[0].pixelY, c.pixelY);
+    EXPECT_EQ(e[0].Half(), c.half);
+  }
+  // A press past the screen in pixels is ignored as one in cells is; back in cells, no half.
+  TermDecoder d;
+  d.SetPixelReports(10, 20);
+  EXPECT_TRUE(MouseEvents(d, "\x1b[<0;801;10M").empty());
+  d.SetPixelReports(0, 0);
+  const auto cells = MouseEvents(d, "\x1b[<0;12;6M");
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0].x, 12);
+  EXPECT_EQ(cells[0].Half(), -1);
 }
 
 TEST(TermDecoder, LongGarbageNeverTypesItsBytes) {

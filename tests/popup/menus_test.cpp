@@ -34,6 +34,7 @@ const std::vector<std::string> FastMenuTexts = {
     "   Clear area of the screen",  "   Pick BBS Screen Code",      "   Get extended char set",
     "   Enclose area in box frame", "   Load a screen file",        "   Save a screen file",
     "   Help",                      "   Shell to Dos",              "   Exit from Velmor",
+    "   Drawing tool",
 };
 
 struct MenuShape {
@@ -52,7 +53,7 @@ std::vector<MenuShape> Menus() {
   for (int n = 1; n <= 4; ++n) modes.push_back(SetItem(n));
   modes.push_back("    Normal");
   return {
-      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 5, 55, 22, "[ Velmor Fast Menu ]", 30,
+      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 5, 55, 23, "[ Velmor Fast Menu ]", 30,
        FastMenuTexts, 1},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }, 30, 10, 50, 13, "[ Action ]", 15,
        {" None", " Home", " Clear Screen"}, 1},
@@ -128,9 +129,9 @@ TEST_F(MenuTest, GeometryTextsAndColours) {
 }
 
 TEST_F(MenuTest, FastMenuItemsGiveTheirCommands) {
-  const CommandCode codes[18] = {201, 203, 241, 209, 206, 208, 207, 243, 244,
-                                 205, 240, 242, 246, 204, 113, 31, 210, 47};
-  for (int k = 1; k <= 18; ++k) {
+  const CommandCode codes[19] = {201, 203, 241, 209, 206, 208, 207, 243, 244,
+                                 205, 240, 242, 246, 204, 113, 31, 210, 47, 73};
+  for (int k = 1; k <= 19; ++k) {
     SCOPED_TRACE(FastMenuTexts[k - 1]);
     UseConsole(true, true);
     CommandCode code = 255;
@@ -157,17 +158,17 @@ TEST_F(MenuTest, FastMenuLeftWithoutChoiceGivesZero) {
 
 TEST_F(MenuTest, FastMenuWrapsBetweenFirstAndLastItem) {
   std::uint8_t lastRowAttr = 0, firstRowAttr = 0;
-  con().Key(Key::Esc).Key(Key::Up).Do([&] { lastRowAttr = Video.At(25, 22).attr; });
+  con().Key(Key::Esc).Key(Key::Up).Do([&] { lastRowAttr = Video.At(25, 23).attr; });
   con().Key(Key::Down).Do([&] { firstRowAttr = Video.At(25, 5).attr; }).Key(Key::Esc);
   Run();
-  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights item 18";
-  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on item 18 highlights item 1";
+  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights item 19";
+  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on item 19 highlights item 1";
 }
 
 TEST_F(MenuTest, ExitItemOpensTheExitPromptAndYesEnds) {
   std::string header;
   Cell menuCorner;
-  con().Key(Key::Esc).Key(Key::End).Key(Key::Enter).Do([&] {
+  con().Key(Key::Esc).Key(Key::End).Key(Key::Up).Key(Key::Enter).Do([&] {
     header = ScreenText(9, 32, 46);
     menuCorner = Video.At(24, 4);
   });

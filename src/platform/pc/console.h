@@ -5,12 +5,29 @@
 
 #include "platform/pc/keys.h"
 
+// Mouse buttons held, as ConsoleEvent::buttons counts them.
+constexpr std::uint8_t LeftButton = 1, RightButton = 2;
+
 struct ConsoleEvent {
-  enum Kind : std::uint8_t { KeyPress, MouseButton, MouseMove };
+  // MouseRelease comes when a button goes up; MouseMove while the pointer moves (with buttons
+  // held, a drag).
+  enum Kind : std::uint8_t { KeyPress, MouseButton, MouseMove, MouseRelease };
   Kind kind = KeyPress;
-  KeyWord key = 0;   // the key word; for MouseButton one of Key::MouseLeft/Right/Both/WheelUp/WheelDown
+  // The key word; for MouseButton one of Key::MouseLeft/Right/Both/WheelUp/WheelDown, for
+  // MouseRelease the button that went up (Key::MouseLeft or Key::MouseRight).
+  KeyWord key = 0;
   int x = 0, y = 0;  // 1-based screen cell of the pointer, for mouse events
   bool pasted = false;  // a key typed by a paste rather than at the keyboard
+  // For mouse events: the buttons held after it (LeftButton | RightButton), and Shift held.
+  std::uint8_t buttons = 0;
+  bool shift = false;
+  // Where the terminal reports the pointer in pixels: its pixel within the cell (0-based) and the
+  // cell's size; cellHeight 0 when only the cell is known.
+  int pixelX = 0, pixelY = 0;
+  int cellWidth = 0, cellHeight = 0;
+
+  // The half of its cell the pointer is on: 0 the upper, 1 the lower, -1 not known.
+  int Half() const { return cellHeight <= 0 ? -1 : pixelY * 2 < cellHeight ? 0 : 1; }
 };
 
 class Console {

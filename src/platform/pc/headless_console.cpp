@@ -40,6 +40,46 @@ HeadlessConsole& HeadlessConsole::MoveMouse(int screenX, int screenY) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::Press(KeyWord button, int screenX, int screenY, bool shift) {
+  held_ |= button == Key::MouseRight ? RightButton : LeftButton;
+  heldKey_ = button;
+  ConsoleEvent e{ConsoleEvent::MouseButton, button, screenX, screenY};
+  e.buttons = held_;
+  e.shift = shift;
+  script_.push_back({e, {}});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Drag(int screenX, int screenY) {
+  ConsoleEvent e{ConsoleEvent::MouseMove, 0, screenX, screenY};
+  e.buttons = held_;
+  script_.push_back({e, {}});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Release(int screenX, int screenY) {
+  held_ = 0;
+  script_.push_back({{ConsoleEvent::MouseRelease, heldKey_, screenX, screenY}, {}});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Event(const ConsoleEvent& e) {
+  script_.push_back({e, {}});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::AtPixel(int pixelX, int pixelY, int cellWidth, int cellHeight) {
+  for (auto it = script_.rbegin(); it != script_.rend(); ++it) {
+    if (!IsEvent(*it) || it->event.kind == ConsoleEvent::KeyPress) continue;
+    it->event.pixelX = pixelX;
+    it->event.pixelY = pixelY;
+    it->event.cellWidth = cellWidth;
+    it->event.cellHeight = cellHeight;
+    break;
+  }
+  return *this;
+}
+
 HeadlessConsole& HeadlessConsole::Idle(unsigned ms) {
   script_.push_back({{}, {}, ms});
   return *this;

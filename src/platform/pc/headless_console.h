@@ -34,6 +34,16 @@ class HeadlessConsole : public Console {
   HeadlessConsole& KeyAt(std::uint64_t ms, KeyWord k);
   HeadlessConsole& Click(KeyWord button, int screenX, int screenY);
   HeadlessConsole& MoveMouse(int screenX, int screenY);
+  // A drag: a button pressed at a cell (Shift held or not), the pointer moved with it held, the
+  // button let go.
+  HeadlessConsole& Press(KeyWord button, int screenX, int screenY, bool shift = false);
+  HeadlessConsole& Drag(int screenX, int screenY);
+  HeadlessConsole& Release(int screenX, int screenY);
+  // The last mouse event scripted has its pointer on a pixel of its cell, cells being
+  // cellWidth x cellHeight pixels (a terminal's SGR-Pixels report).
+  // An event as a terminal's decoder gives it.
+  HeadlessConsole& Event(const ConsoleEvent& e);
+  HeadlessConsole& AtPixel(int pixelX, int pixelY, int cellWidth = 8, int cellHeight = 16);
   // The user does nothing for ms (on the virtual clock): a program waiting that long for input
   // finds none.
   HeadlessConsole& Idle(unsigned ms);
@@ -84,6 +94,8 @@ class HeadlessConsole : public Console {
   std::deque<Step> script_;
   std::function<void()> onPresent_;
   bool color_, mouse_;
+  std::uint8_t held_ = 0;      // the buttons a scripted drag holds
+  KeyWord heldKey_ = 0;        // the button pressed last
   int bells_ = 0, frames_ = 0, suspends_ = 0, resumes_ = 0, cursorSaves_ = 0, cursorRestores_ = 0;
   std::uint64_t now_ = 0;
   std::vector<Tone> tones_;

@@ -8,6 +8,18 @@ bool lastPasted = false;
 unsigned idleQuietMs = 0;
 bool (*idleWanted)() = nullptr;
 void (*idleWork)() = nullptr;
+ConsoleEvent lastMouse;
+bool unread = false;
+ConsoleEvent unreadEvent;
+
+// The next event: the one given back, if any, else the console's.
+ConsoleEvent NextEvent() {
+  if (unread) {
+    unread = false;
+    return unreadEvent;
+  }
+  return Con().ReadEvent();
+}
 }  // namespace
 
 void SetIdleWork(unsigned quietMs, bool (*wanted)(), void (*work)()) {
@@ -19,18 +31,35 @@ void SetIdleWork(unsigned quietMs, bool (*wanted)(), void (*work)()) {
 KeyWord ReadKeyWord(bool mouseButtons) {
   while (true) {
     UpdateScreen();
-    if (idleWanted && idleWork && idleWanted() && !Con().WaitForEvent(idleQuietMs)) {
+    if (!unread && idleWanted && idleWork && idleWanted() && !Con().WaitForEvent(idleQuietMs)) {
       idleWork();
       continue;
     }
-    ConsoleEvent e = Con().ReadEvent();
+    ConsoleEvent e = NextEvent();
     lastPasted = e.pasted;
     if (e.kind == ConsoleEvent::KeyPress) return e.key;
     MovePointer(e.x, e.y);
-    if (e.kind == ConsoleEvent::MouseButton && mouseButtons) return e.key;
+    if (e.kind == ConsoleEvent::MouseButton && mouseButtons) {
+      lastMouse = e;
+      return e.key;
+    }
   }
+}
+
+const ConsoleEvent& LastMouseEvent() { return lastMouse; }
+
+ConsoleEvent ReadConsoleEvent() {
+  UpdateScreen();
+  ConsoleEvent e = NextEvent();
+  if (e.kind != ConsoleEvent::KeyPress) MovePointer(e.x, e.y);
+  return e;
+}
+
+void UnreadEvent(const ConsoleEvent& e) {
+  unread = true;
+  unreadEvent = e;
 }
 
 bool LastKeyPasted() { return lastPasted; }
 
-bool KeyPressed() { return Con().EventPending(); }
+bool KeyPressed() { return unread || Con().EventPending(); }

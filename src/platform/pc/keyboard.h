@@ -1,5 +1,6 @@
 // Reading keys and mouse buttons from the console.
 #pragma once
+#include "platform/pc/console.h"
 #include "platform/pc/keys.h"
 
 // Waits for the next key; with mouseButtons, a mouse button press counts as a key (its pseudo key
@@ -9,6 +10,13 @@ KeyWord ReadKeyWord(bool mouseButtons = false);
 // quietMs and wanted() says there is something to do, work() runs (the waiting then goes on).
 // nullptr functions for none.
 void SetIdleWork(unsigned quietMs, bool (*wanted)(), void (*work)());
+
+// The mouse event of the button ReadKeyWord gave last (where, Shift, the pixel).
+const ConsoleEvent& LastMouseEvent();
+// Waits for the next event of any kind (keys, presses, motion, releases); the pointer follows.
+ConsoleEvent ReadConsoleEvent();
+// Gives an event back to the input: the next read takes it first.
+void UnreadEvent(const ConsoleEvent& e);
 
 // True when the key ReadKeyWord gave last was typed by a paste (a terminal's bracketed paste).
 bool LastKeyPasted();

@@ -22,4 +22,7 @@ void MovePointer(int x, int y) {
 void SetTextPointer(std::uint8_t ch, std::uint8_t colorAttr, std::uint8_t monoAttr) {
   Video.pointer.ch = ch;
   Video.pointer.attr = Video.color ? colorAttr : monoAttr;
+  Video.pointer.reversed = false;
 }
+
+void SetPointerReversed(bool on) { Video.pointer.reversed = on; }

@@ -15,3 +15,5 @@ int PointerY();
 void MovePointer(int x, int y);
 // A software text pointer: the cell under it shows character ch in the attribute for the screen.
 void SetTextPointer(std::uint8_t ch, std::uint8_t colorAttr, std::uint8_t monoAttr);
+// A pointer that shows the cell under it in reversed colours (on), or the text pointer (off).
+void SetPointerReversed(bool on);

@@ -20,6 +20,8 @@ struct PointerView {
   int x = 0, y = 0;  // 1-based screen position; (0, 0) until the mouse has reported one
   std::uint8_t ch = 4;
   std::uint8_t attr = 0x4F;
+  // Shows the cell under it in reversed colours instead of ch in attr.
+  bool reversed = false;
 };
 
 struct VideoMemory {

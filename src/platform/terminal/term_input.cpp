@@ -149,11 +149,12 @@ KeyWord ControlWord(std::uint8_t b) {
 
 // What a recogniser found.
 struct Decoded {
-  enum What : std::uint8_t { Nothing, Key, Event, Flags, PasteBegin, PasteEnd };
+  enum What : std::uint8_t { Nothing, Key, Event, Flags, PasteBegin, PasteEnd, PixelModeReply, CellSizeReply };
   What what = Nothing;
   Stroke stroke;
   ConsoleEvent event;
-  int flags = 0;
+  int flags = 0;   // for Flags the flags; for PixelModeReply the mode's state; for CellSizeReply the height
+  int width = 0;   // for CellSizeReply
 };
 
 // Shorthands for what a recogniser found: a named key, a character, an event, a key word.
@@ -313,42 +314,83 @@ Decoded CodedKey(int code, int shifted, unsigned mods, int event) {
   return CharOf(static_cast<char32_t>(code), mods);
 }
 
+// A mouse event of a kind at a cell, with the buttons held and Shift.
+ConsoleEvent MouseEvent(ConsoleEvent::Kind kind, KeyWord key, int x, int y, const TermDecoderState& state, int b) {
+  ConsoleEvent e{kind, key, x, y};
+  e.buttons = static_cast<std::uint8_t>(state.mouseButtons);
+  e.shift = (b & 4) != 0;
+  return e;
+}
+
 // A mouse report: button bits b at 1-based cell (x, y), pressed (or moved) or released.
 Decoded MouseReport(TermDecoderState& state, int b, int x, int y, bool release) {
   bool onScreen = OnScreen(x, y);
   if ((b & (64 | 128)) == 64 && (b & 2) == 0) {  // the wheel: button 4 up, button 5 down
     if (release || !onScreen) return {};
-    return EventOf(ConsoleEvent{ConsoleEvent::MouseButton, (b & 1) ? Key::WheelDown : Key::WheelUp, x, y});
+    return EventOf(MouseEvent(ConsoleEvent::MouseButton, (b & 1) ? Key::WheelDown : Key::WheelUp, x, y, state, b));
   }
   if (b & (64 | 128)) return {};  // extra buttons
   if (b & 32) {
     if (release) return {};
+    // A drag names the button held; a terminal that lost a release is put right by it.
+    if ((b & 3) == 3) state.mouseButtons = 0;
+    else if ((b & 3) == 0) state.mouseButtons |= LeftButton;
+    else if ((b & 3) == 2) state.mouseButtons |= RightButton;
     x = std::clamp(x, 1, ScreenCols);
     y = std::clamp(y, 1, ScreenRows);
-    return EventOf(ConsoleEvent{ConsoleEvent::MouseMove, 0, x, y});
+    return EventOf(MouseEvent(ConsoleEvent::MouseMove, 0, x, y, state, b));
   }
-  unsigned button = (b & 3) == 0 ? 1u : (b & 3) == 2 ? 2u : 0u;
+  unsigned button = (b & 3) == 0 ? LeftButton : (b & 3) == 2 ? RightButton : 0u;
   if ((b & 3) == 3) {  // X10 release: every button is up
+    const unsigned held = state.mouseButtons;
     state.mouseButtons = 0;
-    return {};
+    if (held == 0) return {};
+    return EventOf(MouseEvent(ConsoleEvent::MouseRelease, (held & LeftButton) ? Key::MouseLeft : Key::MouseRight,
+                              std::clamp(x, 1, ScreenCols), std::clamp(y, 1, ScreenRows), state, b));
   }
   if (button == 0) return {};  // middle button
   if (release) {
+    if ((state.mouseButtons & button) == 0) return {};
     state.mouseButtons &= ~button;
-    return {};
+    return EventOf(MouseEvent(ConsoleEvent::MouseRelease, button == LeftButton ? Key::MouseLeft : Key::MouseRight,
+                              std::clamp(x, 1, ScreenCols), std::clamp(y, 1, ScreenRows), state, b));
   }
-  state.mouseButtons |= button;
   if (!onScreen) return {};
+  state.mouseButtons |= button;
   KeyWord k = state.mouseButtons == 3 ? Key::MouseBoth : button == 1 ? Key::MouseLeft : Key::MouseRight;
-  return EventOf(ConsoleEvent{ConsoleEvent::MouseButton, k, x, y});
+  return EventOf(MouseEvent(ConsoleEvent::MouseButton, k, x, y, state, b));
+}
+
+// An SGR mouse report; in pixels (mode 1016) once the cell's size is known, the cell and the
+// pixel within it.
+Decoded SgrMouseReport(TermDecoderState& state, int b, int x, int y, bool release) {
+  if (state.cellHeight <= 0 || state.cellWidth <= 0) return MouseReport(state, b, x, y, release);
+  const int px = std::max(x - 1, 0), py = std::max(y - 1, 0);
+  Decoded d = MouseReport(state, b, px / state.cellWidth + 1, py / state.cellHeight + 1, release);
+  if (d.what == Decoded::Event) {
+    d.event.pixelX = px % state.cellWidth;
+    d.event.pixelY = py % state.cellHeight;
+    // A drag past the screen's edge is clamped to its last cell: its pixel is that cell's edge.
+    if (px / state.cellWidth + 1 > ScreenCols) d.event.pixelX = state.cellWidth - 1;
+    if (py / state.cellHeight + 1 > ScreenRows) d.event.pixelY = state.cellHeight - 1;
+    d.event.cellWidth = state.cellWidth;
+    d.event.cellHeight = state.cellHeight;
+  }
+  return d;
 }
 
 // What a complete CSI means.
 Decoded InterpretCsi(const Csi& seq, TermDecoderState& state) {
   if (seq.final == 0) return {};
   if (seq.marker == '<' && (seq.final == 'M' || seq.final == 'm') && seq.count == 3)
-    return MouseReport(state, seq.params[0][0], seq.params[1][0], seq.params[2][0], seq.final == 'm');
+    return SgrMouseReport(state, seq.params[0][0], seq.params[1][0], seq.params[2][0], seq.final == 'm');
   if (seq.marker == '?' && seq.final == 'u') return {Decoded::Flags, {}, {}, seq.Arg(0, 0)};
+  // The answer to the query of mode 1016 (DECRPM): 0 or 4 when the terminal has no such mode.
+  if (seq.marker == '?' && seq.final == 'y' && seq.intermediate == '$' && seq.Arg(0, 0) == 1016)
+    return {Decoded::PixelModeReply, {}, {}, seq.count >= 2 ? seq.params[1][0] : 0};
+  // The answer to the query of the cell's size in pixels: CSI 6 ; height ; width t.
+  if (seq.marker == 0 && seq.final == 't' && seq.count == 3 && seq.Arg(0, 0) == 6)
+    return {Decoded::CellSizeReply, {}, {}, seq.params[1][0], seq.params[2][0]};
   if (seq.marker != 0 || seq.intermediate != 0) return {};
   switch (seq.final) {
     case '~': {
@@ -550,6 +592,8 @@ std::optional<TermInput> TakeDecoded(Decoded& d, TermDecoderState& state) {
       break;
     case Decoded::PasteEnd: state.paste = false; break;
     case Decoded::Flags: return TermInput{TermInput::KeyboardFlags, {}, d.flags};
+    case Decoded::PixelModeReply: return TermInput{TermInput::PixelModeState, {}, d.flags};
+    case Decoded::CellSizeReply: return TermInput{TermInput::CellPixels, {}, d.flags, d.width};
     case Decoded::Event:
       d.event.pasted = state.paste;
       return TermInput{TermInput::Event, d.event, 0};

@@ -21,10 +21,15 @@ constexpr std::size_t PasteMaxBytes = std::size_t{1} << 20;
 
 // One decoded piece of terminal input.
 struct TermInput {
-  enum Kind : std::uint8_t { Event, KeyboardFlags };
+  // PixelModeState: the terminal's answer to the query of mode 1016 (SGR-Pixels); CellPixels: its
+  // answer to the query of the cell's size.
+  enum Kind : std::uint8_t { Event, KeyboardFlags, PixelModeState, CellPixels };
   Kind kind = Event;
   ConsoleEvent event;  // for Event
-  int flags = 0;       // for KeyboardFlags: the terminal's answer to the kitty keyboard query
+  // For KeyboardFlags: the terminal's answer to the kitty keyboard query; for PixelModeState the
+  // mode's state (0 or 4: the terminal has no such mode); for CellPixels the cell's height.
+  int flags = 0;
+  int width = 0;  // for CellPixels: the cell's width
 };
 
 // What the decoder remembers between sequences.
@@ -32,7 +37,9 @@ struct TermDecoderState {
   bool paste = false;          // inside a bracketed paste
   bool pasteAfterCr = false;   // the last pasted byte was CR, so a following LF ends the same line
   std::size_t pasteBytes = 0;  // bytes the paste has brought so far
-  unsigned mouseButtons = 0;   // buttons held: bit 0 left, bit 1 right
+  unsigned mouseButtons = 0;   // buttons held: LeftButton, RightButton
+  // The cell's size in pixels while SGR reports are in pixels (mode 1016); 0 while in cells.
+  int cellWidth = 0, cellHeight = 0;
 };
 
 class TermDecoder {
@@ -49,6 +56,12 @@ class TermDecoder {
   void Expire() { expired_ = true; }
   // True inside a bracketed paste (its start marker came, its end marker not yet).
   bool InPaste() const { return state_.paste; }
+  // SGR mouse reports come in pixels of cells this size from now on (mode 1016 is on); 0 and 0
+  // for reports in cells.
+  void SetPixelReports(int cellWidth, int cellHeight) {
+    state_.cellWidth = cellWidth;
+    state_.cellHeight = cellHeight;
+  }
 
   // How long the caller may wait for input before the decoder must hear of the silence, when it
   // has been silent for silentMs already: 0 at once, -1 as long as it likes.

@@ -231,8 +231,10 @@ TermFrame ComposeFrame(const VideoMemory& video) {
   TermFrame f;
   for (int r = 0; r < ScreenRows; ++r)
     for (int c = 0; c < ScreenCols; ++c) f.cells[r][c] = video.cells[r][c];
-  if (video.pointer.visible && OnScreen(video.pointer.x, video.pointer.y))
-    f.cells[video.pointer.y - 1][video.pointer.x - 1] = Cell{video.pointer.ch, video.pointer.attr};
+  if (video.pointer.visible && OnScreen(video.pointer.x, video.pointer.y)) {
+    Cell& under = f.cells[video.pointer.y - 1][video.pointer.x - 1];
+    under = video.pointer.reversed ? Cell{under.ch, ReversedAttr(under.attr)} : Cell{video.pointer.ch, video.pointer.attr};
+  }
   f.cursorX = std::clamp(video.cursorX, 1, ScreenCols);
   f.cursorY = std::clamp(video.cursorY, 1, ScreenRows);
   f.cursorShape = video.cursorShape <= CursorHidden ? video.cursorShape : std::uint8_t{CursorUnderline};

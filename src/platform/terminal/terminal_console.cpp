@@ -17,9 +17,6 @@ namespace {
 constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
 
-// Mouse reports: clicks, drags and all motion, in the SGR form.
-constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 // The kitty keyboard protocol: the query, pushing "disambiguate escape codes", popping it.
 constexpr std::string_view KeyboardQuery = "\x1b[?u";
 constexpr std::string_view KeyboardPush = "\x1b[>1u";
@@ -70,6 +67,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalT
     : modes_(std::move(modes)), traits_(traits), startMs_(MonotonicMs()) {
   modes_->Enter(SetupBytes(), UndoBytes());
   if (traits_.xtermLike) Write(KeyboardQuery);
+  if (traits_.xtermLike) Write(PixelMouseQuery);
   CheckSize();
 }
 
@@ -85,6 +83,7 @@ std::string TerminalConsole::SetupBytes() const {
   // mode off), so that LF only ever comes from Ctrl-J.
   std::string s = "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[20l";
   if (traits_.xtermLike) s += MouseOn;
+  if (pixelMouse_) s += PixelMouseOn;
   if (keyboardProtocol_) s += KeyboardPush;
   return s;
 }
@@ -121,6 +120,13 @@ void TerminalConsole::CheckSize() {
     rows = ws.ws_row;
   }
   shown_.known = false;
+  if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+    cellWidth_ = ws.ws_xpixel / cols;
+    cellHeight_ = ws.ws_ypixel / rows;
+  } else if (pixelMouse_) {
+    Write("\x1b[16t");  // the size the cell has now
+  }
+  UsePixelMouse();
   tooSmall_ = cols < ScreenCols || rows < ScreenRows;
   if (tooSmall_) {
     events_.clear();
@@ -135,11 +141,29 @@ void TerminalConsole::Present() {
   Write(RenderFrame(shown_, ComposeFrame(Video), Mode()));
 }
 
+// Mouse reports in pixels once the terminal has said it has them and the cell's size is known;
+// the decoder follows the cell's size.
+void TerminalConsole::UsePixelMouse() {
+  if (!pixelMouseKnown_ || cellWidth_ <= 0 || cellHeight_ <= 0) return;
+  if (!pixelMouse_) {
+    pixelMouse_ = true;
+    Write(PixelMouseOn);
+    modes_->SetBytes(SetupBytes(), UndoBytes());
+  }
+  decoder_.SetPixelReports(cellWidth_, cellHeight_);
+}
+
 // Turns the bytes read so far into events; the terminal's answer to the keyboard query turns
-// the kitty protocol on.
+// the kitty protocol on, its answers about SGR-Pixels the pixel reports.
 void TerminalConsole::Decode() {
   while (auto in = decoder_.Next()) {
-    if (in->kind == TermInput::KeyboardFlags) {
+    if (in->kind == TermInput::PixelModeState) {
+      pixelMouseKnown_ = pixelMouseKnown_ || (traits_.xtermLike && in->flags != 0 && in->flags != 4);
+      UsePixelMouse();
+    } else if (in->kind == TermInput::CellPixels) {
+      if (in->width > 0 && in->flags > 0) cellWidth_ = in->width, cellHeight_ = in->flags;
+      UsePixelMouse();
+    } else if (in->kind == TermInput::KeyboardFlags) {
       if (!keyboardProtocol_) {
         keyboardProtocol_ = true;
         Write(KeyboardPush);
@@ -235,6 +259,7 @@ void TerminalConsole::ResumeAfterChild() {
   if (!suspended_) return;
   suspended_ = false;
   decoder_ = TermDecoder{};
+  if (pixelMouse_) decoder_.SetPixelReports(cellWidth_, cellHeight_);
   events_.clear();
   modes_->Enter(SetupBytes(), UndoBytes());
   CheckSize();

@@ -49,6 +49,7 @@ class TerminalConsole : public Console {
   ColorMode Mode() const;
   void Pump(int timeoutMs);
   void Decode();
+  void UsePixelMouse();
   void CheckSize();
   void Write(std::string_view bytes);
   void FlushBells();
@@ -64,6 +65,9 @@ class TerminalConsole : public Console {
   bool tooSmall_ = false;          // the size notice is up
   bool keyboardProtocol_ = false;  // the kitty keyboard protocol's disambiguation is pushed
   bool suspended_ = false;
+  bool pixelMouseKnown_ = false;  // the terminal said it has SGR-Pixels
+  bool pixelMouse_ = false;       // mouse reports come in pixels
+  int cellWidth_ = 0, cellHeight_ = 0;  // a cell's size in pixels; 0 while not known
   std::size_t pendingBells_ = 0;   // bells rung since the last frame, written with the next one
 };
 

@@ -7,6 +7,16 @@
 #include <string>
 #include <string_view>
 
+// Mouse reports in the SGR form: presses, releases, and motion only while a button is held
+// (1002; never all motion, 1003, so a mouse that only moves makes the program write nothing).
+constexpr std::string_view MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+// Mouse reports in pixels (SGR-Pixels), for a terminal that has the mode.
+constexpr std::string_view PixelMouseOn = "\x1b[?1016h";
+// Every mouse mode the program may have set taken back, the pixel form first.
+constexpr std::string_view MouseOff = "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// The questions whether the terminal has SGR-Pixels (DECRQM) and how large a cell is in pixels.
+constexpr std::string_view PixelMouseQuery = "\x1b[?1016$p\x1b[16t";
+
 class TerminalModes {
  public:
   // Remembers the modes of the terminal on fd in and installs the signal handlers; nothing when

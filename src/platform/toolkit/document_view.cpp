@@ -1,6 +1,7 @@
 #include "platform/toolkit/document_view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/pc/console.h"
 
@@ -94,13 +95,29 @@ bool DocumentView::Write(std::string_view text, std::uint8_t attr) {
   return fit;
 }
 
+void DocumentView::Highlight(const Rect* r) {
+  highlighted_ = r != nullptr;
+  if (r) highlight_ = *r;
+  Invalidate();
+}
+
 void DocumentView::Refresh() {
   if (!window_ || !window_->IsDrawn()) return;
   top_ = std::min(top_, MaxTop());
   if (drawnVersion_ == doc_->Version() && drawnTop_ == top_) return;
   const std::size_t width = static_cast<std::size_t>(std::min(window_->Width(), doc_->Cols()));
-  for (int row = 1; row <= window_->Height(); ++row)
-    PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, doc_->Row(top_ + row - 1).first(width));
+  std::vector<Cell> shown;
+  for (int row = 1; row <= window_->Height(); ++row) {
+    const int y = top_ + row - 1;
+    std::span<const Cell> cells = doc_->Row(y).first(width);
+    if (highlighted_ && y >= highlight_.y1 && y <= highlight_.y2) {
+      shown.assign(cells.begin(), cells.end());
+      for (int x = std::max(highlight_.x1, 1); x <= std::min<int>(highlight_.x2, static_cast<int>(width)); ++x)
+        shown[x - 1].attr = ReversedAttr(shown[x - 1].attr);
+      cells = shown;
+    }
+    PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, cells);
+  }
   drawnVersion_ = doc_->Version();
   drawnTop_ = top_;
 }

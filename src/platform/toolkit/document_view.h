@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/base/document.h"
+#include "platform/base/rect.h"
 #include "platform/toolkit/window.h"
 
 class DocumentView {
@@ -53,6 +54,9 @@ class DocumentView {
   void Refresh();
   // Makes the next Refresh draw everything (after something else wrote over the window's cells).
   void Invalidate() { drawnVersion_ = ~std::uint64_t{0}; }
+  // Shows a rectangle of the document in reversed colours, leaving the document alone (nullptr:
+  // none).
+  void Highlight(const Rect* r);
 
  private:
   // Moves down from the cursor's row, adding a row at the bottom; false at the limit.
@@ -66,4 +70,6 @@ class DocumentView {
   int top_ = 1;
   std::uint64_t drawnVersion_ = ~std::uint64_t{0};
   int drawnTop_ = 0;
+  bool highlighted_ = false;
+  Rect highlight_;
 };

@@ -1,0 +1,308 @@
+#include "paint/drawing_tool.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editor/command_codes.h"
+#include "editor/cursor.h"
+#include "editor/drawing_tools.h"
+#include "editor/line_drawing.h"
+#include "editor/screen_windows.h"
+#include "editor/state.h"
+#include "paint/flood_fill.h"
+#include "paint/half_blocks.h"
+#include "paint/raster.h"
+#include "platform/base/geometry.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/keys.h"
+
+namespace {
+
+Tool Chosen() { return State->tools.tool; }
+bool Ice() { return State->Info->iceColors; }
+std::uint8_t DrawingAttr() {
+  SelectEditWindow();
+  return CurrentAttr();
+}
+// The drawing's foreground colour, and its background (bright only in iCE colours).
+int ForegroundColor() { return DrawingAttr() & 0x0F; }
+int BackgroundColor() { return Ice() ? DrawingAttr() >> 4 : (DrawingAttr() >> 4) & 7; }
+
+// Where a mouse event points on the drawing, kept within the editing window and the drawing (a
+// drag may go past them): the cell, and in pixels (two a cell) the pixel, whose half is the
+// one under the pointer where the terminal reports it, else the upper one.
+struct DrawingSpot {
+  GridPoint cell, pixel;
+  bool halfKnown = false;
+};
+bool SpotOf(const ConsoleEvent& e, DrawingSpot& spot) {
+  const DocumentView& view = *State->View;
+  const int screenY = std::clamp(e.y, ViewTop, ScreenRows);
+  const int screenX = std::clamp(e.x, 1, std::min(ScreenCols, view.Doc().Cols()));
+  int x = 0, y = 0;
+  if (!view.CellAt(screenX, screenY, x, y) || !view.Doc().Contains(x, y)) return false;
+  const int half = e.Half();
+  spot.cell = {x, y};
+  spot.halfKnown = half >= 0 && screenY == e.y;
+  spot.pixel = {x, 2 * y - 1 + (spot.halfKnown ? half : UpperHalf)};
+  return true;
+}
+
+// A key, or a press (its release lost), ends a drag; the editor then takes it as it comes.
+bool Interrupts(const ConsoleEvent& e) { return e.kind == ConsoleEvent::KeyPress || e.kind == ConsoleEvent::MouseButton; }
+
+// The cells a tool changed while its preview is shown, so that the next one starts from the
+// drawing as it was.
+class Journal {
+ public:
+  // A journal that remembers nothing: what is put there stays.
+  static Journal Kept() { return Journal(false); }
+  Journal() = default;
+
+  // Puts a cell, remembering the one it covers.
+  void Put(int x, int y, Cell c) {
+    Document& doc = *State->Drawing;
+    if (!doc.Contains(x, y)) return;
+    Keep(x, y);
+    doc.Put(x, y, c);
+  }
+  // Remembers a cell something else is about to change.
+  void Keep(int x, int y) {
+    const Document& doc = *State->Drawing;
+    if (remember_ && doc.Contains(x, y)) saved_.push_back({{x, y}, doc.At(x, y)});
+  }
+  // Gives back every cell changed since the last Undo.
+  void Undo() {
+    Document& doc = *State->Drawing;
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) doc.Put(it->at.x, it->at.y, it->cell);
+    saved_.clear();
+  }
+
+ private:
+  struct Saved {
+    GridPoint at;
+    Cell cell;
+  };
+  explicit Journal(bool remember) : remember_(remember) {}
+  bool remember_ = true;
+  std::vector<Saved> saved_;
+};
+
+// Paints pixel p (column, row of half cells) in a colour.
+void PutPixel(Journal& j, GridPoint p, int color) {
+  const Document& doc = *State->Drawing;
+  const int y = (p.y + 1) / 2;
+  if (!doc.Contains(p.x, y)) return;
+  j.Put(p.x, y, WithPixel(doc.At(p.x, y), (p.y - 1) % 2, color, Ice()));
+}
+
+// What one point of a stroke or shape puts there, by tool and button.
+struct Paint {
+  Tool tool;
+  bool right;       // the right button: blanks, or the background colour in pixels
+  bool pixels;      // paints half-block pixels
+  bool wholeCells;  // in pixels where the terminal does not say which half: points are cells, both halves painted
+  std::uint8_t attr;
+
+  // Where a spot is in the points this paint takes.
+  GridPoint PointOf(const DrawingSpot& spot) const { return pixels && !wholeCells ? spot.pixel : spot.cell; }
+
+  void At(Journal& j, GridPoint p) const {
+    if (pixels) {
+      const int color = right ? (Ice() ? attr >> 4 : (attr >> 4) & 7) : attr & 0x0F;
+      if (!wholeCells) return PutPixel(j, p, color);
+      PutPixel(j, {p.x, 2 * p.y - 1}, color);
+      PutPixel(j, {p.x, 2 * p.y}, color);
+      return;
+    }
+    const Document& doc = *State->Drawing;
+    if (!doc.Contains(p.x, p.y)) return;
+    if (tool == Tool::Colourizer) j.Put(p.x, p.y, Cell{doc.At(p.x, p.y).ch, attr});
+    else j.Put(p.x, p.y, Cell{right ? std::uint8_t{' '} : State->tools.brush, attr});
+  }
+};
+
+// The paint of a press with the chosen tool, in pixels or not.
+Paint PaintOf(const ConsoleEvent& press, const DrawingSpot& start, bool pixels) {
+  return Paint{Chosen(), press.key == Key::MouseRight, pixels, pixels && !start.halfKnown, DrawingAttr()};
+}
+
+// A freehand stroke: every cell (or pixel) the pointer passes, the line between two reports
+// included, until the button is let go.
+void Stroke(const ConsoleEvent& press, const DrawingSpot& start) {
+  const Paint paint = PaintOf(press, start, Chosen() == Tool::HalfBlocks);
+  Journal journal = Journal::Kept();
+  GridPoint last = paint.PointOf(start);
+  paint.At(journal, last);
+  for (;;) {
+    const ConsoleEvent e = ReadConsoleEvent();
+    if (Interrupts(e)) return UnreadEvent(e);
+    if (e.kind == ConsoleEvent::MouseRelease || (e.kind == ConsoleEvent::MouseMove && e.buttons == 0)) return;
+    DrawingSpot spot;
+    if (e.kind != ConsoleEvent::MouseMove || !SpotOf(e, spot)) continue;
+    const GridPoint to = paint.PointOf(spot);
+    const std::vector<GridPoint> line = LinePoints(last, to);
+    for (std::size_t i = 1; i < line.size(); ++i) paint.At(journal, line[i]);
+    last = to;
+  }
+}
+
+// The direction of a step from one cell to the next of a line.
+Direction StepDirection(GridPoint from, GridPoint to) {
+  if (to.x > from.x) return Direction::Right;
+  if (to.x < from.x) return Direction::Left;
+  return to.y > from.y ? Direction::Down : Direction::Up;
+}
+
+// A line of the line-drawing mode: each cell joined to the next as the cursor keys leave it.
+void DrawJoinedLine(Journal& j, GridPoint a, GridPoint b) {
+  const std::vector<GridPoint> cells = RookLinePoints(a, b);
+  for (const GridPoint& p : cells) j.Keep(p.x, p.y);
+  for (std::size_t i = 0; i + 1 < cells.size(); ++i) DrawStep(cells[i].x, cells[i].y, StepDirection(cells[i], cells[i + 1]));
+  // The last cell joins the one before it, as if the cursor went back.
+  const GridPoint last = cells.back();
+  const GridPoint before = cells.size() > 1 ? cells[cells.size() - 2] : GridPoint{last.x - 1, last.y};
+  DrawStep(last.x, last.y, StepDirection(last, before));
+}
+
+// The shape of the chosen tool from a to b, drawn with paint.
+void DrawShape(Journal& j, const Paint& paint, GridPoint a, GridPoint b, bool filled) {
+  const bool lineMode = State->DrawMode >= 1 && State->DrawMode <= 4;
+  std::vector<GridPoint> points;
+  switch (Chosen()) {
+    case Tool::Line:
+      if (lineMode && !paint.pixels && !paint.right) return DrawJoinedLine(j, a, b);
+      points = LinePoints(a, b);
+      break;
+    case Tool::Rectangle: points = RectanglePoints(a, b, filled); break;
+    default: points = EllipsePoints(a, b, filled); break;
+  }
+  for (const GridPoint& p : points) paint.At(j, p);
+}
+
+// A shape from the press to the release, shown as it follows the pointer; Shift fills it.
+void Shape(const ConsoleEvent& press, const DrawingSpot& start) {
+  const Paint paint = PaintOf(press, start, State->tools.pixels);
+  const GridPoint from = paint.PointOf(start);
+  GridPoint to = from;
+  bool filled = press.shift;
+  Journal preview;
+  DrawShape(preview, paint, from, to, filled);
+  for (;;) {
+    const ConsoleEvent e = ReadConsoleEvent();
+    if (Interrupts(e)) return UnreadEvent(e);  // the shape stays as shown
+    if (e.kind != ConsoleEvent::MouseMove && e.kind != ConsoleEvent::MouseRelease) continue;
+    DrawingSpot spot;
+    if (SpotOf(e, spot)) to = paint.PointOf(spot);
+    filled = press.shift || e.shift;
+    preview.Undo();
+    const bool released = e.kind == ConsoleEvent::MouseRelease || e.buttons == 0;
+    Journal kept = Journal::Kept();
+    DrawShape(released ? kept : preview, paint, from, to, filled);
+    if (released) return;
+  }
+}
+
+// Fills the region under the click: cells of the clicked cell's character and colour, or in
+// pixels the pixels of the clicked one's colour.
+void Fill(const ConsoleEvent& press, const DrawingSpot& at) {
+  Document& doc = *State->Drawing;
+  const std::uint8_t attr = DrawingAttr();
+  const bool right = press.key == Key::MouseRight;
+  if (!State->tools.pixels) {
+    FillCells(doc, at.cell.x, at.cell.y, Cell{right ? std::uint8_t{' '} : State->tools.brush, attr});
+    return;
+  }
+  const bool ice = Ice();
+  const int color = right ? BackgroundColor() : ForegroundColor();
+  auto pixelColor = [&doc, ice](int x, int y) { return PixelColor(doc.At(x, (y + 1) / 2), (y - 1) % 2, ice); };
+  const int target = pixelColor(at.pixel.x, at.pixel.y);
+  if (target == color) return;
+  // The region is found on the drawing as it is, then painted: painting a pixel can change how
+  // its cell shows the other one.
+  const int width = doc.Cols(), height = doc.Rows() * 2;
+  std::vector<bool> region(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);
+  auto index = [width](int x, int y) { return static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x - 1); };
+  int top = at.pixel.y, bottom = at.pixel.y;
+  FloodRegion(
+      width, height, at.pixel, [&](int x, int y) { return pixelColor(x, y) == target; },
+      [&](int x, int y) {
+        region[index(x, y)] = true;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      });
+  Journal kept = Journal::Kept();
+  for (int y = top; y <= bottom; ++y)
+    for (int x = 1; x <= width; ++x)
+      if (region[index(x, y)]) PutPixel(kept, {x, y}, color);
+}
+
+// The rectangle with corners a and b, its corners sorted.
+Rect Between(GridPoint a, GridPoint b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// A selection dragged from the press to the release, shown as marking shows it; it waits for
+// the next area command.
+void Select(const DrawingSpot& start) {
+  DrawingTools& tools = State->tools;
+  DocumentView& view = *State->View;
+  Rect r = Between(start.cell, start.cell);
+  for (;;) {
+    view.Highlight(&r);
+    const ConsoleEvent e = ReadConsoleEvent();
+    if (Interrupts(e)) {
+      UnreadEvent(e);
+      break;
+    }
+    if (e.kind != ConsoleEvent::MouseMove && e.kind != ConsoleEvent::MouseRelease) continue;
+    DrawingSpot spot;
+    if (SpotOf(e, spot)) r = Between(start.cell, spot.cell);
+    if (e.kind == ConsoleEvent::MouseRelease || e.buttons == 0) break;
+  }
+  tools.selected = true;
+  tools.selection = r;
+  view.Highlight(&r);
+}
+
+}  // namespace
+
+bool ToolTakesMouse() { return State->tools.tool != Tool::Cursor; }
+
+void UseTool(const ConsoleEvent& press) {
+  DrawingSpot start;
+  if (!SpotOf(press, start) || press.y < ViewTop) return;
+  switch (Chosen()) {
+    case Tool::Cursor: break;
+    case Tool::Brush: case Tool::Colourizer: case Tool::HalfBlocks: Stroke(press, start); break;
+    case Tool::Line: case Tool::Rectangle: case Tool::Ellipse: Shape(press, start); break;
+    case Tool::Fill: Fill(press, start); break;
+    case Tool::Select:
+      DropToolSelection();
+      Select(start);
+      break;
+  }
+}
+
+bool MovePixelCursor(CommandCode code) {
+  DrawingTools& tools = State->tools;
+  const bool vertical = code == Cmd::Up || code == Cmd::Down;
+  if (tools.tool != Tool::HalfBlocks || !(vertical || code == Cmd::Left || code == Cmd::Right)) return false;
+  DocumentView& view = *State->View;
+  const int x = view.CursorX(), y = view.CursorY();
+  const bool up = code == Cmd::Up;
+  if (!vertical) StepCursor(code, x, y);
+  else if (up && tools.pixelHalf == LowerHalf) tools.pixelHalf = UpperHalf;
+  else if (!up && tools.pixelHalf == UpperHalf) tools.pixelHalf = LowerHalf;
+  else if (view.GotoCell(x, up ? y - 1 : y + 1)) tools.pixelHalf = up ? LowerHalf : UpperHalf;
+  return true;
+}
+
+bool PaintPixelCursor() {
+  const DrawingTools& tools = State->tools;
+  if (tools.tool != Tool::HalfBlocks) return false;
+  const DocumentView& view = *State->View;
+  Journal kept = Journal::Kept();
+  PutPixel(kept, {view.CursorX(), 2 * view.CursorY() - 1 + tools.pixelHalf}, ForegroundColor());
+  return true;
+}
