@@ -150,7 +150,9 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
                         const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors) {
   const Rect saved = area.Within(doc.Bounds());
-  const bool withRecord = format.sauce.carried && (info.sauce || doc.Cols() != DefaultDrawingCols);
+  // A format whose files take their width from the record gets one for a width other than 80.
+  const bool widthNeedsRecord = format.carries.width == WidthFrom::Record && doc.Cols() != DefaultDrawingCols;
+  const bool withRecord = format.sauce.carried && (info.sauce || widthNeedsRecord);
   WriteStyle style{info.iceColors, colors};
   if (withRecord && !saved.Empty()) style.fileCols = saved.Width();
   WriteResult written = format.write(doc, area, action, style);
