@@ -78,7 +78,7 @@ const ScreenFormat* FormatNamed(std::string_view name);
 const ScreenFormat& PlainTextFormat();
 // True for the extensions that several packages use for files in their own codes (.BBS, .MSG,
 // .ASC; in any case): the format row they choose is the one a save writes, but a load lets the
-// content decide (DetectScreenReader in coded_reader.h).
+// content decide (DetectCodedFormat in coded_reader.h).
 bool ExtensionNeedsDetection(std::string_view ext);
 // How a file of this name (its extension, in any case) is usually read: the other names screens
 // go by first (.TXT, .NFO, .DIZ and .MSG read as ANSI, .BBS as Avatar), then the screen-file
