@@ -26,25 +26,35 @@ constexpr std::span<const std::string_view> NoExtensions;
 constexpr std::string_view DetectedExtensions[] = {".BBS", ".MSG", ".ASC"};
 
 constexpr SauceType NoRecord{};
-constexpr SauceType AsciiRecord{true, 1, 0}, AnsiRecord{true, 1, 1}, AvatarRecord{true, 1, 5};
-constexpr FormatCarries PackageCodes{Colours::Package, IceMarking::None, WidthFrom::Screen};
-constexpr FormatCarries Export{Colours::Sixteen, IceMarking::None, WidthFrom::NeverRead};
+constexpr SauceType AsciiRecord{.carried = true, .fileType = 0}, AnsiRecord{.carried = true, .fileType = 1},
+                    AvatarRecord{.carried = true, .fileType = 5};
+constexpr FormatCarries PackageCodes{.colours = Colours::Package, .width = WidthFrom::Screen};
+constexpr FormatCarries Export{.width = WidthFrom::NeverRead};
 
 constexpr ScreenFormat Formats[] = {
-    {"ans", AnsiExtensions, AnsiRecord, ReadAnsiScreen, WriteAnsi, {Colours::Sixteen, IceMarking::AnsiSequence}},
-    {"avt", AvatarExtensions, AvatarRecord, ReadAvatarScreen, WriteAvatar, {Colours::Sixteen}},
-    {"asc", PlainTextExtensions, AsciiRecord, ReadAnsiScreen, WritePlainText, {Colours::None}},
-    {"pas", PascalSourceExtensions, NoRecord, ReadCombinedScreen, WritePascalSource,
-     {Colours::Sixteen, IceMarking::PascalLine, WidthFrom::Screen}},
+    {.name = "ans", .extensions = AnsiExtensions, .sauce = AnsiRecord, .read = ReadAnsiScreen, .write = WriteAnsi,
+     .carries = {.ice = IceMarking::AnsiSequence}},
+    {.name = "avt", .extensions = AvatarExtensions, .sauce = AvatarRecord, .read = ReadAvatarScreen, .write = WriteAvatar,
+     .carries = {}},
+    {.name = "asc", .extensions = PlainTextExtensions, .sauce = AsciiRecord, .read = ReadAnsiScreen,
+     .write = WritePlainText, .carries = {.colours = Colours::None}},
+    {.name = "pas", .extensions = PascalSourceExtensions, .sauce = NoRecord, .read = ReadCombinedScreen,
+     .write = WritePascalSource, .carries = {.ice = IceMarking::PascalLine, .width = WidthFrom::Screen}},
     // The packages show their display files as they are, so a SAUCE record would reach the caller.
-    {"pcboard", PcBoardExtensions, NoRecord, ReadPcBoard, WritePcBoard, PackageCodes, PcBoardCodes},
-    {"wildcat", WildcatExtensions, NoRecord, ReadWildcat, WriteWildcat, PackageCodes, WildcatCodes},
-    {"ctrla", CtrlAExtensions, NoRecord, ReadCtrlA, WriteCtrlA, PackageCodes, CtrlACodes},
-    {"pipe", NoExtensions, NoRecord, ReadPipe, WritePipe, PackageCodes, PipeCodes},
-    {"wwiv", NoExtensions, NoRecord, ReadWwiv, WriteWwiv, PackageCodes, WwivHeartCodes},
+    {.name = "pcboard", .extensions = PcBoardExtensions, .sauce = NoRecord, .read = ReadPcBoard, .write = WritePcBoard,
+     .carries = PackageCodes, .codes = PcBoardCodes},
+    {.name = "wildcat", .extensions = WildcatExtensions, .sauce = NoRecord, .read = ReadWildcat, .write = WriteWildcat,
+     .carries = PackageCodes, .codes = WildcatCodes},
+    {.name = "ctrla", .extensions = CtrlAExtensions, .sauce = NoRecord, .read = ReadCtrlA, .write = WriteCtrlA,
+     .carries = PackageCodes, .codes = CtrlACodes},
+    {.name = "pipe", .extensions = NoExtensions, .sauce = NoRecord, .read = ReadPipe, .write = WritePipe,
+     .carries = PackageCodes, .codes = PipeCodes},
+    {.name = "wwiv", .extensions = NoExtensions, .sauce = NoRecord, .read = ReadWwiv, .write = WriteWwiv,
+     .carries = PackageCodes, .codes = WwivHeartCodes},
     // The exports: a picture drawn by libansilove, and ANSI in UTF-8 for today's terminals.
-    {"png", PngExtensions, NoRecord, nullptr, WritePng, Export},
-    {"utf8", NoExtensions, NoRecord, nullptr, WriteUtf8Text, Export},
+    {.name = "png", .extensions = PngExtensions, .sauce = NoRecord, .read = nullptr, .write = WritePng, .carries = Export},
+    {.name = "utf8", .extensions = NoExtensions, .sauce = NoRecord, .read = nullptr, .write = WriteUtf8Text,
+     .carries = Export},
 };
 
 // Names screens go by that no format writes, or that several packages share, and how their files
