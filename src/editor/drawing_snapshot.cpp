@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::uint64_t FnvOffset = 14695981039346656037ull, FnvPrime = 1099511628211ull;
 constexpr std::size_t CellBytes = 2;
+// The version before the width: its drawings are 80 columns wide.
+constexpr std::uint32_t WidthlessVersion = 2;
 // A directory or file name of a snapshot is at most this long.
 constexpr std::uint32_t MaxNameLength = 1u << 16;
 
@@ -106,7 +108,8 @@ std::string InfoBlock(const ScreenInfo& info) {
   return block;
 }
 
-std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows) {
+std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows,
+                         int cols) {
   std::string head(SnapshotMagic);
   PutNumber(head, SnapshotVersion);
   PutText(head, directory);
@@ -114,6 +117,7 @@ std::string SnapshotHead(std::string_view directory, std::string_view file, int 
   PutNumber(head, static_cast<std::uint32_t>(cursorX));
   PutNumber(head, static_cast<std::uint32_t>(cursorY));
   PutNumber(head, static_cast<std::uint32_t>(rows));
+  PutNumber(head, static_cast<std::uint32_t>(cols));
   return head;
 }
 
@@ -129,7 +133,7 @@ void ChecksumBytes(std::uint64_t sum, char out[8]) {
 }
 
 std::string EncodeSnapshot(const DrawingSnapshot& s) {
-  std::string bytes = SnapshotHead(s.directory, s.file, s.cursorX, s.cursorY, s.rows);
+  std::string bytes = SnapshotHead(s.directory, s.file, s.cursorX, s.cursorY, s.rows, s.cols);
   const std::size_t cellsAt = bytes.size();
   bytes.resize(cellsAt + s.cells.size() * CellBytes);
   for (std::size_t i = 0; i < s.cells.size(); ++i) {
@@ -150,16 +154,17 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
     return false;
   }
   Reader in(bytes.substr(SnapshotMagic.size()));
-  std::uint32_t version = 0, length = 0, x = 0, y = 0, rows = 0;
+  std::uint32_t version = 0, length = 0, x = 0, y = 0, rows = 0, cols = DefaultDrawingCols;
   if (!in.Number(version)) return why = "cut short", false;
-  if (version != SnapshotVersion) return why = "written by another version of Velmor", false;
+  if (version != SnapshotVersion && version != WidthlessVersion) return why = "written by another version of Velmor", false;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.directory)) return why = "cut short", false;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.file)) return why = "cut short", false;
   if (!in.Number(x) || !in.Number(y) || !in.Number(rows)) return why = "cut short", false;
-  if (rows < static_cast<std::uint32_t>(ViewRows) || rows > static_cast<std::uint32_t>(MaxDrawingRows) ||
-      x < 1 || x > static_cast<std::uint32_t>(DrawingCols) || y < 1 || y > rows)
+  if (version != WidthlessVersion && !in.Number(cols)) return why = "cut short", false;
+  if (rows < static_cast<std::uint32_t>(ViewRows) || rows > static_cast<std::uint32_t>(MaxDrawingRows) || cols < 1 ||
+      cols > static_cast<std::uint32_t>(MaxDrawingCols) || x < 1 || x > cols || y < 1 || y > rows)
     return why = "damaged", false;
-  const std::size_t cells = static_cast<std::size_t>(rows) * DrawingCols;
+  const std::size_t cells = static_cast<std::size_t>(rows) * cols;
   if (in.left() < cells * CellBytes + 4 + 8) return why = "cut short", false;
   const std::size_t cellsAt = SnapshotMagic.size() + in.at();
   std::uint32_t infoLength = 0;
@@ -176,6 +181,7 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
   s.cursorX = static_cast<int>(x);
   s.cursorY = static_cast<int>(y);
   s.rows = static_cast<int>(rows);
+  s.cols = static_cast<int>(cols);
   s.cells.resize(cells);
   for (std::size_t i = 0; i < cells; ++i)
     s.cells[i] = Cell{static_cast<std::uint8_t>(bytes[cellsAt + 2 * i]), static_cast<std::uint8_t>(bytes[cellsAt + 2 * i + 1])};

@@ -3,9 +3,11 @@
 // whole: one that is cut short, of another version, not one of ours or damaged is refused.
 //
 // The bytes: "VELMOR-SNAPSHOT\n", the version (4 bytes), the directory and the file name (each
-// its length in 4 bytes, then its bytes), the cursor's column and row and the drawing's rows (4
-// bytes each), the cells (character and attribute, row by row), the info block (InfoBlock), and
-// an FNV-1a checksum of all before it (8 bytes). Numbers are little-endian.
+// its length in 4 bytes, then its bytes), the cursor's column and row, the drawing's rows and its
+// width (4 bytes each), the cells (character and attribute, row by row), the info block
+// (InfoBlock), and an FNV-1a checksum of all before it (8 bytes). Numbers are little-endian. A
+// snapshot of version 2, written before drawings had a width of their own, has no width: it is
+// read as 80 columns wide.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -15,21 +17,26 @@
 
 #include "screenfile/screen_info.h"
 #include "platform/base/cell.h"
+#include "platform/base/geometry.h"
 
 struct DrawingSnapshot {
   std::string directory;  // the working directory it was taken in
   std::string file;       // the drawing's file ("" for none)
   int cursorX = 1, cursorY = 1;
   int rows = 0;
-  std::vector<Cell> cells;  // rows x DrawingCols
+  int cols = DefaultDrawingCols;
+  std::vector<Cell> cells;  // rows x cols
   ScreenInfo info;          // its SAUCE record and colour mode
 };
 
 constexpr std::string_view SnapshotMagic = "VELMOR-SNAPSHOT\n";
-constexpr std::uint32_t SnapshotVersion = 2;
+constexpr std::uint32_t SnapshotVersion = 3;
+// The numbers that end the head: the cursor's column and row, the rows and the width.
+constexpr std::size_t SnapshotHeadNumbers = 16;
 
-// The snapshot's bytes up to its cells: magic, version, directory, file, cursor and rows.
-std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows);
+// The snapshot's bytes up to its cells: magic, version, directory, file, cursor, rows and width.
+std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows,
+                         int cols);
 // The checksum that ends a snapshot, over the bytes before it; the pieces are summed in order.
 // Async-signal-safe (no allocation).
 std::uint64_t SnapshotChecksum(std::span<const std::string_view> pieces);
