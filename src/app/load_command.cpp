@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/load_progress.h"
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
 #include "dialog/prompts.h"
@@ -76,30 +77,48 @@ struct FileBytes {
 };
 
 constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
+// Written after what was read of a file whose load Esc stopped.
+constexpr std::string_view LoadStoppedNote = "\r\nLoad stopped with Esc: the rest of the file was not read\r\n";
+// The question before a load replaces a drawing changed since it was saved.
+constexpr std::string_view LoadUnsavedHeader = "[ Load: drawing not saved ]";
 
-// Why a file cannot be loaded, in words; empty when what was read is drawn (with the lines that
-// say what failed when it could not be opened or read to its end).
-std::string WhyNotLoadable(std::string_view name, HostFileRead& read, FileBytes& file) {
-  using Failure = HostFileRead::Failure;
-  switch (read.failed) {
+using Failure = HostFileRead::Failure;
+
+// Why a file cannot be loaded, in words, by what a look at its name or its reading met; empty when
+// it is loaded (a file that could not be opened or read to its end too: the lines that say so are
+// drawn).
+std::string WhyNotLoadable(std::string_view name, Failure failed) {
+  switch (failed) {
     case Failure::NotFound: return name.empty() ? "no file name" : "no such file";
     case Failure::IsDirectory: return "it is a directory";
     case Failure::NotRegular: return "it is a device or a pipe, not a file";
     case Failure::TooLarge: return "larger than " + std::to_string(MaxScreenFileBytes >> 20) + " MB, more than any screen";
     case Failure::Locked:
-    case Failure::CannotOpen: file.errors = "Cannot Open TxtFile " + std::string(name) + "\r\n"; break;
-    case Failure::ReadFailed: file.errors = "Error reading File\r\n"; break;
+    case Failure::CannotOpen:
+    case Failure::ReadFailed:
     case Failure::None: break;
   }
-  file.bytes = std::move(read.bytes);
   return "";
 }
+
+// What a file read whole brought for the drawing: its bytes, and the lines for what failed.
+FileBytes BytesToDraw(std::string_view name, HostFileRead& read) {
+  FileBytes file;
+  if (read.failed == Failure::Locked || read.failed == Failure::CannotOpen)
+    file.errors = "Cannot Open TxtFile " + std::string(name) + "\r\n";
+  if (read.failed == Failure::ReadFailed) file.errors = "Error reading File\r\n";
+  file.bytes = std::move(read.bytes);
+  return file;
+}
+
+// What a look at the name finds before anything is read.
+Failure LookAt(std::string_view name) { return LookAtNamedFile(name, NameSpelling::Dos, MaxScreenFileBytes); }
 
 // What a name that cannot be loaded gets: three bells, a notice saying why, and the drawing as it
 // was.
 void RefuseLoad(std::string_view name, std::string_view why) {
   CursorWrite("\a\a\a");
-  ShowNotice("Cannot load " + std::string(name) + ": " + std::string(why), NotLoadedHeader);
+  ShowNotice("Cannot load " + EscapeControls(name) + ": " + std::string(why), NotLoadedHeader);
 }
 
 // The load command's starting text: the directory of the current name and "*.A??".
@@ -121,22 +140,33 @@ void EndLoads(LoadMemory*& loads) {
 }
 
 void LoadCommand(EditorContext& ed, LoadMemory* loads) {
+  if (DrawingChanged(*ed.Edited) && AskYesNo(LoadUnsavedHeader, false) != 1) return;
   std::string text = DefaultLoadPattern(ed);
-  if (!AskFileName("FileName: ", true, true, 55, text)) return;
+  if (!AskFileName("FileName: ", false, true, 55, text)) return;
   if (IsWildcard(text)) text = PickScreenFile(text);
-  if (text.empty() || !FileExists(text)) return;
+  if (text.empty()) return;
+  if (const std::string why = WhyNotLoadable(text, LookAt(text)); !why.empty()) {
+    HiddenPointer hidden;
+    return RefuseLoad(text, why);
+  }
   ed.ScreenFileName.Assign(text);
   LoadScreen(ed, loads, ed.ScreenFileName.View());
 }
 
+bool StartLoadFails(std::string_view name) {
+  if (IsWildcard(name) || name.empty()) return false;
+  const Failure failed = LookAt(name);
+  return failed == Failure::IsDirectory || failed == Failure::NotRegular;
+}
+
 void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
   HiddenPointer hidden;
-  FileBytes file;
   HostFileRead fileRead = ReadNamedFile(name, NameSpelling::Dos, MaxScreenFileBytes);
-  if (const std::string why = WhyNotLoadable(name, fileRead, file); !why.empty()) {
+  if (const std::string why = WhyNotLoadable(name, fileRead.failed); !why.empty()) {
     RefuseLoad(name, why);
     return;
   }
+  const FileBytes file = BytesToDraw(name, fileRead);
   SelectEditWindow(ed);
   SetOutputAttr(BlankAttr);
   CursorShape(CursorFullBlock);
@@ -158,11 +188,14 @@ void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
   options.saved = carried.saved;
   options.trailer = file.errors;
   options.started = [&drawing](const TermInterpreter& term) { drawing = &term; };
+  LoadProgress progress(ed);
+  options.proceed = [&progress](std::size_t done, std::size_t total) { return progress.Proceed(done, total); };
+  options.stoppedNote = LoadStoppedNote;
   const ScreenRead read = ReadScreen(file.bytes, name, *ed.Drawing, options);
   carried.saved = read.saved;
   *ed.Info = read.info;
   // A file read whole is the drawing's file from now on (the one a quick save writes).
-  if (file.errors.empty()) NoteDrawingIsFile(*ed.Edited, name);
+  if (file.errors.empty() && !read.stopped) NoteDrawingIsFile(*ed.Edited, name);
   ShowWhereTheFileIs(*ed.View, read.cursorX, read.cursorY);
   ed.EditWindow->SetTextAttr(read.attr, read.attr);
   ShowColorSample(ed);

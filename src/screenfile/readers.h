@@ -33,6 +33,10 @@ struct ScreenReadOptions {
   // The reader that reads the file whatever its record, name and content say (a format named on
   // the command line); left empty, they decide.
   ScreenReader reader = nullptr;
+  // Asked as the reading goes on, with the bytes of screen data read so far and in all: false
+  // stops it, keeping what was read; the stoppedNote is then written after it (and the trailer).
+  std::function<bool(std::size_t done, std::size_t total)> proceed;
+  std::string_view stoppedNote;
 };
 
 // What a reading gives besides the document's cells. The reader is told the record and its iCE
@@ -44,6 +48,7 @@ struct ScreenRead {
   std::uint8_t attr = 3;          // the colour the file ended with
   SavedCursor saved;              // the position ESC[s saved, for the next file
   std::size_t dataLength = 0;     // the bytes that were screen data
+  bool stopped = false;           // proceed stopped the reading before the end
 };
 
 // The ANSI/Avatar interpreter in each of its dialects (interpreter.h): as a caller's ANSI terminal

@@ -62,7 +62,27 @@ ScreenReader RecordedReader(const SauceRecord* record) {
   }
 }
 
-// Reads screen data with the interpreter in a dialect, the trailer after it.
+// Bytes of screen data written between two questions to a reading that can be stopped.
+constexpr std::size_t ReadStep = 256;
+
+// The data into the interpreter, asking goOn (when there is one) before each step, with done
+// the bytes written so far; false when it said stop.
+bool WriteInSteps(TermInterpreter& term, std::span<const std::uint8_t> data, const std::function<bool()>& goOn,
+                  std::size_t& done) {
+  if (!goOn) {
+    term.Write(data);
+    done = data.size();
+    return true;
+  }
+  for (done = 0; done < data.size(); done += std::min(ReadStep, data.size() - done)) {
+    if (!goOn()) return false;
+    term.Write(data.subspan(done, std::min(ReadStep, data.size() - done)));
+  }
+  return goOn();
+}
+
+// Reads screen data with the interpreter in a dialect, the trailer (and the note of a reading
+// stopped before the end) after it.
 void ReadInterpreted(TermDialect dialect, std::span<const std::uint8_t> screenData, const ScreenReadOptions& options,
                      Document& doc, ScreenRead& read) {
   std::vector<std::uint8_t> copy;
@@ -72,10 +92,14 @@ void ReadInterpreted(TermDialect dialect, std::span<const std::uint8_t> screenDa
   termOptions.lineFeedReturns = std::ranges::find(data, Cr) == data.end();
   termOptions.iceColors = read.info.iceColors;
   doc.Clear(ViewRows, Cell{' ', StartAttrOf(dialect)});
-  TermInterpreter term(doc, TermHooks{options.bell, options.music}, options.saved, termOptions);
+  std::size_t done = 0;
+  std::function<bool()> goOn;
+  if (options.proceed) goOn = [&options, &done, &data] { return options.proceed(done, data.size()); };
+  TermInterpreter term(doc, TermHooks{options.bell, options.music, goOn}, options.saved, termOptions);
   if (options.started) options.started(term);
-  term.Write(data);
+  read.stopped = !WriteInSteps(term, data, goOn, done);
   if (!options.trailer.empty()) term.WriteText(options.trailer);
+  if (read.stopped && !options.stoppedNote.empty()) term.WriteText(options.stoppedNote);
   term.Finish();
 
   read.info.iceColors = term.IceColors();

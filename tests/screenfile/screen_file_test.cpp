@@ -11,6 +11,7 @@
 #include "screenfile/coded_reader.h"
 #include "screenfile/formats.h"
 #include "screenfile/sauce.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 #include "screenfile/writer_fixture.h"
 
@@ -141,6 +142,37 @@ TEST(ReadScreenTest, TheScreenDataEndsAtTheEndOfFileByteBeforeTheRecord) {
   });
 }
 
+// A ^Z that "SAUCE" or "COMNT" follows ends the screen data whatever comes after it, as an
+// archive that cut the record short leaves it; any other ^Z stays a character.
+TEST(ReadScreenTest, AZAndSauceOrComntEndTheDataEvenWhenTheRecordIsCutShort) {
+  const std::string cut = RecordBytes{.title = "500 Nations"}.Bytes().substr(0, 60);
+  RunCases({
+      {"a record cut short after the ^Z", "a.ans", "\x1b[1;31mART\r\nROW\x1a" + cut,
+       [](const Reading& r) {
+         EXPECT_EQ(r.Row(1), "ART");
+         EXPECT_EQ(r.Row(2), "ROW");
+         EXPECT_EQ(r.Row(3), "");
+         EXPECT_FALSE(r.read.info.sauce);
+         EXPECT_EQ(r.read.dataLength, 15u);
+       }},
+      {"a comment block cut short", "a.ans", "AB\x1a" "COMNTfirst comm",
+       [](const Reading& r) {
+         EXPECT_EQ(r.Row(1), "AB");
+         EXPECT_EQ(r.read.dataLength, 2u);
+       }},
+      {"only the letters of the ID", "a.ans", "AB\x1aSAUCE", [](const Reading& r) { EXPECT_EQ(r.Row(1), "AB"); }},
+      {"the first such ^Z ends it, before a whole record further on", "a.ans", "AB\x1aSAUCE\r\nCD\x1a" + RecordBytes{}.Bytes(),
+       [](const Reading& r) {
+         EXPECT_EQ(r.Row(1), "AB");
+         EXPECT_EQ(r.Row(2), "");
+         EXPECT_TRUE(r.read.info.sauce) << "the valid record is still read";
+       }},
+      {"a ^Z before other letters is a character", "a.ans", "A\x1a" "SAUCY\x1a" "sauce\x1a" "COMN",
+       [](const Reading& r) { EXPECT_EQ(r.Row(1), "A\x1a" "SAUCY\x1a" "sauce\x1a" "COMN"); }},
+      {"SAUCE without a ^Z before it is text", "a.ans", "SAUCE00 cut", [](const Reading& r) { EXPECT_EQ(r.Row(1), "SAUCE00 cut"); }},
+  });
+}
+
 TEST(ReadScreenTest, TheRecordsFieldsAndCommentsAsLaidOut) {
   RecordBytes fields{.title = "New users", .author = "SteZotEhiC/sTYLe", .group = "Style '96", .fileSize = 514,
                      .fileType = 1, .tInfo1 = 80, .tInfo2 = 6, .comments = 2, .flags = 0x13, .font = "Amiga Topaz 2"};
@@ -168,11 +200,13 @@ TEST(ReadScreenTest, TheRecordsFieldsAndCommentsAsLaidOut) {
 // loads, reading nothing outside the file (the sanitizers watch).
 TEST(ReadScreenTest, BadRecordsLoadWithoutReadingOutsideTheFile) {
   RunCases({
-      {"an invalid record (version 01) is not read: it is screen data, and the ^Z a character", "a.ans",
+      {"a record of another version (01) is not read, and is no picture either", "a.ans",
        "AB\x1a" + RecordBytes{.version = "01"}.Bytes(),
        [](const Reading& r) {
          EXPECT_FALSE(r.read.info.sauce);
-         EXPECT_EQ(r.Row(1).substr(0, 11), "AB\x1aSAUCE01T");
+         EXPECT_EQ(r.Row(1), "AB");
+         EXPECT_EQ(r.Row(2), "");
+         EXPECT_EQ(r.read.dataLength, 2u);
        }},
       {"a wrong FileSize does not matter", "a.ans", "AB\x1a" + RecordBytes{.fileSize = 99999}.Bytes(),
        [](const Reading& r) {
@@ -217,10 +251,11 @@ TEST(ReadScreenTest, BadRecordsLoadWithoutReadingOutsideTheFile) {
          EXPECT_EQ(r.read.info.sauce->comments, std::vector<std::string>{"c"});
        }},
       {"a lone ^Z", "a.ans", "\x1a", [](const Reading& r) { EXPECT_EQ(r.Row(1), ""); }},
-      {"the record's first 127 bytes", "a.ans", "\x1a" + RecordBytes{}.Bytes().substr(0, 127),
+      {"the record's first 127 bytes: no record, and no picture", "a.ans", "\x1a" + RecordBytes{}.Bytes().substr(0, 127),
        [](const Reading& r) {
          EXPECT_FALSE(r.read.info.sauce);
-         EXPECT_EQ(r.Row(1).substr(0, 8), "\x1aSAUCE00");
+         EXPECT_EQ(r.Row(1), "");
+         EXPECT_EQ(r.read.dataLength, 0u);
        }},
       {"nothing at all", "a.ans", "", [](const Reading& r) { EXPECT_EQ(r.doc.Rows(), ViewRows); }},
   });
@@ -560,11 +595,10 @@ TEST(RoundTripTest, RandomDrawingsComeBackInEveryFormat) {
     if (ch == 9 || ch == 12 || ch == 27) return false;
     return !(format == "asc" && ch == '`');
   };
-  const bool anyWidth = InterpreterWrapsAtTheDrawingsWidth();
   for (const ScreenFormat& format : InterpretedFormats()) {
     int refused = 0;
     for (int round = 0; round < 20; ++round) {
-      const bool recordsWidth = format.carries.width == WidthFrom::Record && anyWidth;
+      const bool recordsWidth = format.carries.width == WidthFrom::Record;
       const int cols = !recordsWidth || round % 4 != 0 ? DefaultDrawingCols : round % 8 == 0 ? 160 : 1 + static_cast<int>(next(79));
       SCOPED_TRACE(std::string(format.name) + " drawing " + std::to_string(round) + ", " + std::to_string(cols) + " columns");
       Document drawing(ViewRows + static_cast<int>(next(10)), Cell{' ', 0x03}, cols);
@@ -582,6 +616,9 @@ TEST(RoundTripTest, RandomDrawingsComeBackInEveryFormat) {
       // A glyph 26 as the very last byte of a file would end it: the one exception.
       Cell last = drawing.At(cols, drawing.Rows());
       if (last.ch == 26) drawing.Put(cols, drawing.Rows(), Cell{'z', last.attr});
+      // A blank last row is one the file only reaches, which a load does not keep: the drawing ends
+      // on a row with something to show.
+      if (DrawingExtent(drawing).y2 < drawing.Rows()) drawing.Put(1, drawing.Rows(), Cell{'z', 0x07});
       refused += ExpectRoundTrip(format, drawing, format.name == "asc");
     }
     EXPECT_LT(refused, 20) << format.name << ": no drawing came back";

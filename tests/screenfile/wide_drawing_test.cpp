@@ -109,7 +109,6 @@ TEST(WideDrawingTest, TheRecordSaysTheWidth) {
 // What a 160-column file must load as: its 160 columns, each row whole (the interpreter wraps
 // at the drawing's width).
 TEST(WideDrawingTest, SavedFilesReadBackWholeAtTheirWidth) {
-  if (!InterpreterWrapsAtTheDrawingsWidth()) GTEST_SKIP() << "the interpreter still wraps at column 80";
   const Document drawing = WideDrawing();
   for (const char* name : {"ans", "avt", "asc"}) {
     SCOPED_TRACE(name);
@@ -173,7 +172,6 @@ TEST(WideDrawingTest, AnsiloveDrawsTheSavedAnsiAsTheOriginal) {
   ASSERT_EQ(peer->height, ours->height);
   EXPECT_EQ(peer->pixels, ours->pixels);
 
-  if (!InterpreterWrapsAtTheDrawingsWidth()) GTEST_SKIP() << "the interpreter still wraps at column 80";
   // The original: rows written by hand, the full ones without line ends, and its record.
   std::string original = "\x1b[0;1;33;44m" + std::string(Wide, '#') + "\x1b[0m" + std::string(120, '-') + "\r\n" +
                          "\x1b[" + std::to_string(150) + "C\x1b[31mX\r\n" + std::string(Wide, '=');

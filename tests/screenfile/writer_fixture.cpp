@@ -1,21 +1,11 @@
 #include "screenfile/writer_fixture.h"
 
-#include "screenfile/interpreter.h"
-
 Document DrawingOf(const std::vector<Put>& puts, int rows, int cols) {
   Document doc(rows, Cell{' ', 0x03}, cols);
   for (const Put& p : puts)
     for (std::size_t i = 0; i < p.text.size(); ++i)
       doc.Put(p.x + static_cast<int>(i), p.y, Cell{static_cast<std::uint8_t>(p.text[i]), p.attr});
   return doc;
-}
-
-bool InterpreterWrapsAtTheDrawingsWidth() {
-  Document doc(Document::MinRows, Cell{' ', 0x07}, 2 * DefaultDrawingCols);
-  TermInterpreter term(doc);
-  for (int i = 0; i <= DefaultDrawingCols; ++i) term.Write(static_cast<std::uint8_t>('x'));
-  term.Finish();
-  return doc.At(DefaultDrawingCols + 1, 1).ch == 'x';
 }
 
 std::string Bytes(std::initializer_list<int> values) {

@@ -18,9 +18,6 @@ struct Put {
 // texts put in.
 Document DrawingOf(const std::vector<Put>& puts, int rows = Document::MinRows, int cols = DefaultDrawingCols);
 
-// True when the interpreter wraps a row at the drawing's width, not at column 80: what reading a
-// drawing wider than 80 columns back needs.
-bool InterpreterWrapsAtTheDrawingsWidth();
 
 // Bytes given by their values.
 std::string Bytes(std::initializer_list<int> values);

@@ -80,6 +80,14 @@ HostFileRead ReadToEnd(int fd, std::size_t expected, std::size_t maxBytes) {
 
 }  // namespace
 
+HostFileRead::Failure LookAtNamedFile(std::string_view name, NameSpelling spelling, std::size_t maxBytes) {
+  std::string path;
+  if (!HostPathOf(name, spelling, path)) return Failure::NotFound;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return FailedWith(errno, Failure::CannotOpen).failed;
+  return KindFailure(st, maxBytes);
+}
+
 HostFileRead ReadNamedFile(std::string_view name, NameSpelling spelling, std::size_t maxBytes) {
   std::string path;
   if (!HostPathOf(name, spelling, path)) return Failed(Failure::NotFound);

@@ -39,6 +39,11 @@ enum class NameSpelling : std::uint8_t { Host, Dos };
 // never cut short.
 HostFileRead ReadNamedFile(std::string_view name, NameSpelling spelling, std::size_t maxBytes);
 
+// What reading the file of that name would meet first, looked at without opening it: NotFound,
+// IsDirectory, NotRegular, TooLarge, CannotOpen (a directory on the way that cannot be searched),
+// or None for an ordinary file within the bound. The reading checks the opened file again.
+HostFileRead::Failure LookAtNamedFile(std::string_view name, NameSpelling spelling, std::size_t maxBytes);
+
 // True when anything is at the host path, a symbolic link pointing nowhere included.
 bool HostEntryExists(const std::string& path);
 // True when the host path is a directory (through links).
