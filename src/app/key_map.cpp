@@ -58,7 +58,9 @@ struct MouseName {
 constexpr MouseName MouseNames[] = {{Key::MouseLeft, "Left button"},
                                     {Key::MouseRight, "Right button"},
                                     {Key::WheelUp, "Wheel up"},
-                                    {Key::WheelDown, "Wheel down"}};
+                                    {Key::WheelDown, "Wheel down"},
+                                    {Key::WheelLeft, "Shift-wheel up"},
+                                    {Key::WheelRight, "Shift-wheel down"}};
 
 enum Modifier { Plain, Shift, Ctrl, Alt };
 constexpr std::string_view ModifierNames[] = {"", "Shift-", "Ctrl-", "Alt-"};

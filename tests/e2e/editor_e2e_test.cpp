@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e/editor_session.h"
 #include "e2e/pty_session.h"
@@ -53,6 +54,35 @@ TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
   EXPECT_EQ(vt.cursorShape(), 1);
   EXPECT_TRUE(vt.cursorVisible());
   EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
+}
+
+// The shared libraries a process has mapped, each file once.
+std::vector<std::string> MappedLibraries(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::vector<std::string> libraries;
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.find('/');
+    if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+    const std::string file = line.substr(slash);
+    if (std::find(libraries.begin(), libraries.end(), file) == libraries.end()) libraries.push_back(file);
+  }
+  return libraries;
+}
+
+// The PNG export's renderer and the picture libraries behind it are loaded only for a picture:
+// the editor at work maps neither.
+TEST_F(EditorOnTerminal, TheEditorMapsNoPictureLibrary) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("abc");
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
+  const std::vector<std::string> libraries = MappedLibraries(s.pid());
+  EXPECT_FALSE(libraries.empty());
+  for (const std::string& file : libraries) {
+    EXPECT_EQ(file.find("libansilove"), std::string::npos) << file;
+    EXPECT_EQ(file.find("libgd"), std::string::npos) << file;
+  }
+  Quit(s);
 }
 
 TEST_F(EditorOnTerminal, TypedLettersAndFunctionKeysWithModifiers) {
@@ -141,6 +171,48 @@ TEST_F(EditorOnTerminal, APastedTallTextScrollsAndTheWheelAndCtrlKeysMoveTheView
   s.Send("\x1b[<65;40;10M");  // one notch of the wheel down: three rows
   ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return vt.Text(1, 3, 6) == "line 4"; })) << s.Dump();
   EXPECT_TRUE(WaitForPosition(s, 1, 4, 1)) << "the cursor keeps its place in the window";
+  EXPECT_EQ(Quit(s)->code, 0);
+}
+
+// In a 200x60 terminal the title and status lines span the width and the drawing's rows fill the
+// 58 below them; a resize, with a menu open or not, lays the screen out anew at once (the emulator
+// keeps what fits of the old screen, so each wait is for what only the new one shows).
+TEST_F(EditorOnTerminal, TheWindowFillsA200By60TerminalAndFollowsItsResizes) {
+  PtyOptions o = Options();
+  o.cols = 200;
+  o.rows = 60;
+  PtySession s(o);
+  WaitForEditor(s);
+  VirtualTerminal& vt = s.screen();
+  for (int y : {1, 2}) {
+    EXPECT_EQ(vt.Cell(200, y).bg.Rgb(), 0x0000AAu) << "the status attribute across row " << y;
+  }
+  EXPECT_EQ(vt.Cell(40, 12).fg.Rgb(), 0x00AAAAu) << "the drawing's blank";
+  EXPECT_EQ(vt.Cell(150, 40).text, "░") << "beyond the drawing: its shade";
+  EXPECT_EQ(vt.Cell(150, 40).fg.Rgb(), 0x555555u);
+  std::string text = "\x1b[200~";
+  for (int i = 1; i <= 57; ++i) text += "line " + std::to_string(i) + "\r\n";
+  s.Send(text + "\x1b[201~");
+  ASSERT_TRUE(WaitForPosition(s, 1, 58)) << s.Dump();
+  EXPECT_EQ(vt.Text(1, 3, 6), "line 1") << "58 rows show without scrolling";
+  EXPECT_EQ(vt.Text(1, 59, 7), "line 57");
+
+  s.Resize(120, 40);
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& v) { return v.Text(1, 3, 7) == "line 21"; })) << s.Dump();
+  EXPECT_TRUE(WaitForPosition(s, 1, 58, 38)) << "the view keeps the cursor's row in sight";
+  EXPECT_EQ(vt.Text(1, 39, 7), "line 57");
+  EXPECT_EQ(vt.Cell(120, 1).bg.Rgb(), 0x0000AAu);
+  EXPECT_EQ(vt.Text(57, 1, 20), "Press Alt-H for Help");
+
+  s.Send("\x1b");  // the fast menu, over the view
+  ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& v) { return v.Text(1, 3, 7) == "line 36"; })) << s.Dump();
+  EXPECT_TRUE(vt.Contains("[ Velmor Fast Menu ]")) << "the menu stays open";
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& v) { return !v.Contains("[ Velmor Fast Menu ]"); })) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 1, 58, 23)) << s.Dump();
+  for (int y = 3; y <= 24; ++y) EXPECT_EQ(vt.Row(y), "line " + std::to_string(y + 33)) << "row " << y;
   EXPECT_EQ(Quit(s)->code, 0);
 }
 
@@ -387,6 +459,23 @@ TEST_F(EditorOnTerminal, TooSmallTerminalShowsANoticeAndTheEditorComesBackUnchan
   s.Send("!");
   ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
   EXPECT_EQ(vt.Text(1, 3, 3), "hi!");
+}
+
+TEST_F(EditorOnTerminal, AfterTheNoticeALargerTerminalGetsTheWindowAtItsSize) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("hi");
+  ASSERT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  s.Resize(70, 30);  // too narrow, though taller
+  ASSERT_TRUE(s.WaitForText("at least 80 columns and 25 rows")) << s.Dump();
+  s.Resize(100, 30);
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+    return vt.Text(1, 3, 2) == "hi" && vt.Cell(100, 2).bg.Rgb() == 0x0000AAu;
+  })) << s.Dump();
+  EXPECT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  EXPECT_EQ(s.screen().Cell(100, 30).text, "░") << "the window reaches the last cell, beyond the drawing";
+  EXPECT_FALSE(s.screen().Contains("at least 80"));
+  EXPECT_EQ(Quit(s)->code, 0);
 }
 
 TEST_F(EditorOnTerminal, StartedSmallWaitsForTheTerminalToGrow) {
