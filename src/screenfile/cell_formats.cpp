@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/base/text.h"
+#include "screenfile/readers.h"
 
 namespace {
 
@@ -146,19 +147,92 @@ bool PutCellScreen(const CellScreen& screen, Document& doc, ScreenInfo& info) {
   return true;
 }
 
-// The writers of the format table's rows: the cells alone, in the VGA palette and font.
-WriteResult WriteXBinCells(const Document& doc, const Rect& area, SaveAction) {
-  return WriteXBin(CellScreenOf(doc, area, ScreenInfo{}));
+namespace {
+
+// The screen a writer of a format of cells is given: the area with what the style's info carries
+// and the style's iCE colours.
+CellScreen StyledScreen(const Document& doc, const Rect& area, const WriteStyle& style) {
+  CellScreen screen = CellScreenOf(doc, area, style.info ? *style.info : ScreenInfo{});
+  screen.iceColors = style.iceColors;
+  return screen;
 }
-WriteResult WriteBinCells(const Document& doc, const Rect& area, SaveAction) {
-  return WriteBin(CellScreenOf(doc, area, ScreenInfo{}));
+
+// Reads a file of the format onto the document, which a failure leaves as it was.
+void ReadCellScreen(CellFormat format, std::span<const std::uint8_t> data, Document& doc, ScreenRead& read) {
+  const SauceRecord* record = read.info.sauce ? &*read.info.sauce : nullptr;
+  const CellRead cells = ReadCellFormat(format, data, BinWidthFor(record));
+  if (!cells.Ok()) {
+    read.failure = "not a valid " + std::string(CellFormatName(format)) + " file: " + cells.failure;
+    return;
+  }
+  ScreenInfo info = read.info;
+  if (!PutCellScreen(cells.screen, doc, info)) {
+    read.failure = "more cells than a drawing holds";
+    return;
+  }
+  info.iceColors = cells.screen.iceColors || read.info.iceColors;
+  info.readFrom = format;
+  read.info = std::move(info);
+  read.attr = 0x07;
 }
-WriteResult WriteAdfCells(const Document& doc, const Rect& area, SaveAction) {
-  return WriteAdf(CellScreenOf(doc, area, ScreenInfo{}));
+
+}  // namespace
+
+int BinWidthFor(const SauceRecord* record) {
+  if (!record || record->dataType != BinaryTextData) return BinDefaultWidth;
+  if (record->fileType > 0) return record->fileType * 2;
+  return record->tInfo1 > 0 && record->tInfo1 <= Document::MaxCols ? record->tInfo1 : BinDefaultWidth;
 }
-WriteResult WriteIdfCells(const Document& doc, const Rect& area, SaveAction) {
-  return WriteIdf(CellScreenOf(doc, area, ScreenInfo{}));
+
+CellFormat CellFormatOf(ScreenReader reader) {
+  if (reader == ReadXBinScreen) return CellFormat::XBin;
+  if (reader == ReadBinScreen) return CellFormat::Bin;
+  if (reader == ReadAdfScreen) return CellFormat::Adf;
+  if (reader == ReadIdfScreen) return CellFormat::Idf;
+  if (reader == ReadTundraScreen) return CellFormat::Tundra;
+  return CellFormat::None;
 }
-WriteResult WriteTundraCells(const Document& doc, const Rect& area, SaveAction) {
-  return WriteTundra(CellScreenOf(doc, area, ScreenInfo{}));
+
+ScreenReader ReaderOf(CellFormat format) {
+  switch (format) {
+    case CellFormat::XBin: return ReadXBinScreen;
+    case CellFormat::Bin: return ReadBinScreen;
+    case CellFormat::Adf: return ReadAdfScreen;
+    case CellFormat::Idf: return ReadIdfScreen;
+    case CellFormat::Tundra: return ReadTundraScreen;
+    case CellFormat::None: break;
+  }
+  return nullptr;
+}
+
+void ReadXBinScreen(std::span<const std::uint8_t> data, const ScreenReadOptions&, Document& doc, ScreenRead& read) {
+  ReadCellScreen(CellFormat::XBin, data, doc, read);
+}
+void ReadBinScreen(std::span<const std::uint8_t> data, const ScreenReadOptions&, Document& doc, ScreenRead& read) {
+  ReadCellScreen(CellFormat::Bin, data, doc, read);
+}
+void ReadAdfScreen(std::span<const std::uint8_t> data, const ScreenReadOptions&, Document& doc, ScreenRead& read) {
+  ReadCellScreen(CellFormat::Adf, data, doc, read);
+}
+void ReadIdfScreen(std::span<const std::uint8_t> data, const ScreenReadOptions&, Document& doc, ScreenRead& read) {
+  ReadCellScreen(CellFormat::Idf, data, doc, read);
+}
+void ReadTundraScreen(std::span<const std::uint8_t> data, const ScreenReadOptions&, Document& doc, ScreenRead& read) {
+  ReadCellScreen(CellFormat::Tundra, data, doc, read);
+}
+
+WriteResult WriteXBinFile(const Document& doc, const Rect& area, SaveAction, const WriteStyle& style) {
+  return WriteXBin(StyledScreen(doc, area, style));
+}
+WriteResult WriteBinFile(const Document& doc, const Rect& area, SaveAction, const WriteStyle& style) {
+  return WriteBin(StyledScreen(doc, area, style));
+}
+WriteResult WriteAdfFile(const Document& doc, const Rect& area, SaveAction, const WriteStyle& style) {
+  return WriteAdf(StyledScreen(doc, area, style));
+}
+WriteResult WriteIdfFile(const Document& doc, const Rect& area, SaveAction, const WriteStyle& style) {
+  return WriteIdf(StyledScreen(doc, area, style));
+}
+WriteResult WriteTundraFile(const Document& doc, const Rect& area, SaveAction, const WriteStyle& style) {
+  return WriteTundra(StyledScreen(doc, area, style));
 }

@@ -14,6 +14,7 @@
 
 #include "platform/base/cell.h"
 #include "platform/base/document.h"
+#include "screenfile/readers.h"
 #include "screenfile/screen_info.h"
 #include "screenfile/writers.h"
 
@@ -97,6 +98,16 @@ std::string_view CellFormatName(CellFormat format);
 CellRead ReadCellFormat(CellFormat format, std::span<const std::uint8_t> data, int binCols);
 // Writes a screen in the format.
 WriteResult WriteCellFormat(CellFormat format, const CellScreen& screen);
+
+// The SAUCE data type of BIN files (BinaryText), the width a BIN without a record is read at, and
+// the width a BIN file is read at: its record's (its file type is half the width; else TInfo1),
+// else 160.
+constexpr std::uint8_t BinaryTextData = 5;
+constexpr int BinDefaultWidth = 160;
+int BinWidthFor(const SauceRecord* record);
+// The format of cells a reader reads (None for the others), and the reader of a format of cells.
+CellFormat CellFormatOf(ScreenReader reader);
+ScreenReader ReaderOf(CellFormat format);
 
 // The rectangle of a drawing as a screen with what its info carries.
 CellScreen CellScreenOf(const Document& doc, const Rect& area, const ScreenInfo& info);

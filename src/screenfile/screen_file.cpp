@@ -19,25 +19,8 @@ constexpr std::uint8_t Cr = 13, Esc = 27, BackQuote = 96, Bracket = '[';
 // The SAUCE data type of character screens, and its file types that say how to read them.
 constexpr std::uint8_t CharacterData = 1;
 constexpr std::uint8_t AsciiFile = 0, AnsiFile = 1, AnsimationFile = 2, AvatarFile = 5, TundraFile = 8;
-// The SAUCE data types of the formats of cells.
-constexpr std::uint8_t BinaryTextData = 5, XBinData = 6, NoData = 0;
-constexpr int BinDefaultWidth = 160;
-
-ScreenReader ReaderOf(TermDialect dialect) {
-  switch (dialect) {
-    case TermDialect::Ansi: return ScreenReader::AnsiInterpreter;
-    case TermDialect::Avatar: return ScreenReader::AvatarInterpreter;
-    default: return ScreenReader::CombinedInterpreter;
-  }
-}
-
-TermDialect DialectOf(ScreenReader reader) {
-  switch (reader) {
-    case ScreenReader::AnsiInterpreter: return TermDialect::Ansi;
-    case ScreenReader::AvatarInterpreter: return TermDialect::Avatar;
-    default: return TermDialect::Combined;
-  }
-}
+// XBin's SAUCE data type.
+constexpr std::uint8_t XBinData = 6;
 
 // The screen data with every back quote that a "[" follows standing for ESC, when the data holds no
 // ESC byte at all (a hand-typed screen); otherwise the data as it is.
@@ -70,127 +53,18 @@ void MarkIceColors(IceMarking marking, std::string& bytes) {
   }
 }
 
-// The dialect a SAUCE record's data and file type say (ASCII, ANSi and ANSiMation as ANSI, Avatar
+// The reader a SAUCE record's data and file type say (ASCII, ANSi and ANSiMation as ANSI, Avatar
 // as Avatar); none for a record that says none, or no record.
-std::optional<TermDialect> RecordedDialect(const SauceRecord* record) {
-  if (!record || record->dataType != CharacterData) return std::nullopt;
+ScreenReader RecordedReader(const SauceRecord* record) {
+  if (!record || record->dataType != CharacterData) return nullptr;
   switch (record->fileType) {
     case AsciiFile:
     case AnsiFile:
-    case AnsimationFile: return TermDialect::Ansi;
-    case AvatarFile: return TermDialect::Avatar;
-    default: return std::nullopt;
+    case AnsimationFile: return ReadAnsiScreen;
+    case AvatarFile: return ReadAvatarScreen;
+    default: return nullptr;
   }
 }
-
-// Reads screen data in a package's codes, and the trailer after it as plain text.
-void ReadCodedFile(ScreenRead& read, std::span<const std::uint8_t> data, std::string_view trailer, Document& doc) {
-  std::vector<std::uint8_t> withTrailer;
-  if (!trailer.empty()) {
-    withTrailer.assign(data.begin(), data.end());
-    withTrailer.insert(withTrailer.end(), trailer.begin(), trailer.end());
-    data = withTrailer;
-  }
-  ScreenEnd end;
-  ReadCodedScreen(read.reader, data, doc, end);
-  read.cursorX = end.cursorX;
-  read.cursorY = end.cursorY;
-  read.attr = end.attr;
-}
-
-// Reads a file of a format of cells onto the document, which a failure leaves as it was.
-void ReadCellFile(ScreenRead& read, CellFormat format, std::span<const std::uint8_t> data, Document& doc) {
-  const SauceRecord* record = read.info.sauce ? &*read.info.sauce : nullptr;
-  const CellRead cells = ReadCellFormat(format, data, BinWidthFor(record));
-  ScreenInfo info = read.info;
-  if (!cells.Ok()) {
-    read.failure = "not a valid " + std::string(CellFormatName(format)) + " file: " + cells.failure;
-    return;
-  }
-  if (!PutCellScreen(cells.screen, doc, info)) {
-    read.failure = "more cells than a drawing holds";
-    return;
-  }
-  info.iceColors = cells.screen.iceColors || read.info.iceColors;
-  info.readFrom = format;
-  read.info = std::move(info);
-  read.attr = 0x07;
-}
-
-// The SAUCE data and file type a format of cells is saved with.
-std::pair<std::uint8_t, std::uint8_t> CellSauceTypes(CellFormat format, int cols) {
-  switch (format) {
-    case CellFormat::XBin: return {XBinData, 0};
-    case CellFormat::Bin: return {BinaryTextData, static_cast<std::uint8_t>(cols / 2)};
-    case CellFormat::Tundra: return {CharacterData, TundraFile};
-    default: return {NoData, 0};
-  }
-}
-
-// A drawing in a format of cells: the writer's bytes with what the drawing carries, and a SAUCE
-// record when it has one (a BIN not 160 wide always, to say its width).
-WriteResult WriteCellFile(const ScreenFormat& format, const Document& doc, const Rect& area, const ScreenInfo& info,
-                          std::string_view date) {
-  const CellScreen screen = CellScreenOf(doc, area, info);
-  WriteResult written = WriteCellFormat(format.cells, screen);
-  if (!written.Ok()) return written;
-  const bool widthRecord = format.cells == CellFormat::Bin && screen.cols != BinDefaultWidth;
-  if (!info.sauce && !widthRecord) return written;
-  if (widthRecord && (screen.cols % 2 != 0 || screen.cols / 2 > 255)) {
-    written.bytes.clear();
-    written.failure = "a BIN file's record says even widths up to 510 only; the drawing is " + std::to_string(screen.cols) + " wide";
-    return written;
-  }
-  SauceRecord record = info.sauce.value_or(SauceRecord{});
-  record.fileSize = static_cast<std::uint32_t>(written.bytes.size());
-  record.date = std::string(date);
-  std::tie(record.dataType, record.fileType) = CellSauceTypes(format.cells, screen.cols);
-  record.tInfo1 = static_cast<std::uint16_t>(screen.cols);
-  record.tInfo2 = static_cast<std::uint16_t>(screen.rows);
-  record.flags = static_cast<std::uint8_t>((record.flags & ~SauceRecord::IceFlag) | (info.iceColors ? SauceRecord::IceFlag : 0));
-  written.bytes += SauceBytes(record);
-  return written;
-}
-
-// Whether a file's name says how it is read: an extension a format lists, or another name screens
-// go by; a record's data type decides only for other names.
-bool NameSaysTheReading(std::string_view name) {
-  std::string ext(FSplit(name).ext);
-  for (char& c : ext) c = UpperCaseChar(c);
-  const ScreenFormat& format = FormatForExtension(ext);
-  return ReaderForName(name) != ScreenReader::CombinedInterpreter || std::ranges::find(format.extensions, ext) != format.extensions.end();
-}
-
-}  // namespace
-
-std::optional<ScreenReader> CellReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> bytes) {
-  if (const CellFormat byName = CellFormatOfExtension(FSplit(name).ext); byName != CellFormat::None) return ReaderOf(byName);
-  if (const CellFormat byContent = CellFormatOfContent(bytes); byContent != CellFormat::None) return ReaderOf(byContent);
-  if (NameSaysTheReading(name)) return std::nullopt;
-  if (record && record->dataType == BinaryTextData) return ReaderOf(CellFormat::Bin);
-  if (record && record->dataType == XBinData) return ReaderOf(CellFormat::XBin);
-  if (record && record->dataType == CharacterData && record->fileType == TundraFile) return ReaderOf(CellFormat::Tundra);
-  return std::nullopt;
-}
-
-int BinWidthFor(const SauceRecord* record) {
-  if (!record || record->dataType != BinaryTextData) return BinDefaultWidth;
-  if (record->fileType > 0) return record->fileType * 2;
-  return record->tInfo1 > 0 ? record->tInfo1 : BinDefaultWidth;
-}
-
-TermDialect DialectFor(const SauceRecord* record, std::string_view name) {
-  return RecordedDialect(record).value_or(DialectOf(ReaderForName(name)));
-}
-
-ScreenReader ReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> data) {
-  if (const std::optional<ScreenReader> cells = CellReaderFor(record, name, data)) return *cells;
-  if (const std::optional<TermDialect> recorded = RecordedDialect(record)) return ReaderOf(*recorded);
-  const ScreenReader usual = ReaderForName(name);
-  return ExtensionNeedsDetection(FSplit(name).ext) ? DetectScreenReader(data, usual) : usual;
-}
-
-namespace {
 
 // Bytes of screen data written between two questions to a reading that can be stopped.
 constexpr std::size_t ReadStep = 256;
@@ -211,40 +85,17 @@ bool WriteInSteps(TermInterpreter& term, std::span<const std::uint8_t> data, con
   return goOn();
 }
 
-}  // namespace
-
-ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name, Document& doc,
-                      const ScreenReadOptions& options) {
-  const SauceSplit split = SplitSauce(bytes);
-  ScreenRead read;
-  read.info.sauce = split.record;
-  read.info.iceColors = split.record && (split.record->flags & SauceRecord::IceFlag) != 0;
-  read.dataLength = split.dataLength;
-  const std::span<const std::uint8_t> screenData = bytes.first(split.dataLength);
-  read.reader = options.reader ? *options.reader : ReaderFor(split.record ? &*split.record : nullptr, name, screenData);
-  // A file that could not be read at all shows the load's message about it as text.
-  const bool onlyTheTrailer = bytes.empty() && !options.trailer.empty();
-  if (const CellFormat cells = CellFormatOf(read.reader); cells != CellFormat::None && !onlyTheTrailer) {
-    // A cell's attribute may be ^Z: only a record ends the cells.
-    read.dataLength = split.record ? split.dataLength : bytes.size();
-    ReadCellFile(read, cells, bytes.first(read.dataLength), doc);
-    return read;
-  }
-  if (IsCodedReader(read.reader)) {
-    if (options.textCols != 0) doc.Reset(options.textCols, ViewRows, Cell{' ', 0x07});
-    ReadCodedFile(read, screenData, options.trailer, doc);
-    return read;
-  }
-  read.dialect = DialectOf(read.reader);
+// Reads screen data with the interpreter in a dialect, the trailer (and the note of a reading
+// stopped before the end) after it.
+void ReadInterpreted(TermDialect dialect, std::span<const std::uint8_t> screenData, const ScreenReadOptions& options,
+                     Document& doc, ScreenRead& read) {
   std::vector<std::uint8_t> copy;
   const std::span<const std::uint8_t> data = WithTypedEscapes(screenData, copy);
-
   TermOptions termOptions;
-  termOptions.dialect = read.dialect;
+  termOptions.dialect = dialect;
   termOptions.lineFeedReturns = std::ranges::find(data, Cr) == data.end();
   termOptions.iceColors = read.info.iceColors;
-  const Cell blank{' ', StartAttrOf(read.dialect)};
-  if (options.textCols == 0 || !doc.Reset(options.textCols, ViewRows, blank)) doc.Clear(ViewRows, blank);
+  doc.Clear(ViewRows, Cell{' ', StartAttrOf(dialect)});
   std::size_t done = 0;
   std::function<bool()> goOn;
   if (options.proceed) goOn = [&options, &done, &data] { return options.proceed(done, data.size()); };
@@ -260,29 +111,132 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
   read.cursorY = term.CursorY();
   read.attr = term.Attr();
   read.saved = term.Saved();
+}
+
+// Whether a file's name says how it is read: an extension a format lists, or another name screens
+// go by; a record's data type decides only for other names.
+bool NameSaysTheReading(std::string_view name) {
+  std::string ext(FSplit(name).ext);
+  for (char& c : ext) c = UpperCaseChar(c);
+  const ScreenFormat& format = FormatForExtension(ext);
+  return ReaderForName(name) != ReadCombinedScreen || std::ranges::find(format.extensions, ext) != format.extensions.end();
+}
+
+// The SAUCE file type a format's record gets: a BIN's is half its width.
+std::uint8_t RecordedFileType(const ScreenFormat& format, int cols) {
+  return format.sauce.dataType == BinaryTextData ? static_cast<std::uint8_t>(cols / 2) : format.sauce.fileType;
+}
+
+// The blank a drawing is set to its width with, before a reader clears it in its own colour.
+constexpr Cell WidthBlank{' ', 0x07};
+
+}  // namespace
+
+void ReadAnsiScreen(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadInterpreted(TermDialect::Ansi, data, options, doc, read);
+}
+
+void ReadAvatarScreen(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadInterpreted(TermDialect::Avatar, data, options, doc, read);
+}
+
+void ReadCombinedScreen(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc,
+                        ScreenRead& read) {
+  ReadInterpreted(TermDialect::Combined, data, options, doc, read);
+}
+
+void ReadCodedFile(const CodeFormat& codes, std::span<const std::uint8_t> data, const ScreenReadOptions& options,
+                   Document& doc, ScreenRead& read) {
+  std::vector<std::uint8_t> withTrailer;
+  if (!options.trailer.empty()) {
+    withTrailer.assign(data.begin(), data.end());
+    withTrailer.insert(withTrailer.end(), options.trailer.begin(), options.trailer.end());
+    data = withTrailer;
+  }
+  ScreenEnd end;
+  ReadCodedScreen(codes, data, doc, end);
+  read.cursorX = end.cursorX;
+  read.cursorY = end.cursorY;
+  read.attr = end.attr;
+}
+
+std::optional<int> RecordedWidth(const SauceRecord& record) {
+  if (!RecordedReader(&record) || record.tInfo1 < Document::MinCols || record.tInfo1 > Document::MaxCols)
+    return std::nullopt;
+  return record.tInfo1;
+}
+
+std::optional<ScreenReader> CellReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> bytes) {
+  if (const CellFormat byName = CellFormatOfExtension(FSplit(name).ext); byName != CellFormat::None) return ReaderOf(byName);
+  if (const CellFormat byContent = CellFormatOfContent(bytes); byContent != CellFormat::None) return ReaderOf(byContent);
+  if (NameSaysTheReading(name)) return std::nullopt;
+  if (record && record->dataType == BinaryTextData) return ReaderOf(CellFormat::Bin);
+  if (record && record->dataType == XBinData) return ReaderOf(CellFormat::XBin);
+  if (record && record->dataType == CharacterData && record->fileType == TundraFile) return ReaderOf(CellFormat::Tundra);
+  return std::nullopt;
+}
+
+ScreenReader ReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> data) {
+  if (const std::optional<ScreenReader> cells = CellReaderFor(record, name, data)) return *cells;
+  if (const ScreenReader recorded = RecordedReader(record)) return recorded;
+  if (ExtensionNeedsDetection(FSplit(name).ext))
+    if (const ScreenFormat* coded = DetectCodedFormat(data)) return coded->read;
+  return ReaderForName(name);
+}
+
+ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name, Document& doc,
+                      const ScreenReadOptions& options) {
+  const SauceSplit split = SplitSauce(bytes);
+  const SauceRecord* record = split.record ? &*split.record : nullptr;
+  ScreenRead read;
+  read.info.sauce = split.record;
+  read.info.iceColors = record && (record->flags & SauceRecord::IceFlag) != 0;
+  read.dataLength = split.dataLength;
+  const std::span<const std::uint8_t> screenData = bytes.first(split.dataLength);
+  read.reader = options.reader ? options.reader : ReaderFor(record, name, screenData);
+  // A file that could not be read at all shows the load's message about it as text.
+  if (bytes.empty() && !options.trailer.empty() && CellFormatOf(read.reader) != CellFormat::None) read.reader = ReadCombinedScreen;
+  if (CellFormatOf(read.reader) != CellFormat::None) {
+    // A cell's attribute may be ^Z: only a record ends the cells. The reader sets the width.
+    read.dataLength = record ? split.dataLength : bytes.size();
+    read.reader(bytes.first(read.dataLength), options, doc, read);
+    return read;
+  }
+  const std::optional<int> width = record ? RecordedWidth(*record) : std::nullopt;
+  doc.Reset(width.value_or(DefaultDrawingCols), ViewRows, WidthBlank);
+  read.reader(screenData, options, doc, read);
   return read;
 }
 
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
                         const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors) {
-  if (format.IsExport()) return format.exporter(doc, area, action, ExportStyle{info.iceColors, colors, &info});
-  if (format.cells != CellFormat::None) return WriteCellFile(format, doc, area, info, date);
-  WriteResult written = format.writer(doc, area, action);
-  const bool withRecord = format.carriesSauce && info.sauce;
-  if (!withRecord && ExtensionNeedsDetection(FSplit(name).ext)) {
-    const ScreenReader usual = ReaderForName(name);
-    KeepReadableAs(IsCodedReader(format.reader) ? format.reader : usual, usual, doc, area, written);
+  const Rect saved = area.Within(doc.Bounds());
+  // A format whose files take their width from the record gets one for a width other than 80.
+  // So does a BIN other than 160 wide, which says its width in its record alone.
+  const bool widthNeedsRecord = (format.carries.width == WidthFrom::Record && doc.Cols() != DefaultDrawingCols) ||
+                                (format.sauce.dataType == BinaryTextData && !saved.Empty() && saved.Width() != BinDefaultWidth);
+  const bool withRecord = format.sauce.carried && (info.sauce || widthNeedsRecord);
+  WriteStyle style{info.iceColors, colors};
+  style.info = &info;
+  if (withRecord && format.sauce.dataType == BinaryTextData && !saved.Empty() && (saved.Width() % 2 != 0 || saved.Width() > 510)) {
+    WriteResult refused;
+    refused.failure = "a BIN file's record says even widths up to 510 only; the drawing is " + std::to_string(saved.Width()) + " wide";
+    return refused;
   }
+  if (withRecord && !saved.Empty()) style.fileCols = saved.Width();
+  WriteResult written = format.write(doc, area, action, style);
+  if (format.IsExport()) return written;
+  if (!withRecord && ExtensionNeedsDetection(FSplit(name).ext))
+    KeepReadableAs(format.codes ? &format : nullptr, doc, area, written);
   if (!written.Ok()) return written;
   std::string& bytes = written.bytes;
-  if (info.iceColors) MarkIceColors(format.ice, bytes);
+  if (info.iceColors) MarkIceColors(format.carries.ice, bytes);
   if (!withRecord) return written;
-  SauceRecord record = *info.sauce;
-  const Rect saved = area.Within(doc.Bounds());
+  SauceRecord record = info.sauce.value_or(SauceRecord{});
   record.fileSize = static_cast<std::uint32_t>(bytes.size());
   record.date = std::string(date);
-  record.dataType = CharacterData;
-  record.fileType = format.sauceFileType;
+  record.dataType = format.sauce.dataType;
+  record.fileType = RecordedFileType(format, saved.Empty() ? 0 : saved.Width());
   record.tInfo1 = static_cast<std::uint16_t>(saved.Empty() ? 0 : saved.Width());
   record.tInfo2 = static_cast<std::uint16_t>(saved.Empty() ? 0 : saved.Height());
   record.flags = static_cast<std::uint8_t>((record.flags & ~SauceRecord::IceFlag) | (info.iceColors ? SauceRecord::IceFlag : 0));

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int PictureColumns = 80;
-
 // The bytes libansilove's ANSI reader acts on wherever they stand, so that no glyph of theirs
 // can be drawn from ANSI bytes: TAB, LF, CR, ^Z (the end of its input) and ESC.
 constexpr bool ControlToTheRenderer(std::uint8_t ch) { return ch == 9 || ch == 10 || ch == 13 || ch == 26 || ch == 27; }
@@ -63,10 +61,9 @@ class AnsiloveRendering {
   AnsiloveRendering(const AnsiloveRendering&) = delete;
   AnsiloveRendering& operator=(const AnsiloveRendering&) = delete;
 
-  // Draws the input columns wide (80 unless told) in the VGA 8x16 font, 8 pixels a column: the
-  // PNG's bytes, or libansilove's message in failure.
-  bool Render(std::string_view input, Loader loader, bool iceColors, std::string& png, std::string& failure,
-              int columns = PictureColumns) {
+  // Draws the input so many columns wide in the VGA 8x16 font, 8 pixels a column: the PNG's bytes,
+  // or libansilove's message in failure.
+  bool Render(std::string_view input, Loader loader, int columns, bool iceColors, std::string& png, std::string& failure) {
     if (!ansilove_.Loaded()) {
       failure = ansilove_.Failure();
       return false;
@@ -100,17 +97,18 @@ class AnsiloveRendering {
   bool started_ = false;
 };
 
-// The rows as libansilove's binary reader takes them: a character and an attribute for each of
-// 80 cells, blank black after a row's cells, down to the last row that has any. Outside iCE
+// The rows as libansilove's binary reader takes them: a character and an attribute for each of the
+// columns' cells, blank black after a row's cells, down to the last row that has any. Outside iCE
 // colours bit 7 is left out: a still picture shows blinking text as its colours, and the reader
 // would draw a blinking cell on black with a grey background.
-std::string BinaryCells(const std::vector<std::span<const Cell>>& rows, bool iceColors) {
+std::string BinaryCells(const std::vector<std::span<const Cell>>& rows, int columns, bool iceColors) {
   std::size_t used = rows.size();
   while (used > 0 && rows[used - 1].empty()) --used;
   std::string cells;
-  cells.reserve(std::max<std::size_t>(used, 1) * PictureColumns * 2);
+  const auto width = static_cast<std::size_t>(columns);
+  cells.reserve(std::max<std::size_t>(used, 1) * width * 2);
   for (std::size_t y = 0; y < std::max<std::size_t>(used, 1); ++y)
-    for (std::size_t x = 0; x < PictureColumns; ++x) {
+    for (std::size_t x = 0; x < width; ++x) {
       const Cell c = y < used && x < rows[y].size() ? rows[y][x] : Cell{' ', 0};
       cells += static_cast<char>(c.ch);
       cells += static_cast<char>(iceColors ? c.attr : c.attr & ~Attr::Blink);
@@ -130,8 +128,8 @@ WriteResult CellPicture(const Document& doc, const Rect& area, const ScreenInfo&
     return picture;
   }
   AnsiloveRendering rendering;
-  rendering.Render(cells.bytes, LoaderOf(format), info.iceColors, picture.bytes, picture.failure,
-                   format == CellFormat::Bin ? screen.cols : PictureColumns);
+  rendering.Render(cells.bytes, LoaderOf(format), format == CellFormat::Bin ? screen.cols : 80, info.iceColors,
+                   picture.bytes, picture.failure);
   return picture;
 }
 
@@ -182,7 +180,7 @@ std::vector<std::uint8_t> VgaFontBitmap() {
   }
   std::string png, failure;
   AnsiloveRendering rendering;
-  if (!rendering.Render(cells, Loader::Binary, false, png, failure, GlyphsAcross)) return {};
+  if (!rendering.Render(cells, Loader::Binary, GlyphsAcross, false, png, failure)) return {};
   int width = 0, height = 0;
   const std::vector<std::uint32_t> pixels = PngReading().Pixels(png, width, height);
   if (width != GlyphsAcross * 8 || height != GlyphRows * GlyphsAcross) return {};
@@ -196,10 +194,10 @@ std::vector<std::uint8_t> VgaFontBitmap() {
   return bitmap;
 }
 
-WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style) {
+WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
   if (style.info && (style.info->readFrom != CellFormat::None || style.info->font || style.info->palette))
     return CellPicture(doc, area, *style.info);
-  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks, doc.Cols());
   bool ansiCarriesEveryCell = true;
   for (const std::span<const Cell> row : rows)
     for (const Cell c : row) ansiCarriesEveryCell = ansiCarriesEveryCell && !ControlToTheRenderer(c.ch);
@@ -208,10 +206,11 @@ WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, c
     input = WriteAnsi(doc, area, action).bytes;
     if (style.iceColors) input.insert(0, AnsiIceIntroducer);
   } else {
-    input = BinaryCells(rows, style.iceColors);
+    input = BinaryCells(rows, doc.Cols(), style.iceColors);
   }
   WriteResult picture;
   AnsiloveRendering rendering;
-  rendering.Render(input, ansiCarriesEveryCell ? Loader::Ansi : Loader::Binary, style.iceColors, picture.bytes, picture.failure);
+  rendering.Render(input, ansiCarriesEveryCell ? Loader::Ansi : Loader::Binary, doc.Cols(), style.iceColors, picture.bytes,
+                   picture.failure);
   return picture;
 }

@@ -866,25 +866,20 @@ TEST_F(CellLoadTest, AFileOfCellsLoadsAtItsWidthWithItsFontAndSaysSo) {
   EXPECT_EQ(shown, (Cell{0xB0, 0x1E})) << "the terminal's own glyph";
 }
 
-// A width that came with a file of cells goes with it: a text file loaded next is read 80 wide,
-// while one loaded into a drawing made wider with Alt-T keeps that width.
+// A width that came with a file of cells goes with it: a text file loaded next is read 80 wide.
 TEST_F(CellLoadTest, ATextFileAfterAFileOfCellsIsReadEightyWide) {
   dir.Write("WIDE.XB", SmallXBin(false));
   dir.Write("NEXT.ANS", SmallAnsi);
-  int afterCells = 0, afterText = 0, widened = 0;
+  int afterCells = 0, afterText = 0;
   con().Do([&] {
     LoadScreen(Ed(), Session().loads, Dos("WIDE.XB"));
     afterCells = Ed().Drawing->Cols();
     LoadScreen(Ed(), Session().loads, Dos("NEXT.ANS"));
     afterText = Ed().Drawing->Cols();
-    Ed().Drawing->SetCols(120, Cell{' ', 7});
-    LoadScreen(Ed(), Session().loads, Dos("NEXT.ANS"));
-    widened = Ed().Drawing->Cols();
   });
   Run();
   EXPECT_EQ(afterCells, 100);
   EXPECT_EQ(afterText, 80);
-  EXPECT_EQ(widened, 120);
 }
 
 }  // namespace

@@ -473,19 +473,19 @@ TEST(CellFormatsTest, TheIdOrTheRecordChoosesTheReaderForOtherNames) {
     ScreenReader reader;
   };
   const Choice choices[] = {
-      {"the XBin id", EncodeXBin(art, true), ScreenReader::XBinCells},
-      {"the TundraDraw id", EncodeTundra(art), ScreenReader::TundraCells},
-      {"a BinaryText record", EncodeBin(art, true), ScreenReader::BinCells},
+      {"the XBin id", EncodeXBin(art, true), ReadXBinScreen},
+      {"the TundraDraw id", EncodeTundra(art), ReadTundraScreen},
+      {"a BinaryText record", EncodeBin(art, true), ReadBinScreen},
   };
   for (const Choice& c : choices) {
     SCOPED_TRACE(c.what);
     const Loaded l = Load(c.bytes, "ART.DAT");
-    EXPECT_EQ(static_cast<int>(l.read.reader), static_cast<int>(c.reader));
+    EXPECT_EQ(l.read.reader, c.reader);
     ASSERT_TRUE(l.read.Ok()) << l.read.failure;
     EXPECT_EQ(l.doc.At(80, 25), art.At(79, 24));
   }
   // An ANSI name keeps its reading.
-  EXPECT_EQ(static_cast<int>(Load(EncodeBin(art, true), "ART.ANS").read.reader), static_cast<int>(ScreenReader::AnsiInterpreter));
+  EXPECT_EQ(Load(EncodeBin(art, true), "ART.ANS").read.reader, ReadAnsiScreen);
 }
 
 // TundraDraw's position command moves where the next character goes.
