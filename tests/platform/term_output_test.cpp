@@ -131,23 +131,23 @@ TEST_F(Renderer, SmallChangesInFewColoursLeaveTheTerminalShowingTheFrame) {
   }
 }
 
-// A typed character in the drawing's colour and the position's digit in the status line's colours:
-// the status line's rendition is set once, and DECSC/DECRC bring back the drawing's rendition and
-// the cursor after it. Rows 2 and 25, as the editor's status line and a window's last row.
+// A typed character in the drawing's colour and the position's digit in the status line's colours
+// (rows 2 and 25, as the editor's status line and a window's last row): each frame writes first
+// what is in the rendition in force, so it changes colour once.
 TEST_F(Renderer, TypingBesideTheStatusLineChangesColourOnce) {
   for (int x = 1; x <= 80; ++x) frame.At(x, 2) = Cell{'0', 0x1F};
   frame.cursorX = 10;
   frame.cursorY = 25;
   Send();
-  const std::string status = "\x1b[38;2;255;255;255;48;2;0;0;170m";
+  const std::string status = "\x1b[38;2;255;255;255;48;2;0;0;170m", drawing = "\x1b[38;2;170;170;170;48;2;0;0;0m";
+  const std::string want[] = {"a\x1b[2;6H" + status + "1\x1b[25;11H", "\x1b[2;6H2\x1b[25;11H" + drawing + "b",
+                        "c\x1b[2;6H" + status + "3\x1b[25;13H"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     frame.At(frame.cursorX, 25) = Cell{static_cast<std::uint8_t>('a' + i), 0x07};
     frame.At(6, 2) = Cell{static_cast<std::uint8_t>('1' + i), 0x1F};
     ++frame.cursorX;
-    const std::string bytes = Send();
-    const std::string typed(1, static_cast<char>('a' + i)), digit(1, static_cast<char>('1' + i));
-    EXPECT_EQ(bytes, typed + "\x1b" "7\x1b[2;6H" + status + digit + "\x1b" "8");
+    EXPECT_EQ(Send(), want[i]);
     ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(ColorMode::TrueColor));
   }
 }

@@ -258,26 +258,6 @@ std::vector<std::vector<Segment>> SegmentOrders(const std::vector<Segment>& segm
   return orders;
 }
 
-// Writes the stretches in the given order. With excursion, once the cursor stands where the frame
-// puts it, DECSC saves that position with the rendition in force, and DECRC brings both back after
-// the remaining stretches: shorter than a move back and a colour change.
-void SendInOrder(std::string& out, Head& st, const TermFrame& next, const std::vector<Segment>& order, ColorMode mode,
-                 bool excursion) {
-  std::size_t i = 0;
-  for (; i < order.size(); ++i) {
-    if (excursion && st.col != 0 && st.row == next.cursorY && st.col == next.cursorX) break;
-    SendSegment(out, st, next, order[i], mode);
-  }
-  if (i == order.size()) return;
-  const Head saved = st;
-  out += "\x1b" "7";
-  for (; i < order.size(); ++i) SendSegment(out, st, next, order[i], mode);
-  out += "\x1b" "8";
-  st.row = saved.row;
-  st.col = saved.col;
-  st.sgr = saved.sgr;
-}
-
 // Sets the cursor's shape and visibility and puts it at its position.
 void PlaceCursor(std::string& out, Head& st, const TermFrame& next) {
   bool visible = next.cursorShape != CursorHidden;
@@ -326,18 +306,19 @@ std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode,
     // The shortest of the orders, the cursor's last move included.
     const Head start = head;
     bool first = true;
-    for (const std::vector<Segment>& order : SegmentOrders(ChangedSegments(shown, next), next, mode))
-      for (bool excursion : {false, true}) {
-        std::string bytes;
-        Head h = start;
-        SendInOrder(bytes, h, next, order, mode, excursion);
-        PlaceCursor(bytes, h, next);
-        if (first || bytes.size() < out.size()) {
-          first = false;
-          out = std::move(bytes);
-          head = h;
-        }
+    // DECSC is not used to hold a second rendition: the alternate screen keeps the main screen's
+    // cursor in its slot.
+    for (const std::vector<Segment>& order : SegmentOrders(ChangedSegments(shown, next), next, mode)) {
+      std::string bytes;
+      Head h = start;
+      for (const Segment& seg : order) SendSegment(bytes, h, next, seg, mode);
+      PlaceCursor(bytes, h, next);
+      if (first || bytes.size() < out.size()) {
+        first = false;
+        out = std::move(bytes);
+        head = h;
       }
+    }
   }
   shown.sgr = head.sgr;
   shown.shape = head.shape;
