@@ -108,6 +108,10 @@ void TermInterpreter::Csi(const CsiEvent& csi) {
     if (csi.At(0) == 33 && (csi.final == 'h' || csi.final == 'l')) s_.IceColors = csi.final == 'h';
     return;
   }
+  if (csi.final == 'm') {  // SGR: select graphic rendition, most sequences of a screen file
+    SelectGraphicRendition(csi);
+    return;
+  }
   const int n = csi.Or(0, 1);
   switch (csi.final) {
     case '@': writer_.InsertBlanks(n); break;     // ICH: insert blank cells
@@ -127,7 +131,6 @@ void TermInterpreter::Csi(const CsiEvent& csi) {
     case 'L': writer_.InsertRows(n); break;           // IL: insert lines
     case 'M': writer_.DeleteRows(n); break;           // DL: delete lines
     case 'P': writer_.DeleteCells(n); break;          // DCH: delete characters
-    case 'm': SelectGraphicRendition(csi); break;     // SGR: select graphic rendition
     case 's': saved_ = {writer_.X(), writer_.Y()}; break;  // SCP: save cursor position
     case 'u':  // RCP: restore cursor position; ignored while none has been saved
       if (saved_ != SavedCursor{}) writer_.MoveTo(saved_.col, saved_.row);

@@ -525,12 +525,22 @@ static_assert(LookupMatchesTables(CombinedMachine, Compiled[0]));
 static_assert(LookupMatchesTables(AnsiMachine, Compiled[1]));
 static_assert(LookupMatchesTables(AvatarMachine, Compiled[2]));
 
-// The bytes that Write takes in runs: those the ground state shows as characters (rows that print
-// them and stay), reported as one run, and those CSI takes as parameter digits and separators
-// (rows that stay in CSI), whose actions run directly. Worked out from the compiled rows when the
-// program starts, since not every build can compare function addresses at compile time.
+// What a byte does in the three states Write reads without the lookup, when its row is one of the
+// few that the fast path carries out itself; Other for every other row.
+enum class FastRole : std::uint8_t {
+  Other,
+  Character,    // Ground: shown as a character, the state stays
+  Control,      // Ground: a control that acts (BEL, BS, HT, LF, FF, CR), the state stays
+  Introducer,   // Ground: ESC, into Escape; Escape: "[", into CSI
+  Digit,        // CSI: a parameter digit
+  Separator,    // CSI: the next parameter
+  Final,        // CSI: the final byte that dispatches the sequence, back to Ground
+};
+
+// Each byte's role in Ground, Escape and CSI. Worked out from the compiled rows when the program
+// starts, since not every build can compare function addresses at compile time.
 struct FastPathBytes {
-  std::array<bool, 256> plainInGround{}, csiDigit{}, csiSeparator{};
+  std::array<FastRole, 256> ground{}, escape{}, csi{};
 };
 
 FastPathBytes FindFastPathBytes(const CompiledMachine& compiled) {
@@ -538,12 +548,18 @@ FastPathBytes FindFastPathBytes(const CompiledMachine& compiled) {
   const auto rowOf = [&compiled](TermStates s, int b) -> const Transition& {
     return compiled.rows[compiled.firstRow[static_cast<std::size_t>(s)][b]];
   };
+  const auto is = [](const Transition& row, Action action, TermStates next) { return row.action == action && row.next == next; };
   for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
     const Transition& ground = rowOf(Ground, b);
-    f.plainInGround[b] = ground.action == &Grammar::Print && ground.next == Ground && !IsTeletypeControl(static_cast<std::uint8_t>(b));
+    if (is(ground, &Grammar::Print, Ground) && !IsTeletypeControl(byte)) f.ground[b] = FastRole::Character;
+    else if (is(ground, &Grammar::ReportControl, Ground)) f.ground[b] = FastRole::Control;
+    else if (is(ground, &Nothing, Escape)) f.ground[b] = FastRole::Introducer;
+    if (is(rowOf(Escape, b), &Grammar::StartCsi, Csi)) f.escape[b] = FastRole::Introducer;
     const Transition& csi = rowOf(Csi, b);
-    f.csiDigit[b] = csi.action == &Grammar::CollectDigit && csi.next == Csi;
-    f.csiSeparator[b] = csi.action == &Grammar::NextParam && csi.next == Csi;
+    if (is(csi, &Grammar::CollectDigit, Csi)) f.csi[b] = FastRole::Digit;
+    else if (is(csi, &Grammar::NextParam, Csi)) f.csi[b] = FastRole::Separator;
+    else if (is(csi, &Grammar::DispatchCsi, Ground)) f.csi[b] = FastRole::Final;
   }
   return f;
 }
@@ -581,35 +597,112 @@ void TermParser::Write(std::uint8_t b) {
   if (!p_.music.empty() && !InMusic(p_.state)) Grammar::ReportMusic(*this);
 }
 
+// The end of the run of characters that starts at p: the first byte that is not one.
+const std::uint8_t* TermParser::CharacterRunEnd(const std::uint8_t* p, const std::uint8_t* end) const {
+  const std::array<FastRole, 256>& ground = machine_->fast.ground;
+  while (end - p >= 4 && ground[p[0]] == FastRole::Character && ground[p[1]] == FastRole::Character &&
+         ground[p[2]] == FastRole::Character && ground[p[3]] == FastRole::Character)
+    p += 4;
+  while (p != end && ground[*p] == FastRole::Character) ++p;
+  return p;
+}
+
+// The parameter digits and separators from p on, as their rows would collect them; returns the
+// first byte that is neither. The parameter being read is kept in a register until then.
+const std::uint8_t* TermParser::CollectParams(const std::uint8_t* p, const std::uint8_t* end) {
+  const std::array<FastRole, 256>& csi = machine_->fast.csi;
+  int value = p_.params[p_.paramCount - 1];
+  for (; p != end; ++p) {
+    const FastRole role = csi[*p];
+    if (role == FastRole::Digit) {
+      value = Grammar::WithDigit(value, *p);
+    } else if (role == FastRole::Separator) {
+      p_.params[p_.paramCount - 1] = value;
+      Grammar::NextParam(*this, *p);
+      value = p_.params[p_.paramCount - 1];
+    } else {
+      break;
+    }
+  }
+  p_.params[p_.paramCount - 1] = value;
+  return p;
+}
+
+// A control sequence read whole from the ESC at p, in the shape the fast path knows (ESC [,
+// parameter digits and separators, a final that dispatches), and reported; returns the byte after
+// it, or nullptr, having read nothing, when the bytes up to end hold no such sequence whole.
+const std::uint8_t* TermParser::ReadSequence(const std::uint8_t* p, const std::uint8_t* end) {
+  const FastPathBytes& fast = machine_->fast;
+  if (end - p < 3 || fast.escape[p[1]] != FastRole::Introducer) return nullptr;
+  int params[CsiParamSlots];
+  std::size_t count = 1;
+  int value = 0;
+  const std::uint8_t* q = p + 2;
+  for (; q != end; ++q) {
+    const FastRole role = fast.csi[*q];
+    if (role == FastRole::Digit) {
+      value = Grammar::WithDigit(value, *q);
+    } else if (role == FastRole::Separator) {
+      if (count == CsiParamSlots) continue;  // the eleventh and later pile into the tenth
+      params[count++ - 1] = value;
+      value = 0;
+    } else {
+      break;
+    }
+  }
+  if (q == end || fast.csi[*q] != FastRole::Final) return nullptr;
+  params[count - 1] = value;
+  events_.Csi(CsiEvent{std::span<const int>(params, count), 0, {}, *q});
+  return q + 1;
+}
+
 void TermParser::Write(std::span<const std::uint8_t> bytes) {
   const FastPathBytes& fast = machine_->fast;
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
+  // The rows of the commonest bytes are carried out here without the lookup: characters, controls,
+  // whole control sequences, and ESC [, parameters and the final when a sequence is cut. Music is never pending in those
+  // states (Write(b) reports it on leaving the music), so no byte here needs its check.
   while (p != end) {
-    // The two commonest runs skip the lookup: characters in the ground state, and parameters in CSI.
-    if (p_.state == Ground && fast.plainInGround[*p]) {
-      const std::uint8_t* run = p;
-      while (++p != end && fast.plainInGround[*p]) {
-      }
-      events_.Text(std::span<const std::uint8_t>(run, p));
-      continue;
-    }
-    if (p_.state == Csi) {
-      // The parameter being read is kept in a register until the run ends.
-      int value = p_.params[p_.paramCount - 1];
-      for (; p != end; ++p) {
-        if (fast.csiDigit[*p]) {
-          value = Grammar::WithDigit(value, *p);
-        } else if (fast.csiSeparator[*p]) {
-          p_.params[p_.paramCount - 1] = value;
-          Grammar::NextParam(*this, *p);
-          value = p_.params[p_.paramCount - 1];
-        } else {
-          break;
+    switch (p_.state) {
+      case Ground:
+        switch (fast.ground[*p]) {
+          case FastRole::Character: {
+            const std::uint8_t* run = p;
+            p = CharacterRunEnd(p + 1, end);
+            events_.Text(std::span<const std::uint8_t>(run, p));
+            continue;
+          }
+          case FastRole::Control: Grammar::ReportControl(*this, *p++); continue;
+          case FastRole::Introducer:
+            if (const std::uint8_t* next = ReadSequence(p, end)) {
+              p = next;
+            } else {
+              p_.state = Escape;
+              ++p;
+            }
+            continue;
+          default: break;
         }
-      }
-      p_.params[p_.paramCount - 1] = value;
-      if (p == end) break;
+        break;
+      case Escape:
+        if (fast.escape[*p] == FastRole::Introducer) {
+          p_.state = Csi;
+          Grammar::StartCsi(*this, *p++);
+          continue;
+        }
+        break;
+      case Csi:
+        p = CollectParams(p, end);
+        if (p == end) return;
+        if (fast.csi[*p] == FastRole::Final) {
+          p_.state = Ground;
+          Grammar::DispatchCsi(*this, *p++);
+          continue;
+        }
+        break;
+      default:
+        break;
     }
     Write(*p++);
   }
