@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/base/teletype.h"
 #include "platform/base/text.h"
@@ -537,10 +539,13 @@ enum class FastRole : std::uint8_t {
   Final,        // CSI: the final byte that dispatches the sequence, back to Ground
 };
 
-// Each byte's role in Ground, Escape and CSI. Worked out from the compiled rows when the program
-// starts, since not every build can compare function addresses at compile time.
+// Each byte's role in Ground, Escape and CSI, and the smallest byte from which on every byte is a
+// character in Ground (0 when that is past 128, too high for the word-wide search). Worked out
+// from the compiled rows when the program starts, since not every build can compare function
+// addresses at compile time.
 struct FastPathBytes {
   std::array<FastRole, 256> ground{}, escape{}, csi{};
+  std::uint8_t charactersFrom = 0;
 };
 
 FastPathBytes FindFastPathBytes(const CompiledMachine& compiled) {
@@ -561,6 +566,9 @@ FastPathBytes FindFastPathBytes(const CompiledMachine& compiled) {
     else if (is(csi, &Grammar::NextParam, Csi)) f.csi[b] = FastRole::Separator;
     else if (is(csi, &Grammar::DispatchCsi, Ground)) f.csi[b] = FastRole::Final;
   }
+  int from = 256;
+  while (from > 0 && f.ground[from - 1] == FastRole::Character) --from;
+  f.charactersFrom = static_cast<std::uint8_t>(from <= 128 ? from : 0);
   return f;
 }
 
@@ -597,13 +605,34 @@ void TermParser::Write(std::uint8_t b) {
   if (!p_.music.empty() && !InMusic(p_.state)) Grammar::ReportMusic(*this);
 }
 
-// The end of the run of characters that starts at p: the first byte that is not one.
+namespace {
+// The first of eight bytes (in memory order) below n, or 8 when none is: a word-wide test, exact
+// for the first such byte (a borrow only reaches the bytes after it).
+int FirstBelow(const std::uint8_t* p, std::uint8_t n) {
+  constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  const std::uint64_t below = (word - Ones * n) & ~word & Highs;
+  return below == 0 ? 8 : std::countr_zero(below) / 8;
+}
+}  // namespace
+
+// The end of the run of characters that starts at p: the first byte that is not one. Eight bytes
+// at a time where every byte from a bound on is a character: only a byte below it is looked up.
 const std::uint8_t* TermParser::CharacterRunEnd(const std::uint8_t* p, const std::uint8_t* end) const {
-  const std::array<FastRole, 256>& ground = machine_->fast.ground;
-  while (end - p >= 4 && ground[p[0]] == FastRole::Character && ground[p[1]] == FastRole::Character &&
-         ground[p[2]] == FastRole::Character && ground[p[3]] == FastRole::Character)
-    p += 4;
-  while (p != end && ground[*p] == FastRole::Character) ++p;
+  const FastPathBytes& fast = machine_->fast;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (fast.charactersFrom != 0) {
+      while (end - p >= 8) {
+        const int below = FirstBelow(p, fast.charactersFrom);
+        p += below;
+        if (below == 8) continue;
+        if (fast.ground[*p] != FastRole::Character) return p;
+        ++p;
+      }
+    }
+  }
+  while (p != end && fast.ground[*p] == FastRole::Character) ++p;
   return p;
 }
 
