@@ -4,6 +4,7 @@
 #include "screenfile/interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/base/teletype.h"
@@ -165,7 +166,7 @@ void TermInterpreter::TrueColor(const CsiEvent& csi) {
 void TermInterpreter::Avatar(const AvatarEvent& c) {
   const std::span<const std::uint8_t> a = c.args;
   if (c.repeat) {  // ^Y char count: the character count times
-    for (int i = 0; i < a[1]; ++i) Emit(a[0]);
+    RepeatChar(a[0], a[1]);
     return;
   }
   // Every ^V command but ^V^I and ^V^Y ends Avatar insert mode.
@@ -214,6 +215,18 @@ void TermInterpreter::Avatar(const AvatarEvent& c) {
     }
     default: break;
   }
+}
+
+// A character count times: a run of characters stored in one go, unless each is pushed in (Avatar
+// insert) or is a control that acts.
+void TermInterpreter::RepeatChar(std::uint8_t ch, std::uint8_t count) {
+  if (s_.AvatarInsert || IsTeletypeControl(ch)) {
+    for (int i = 0; i < count; ++i) Emit(ch);
+    return;
+  }
+  std::array<std::uint8_t, 255> run;
+  std::fill_n(run.begin(), count, ch);
+  writer_.WriteChars(std::span<const std::uint8_t>(run.data(), count));
 }
 
 // A pattern inside a running one runs once, so that nested patterns cannot multiply.

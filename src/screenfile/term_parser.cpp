@@ -667,17 +667,12 @@ const std::uint8_t* TermParser::ReadSequence(const std::uint8_t* p, const std::u
   std::size_t count = 1;
   int value = 0;
   const std::uint8_t* q = p + 2;
-  for (; q != end; ++q) {
-    const FastRole role = fast.csi[*q];
-    if (role == FastRole::Digit) {
-      value = Grammar::WithDigit(value, *q);
-    } else if (role == FastRole::Separator) {
-      if (count == CsiParamSlots) continue;  // the eleventh and later pile into the tenth
-      params[count++ - 1] = value;
-      value = 0;
-    } else {
-      break;
-    }
+  for (;; ++q) {
+    for (; q != end && fast.csi[*q] == FastRole::Digit; ++q) value = Grammar::WithDigit(value, *q);
+    if (q == end || fast.csi[*q] != FastRole::Separator) break;
+    if (count == CsiParamSlots) continue;  // the eleventh and later pile into the tenth
+    params[count++ - 1] = value;
+    value = 0;
   }
   if (q == end || fast.csi[*q] != FastRole::Final) return nullptr;
   params[count - 1] = value;
