@@ -572,20 +572,19 @@ FastPathBytes FindFastPathBytes(const CompiledMachine& compiled) {
   return f;
 }
 
-// By dialect, in the order of TermDialect.
-const FastPathBytes FastPaths[] = {FindFastPathBytes(Compiled[0]), FindFastPathBytes(Compiled[1]),
-                                   FindFastPathBytes(Compiled[2])};
-
 }  // namespace
 
+// The fast path's roles kept beside the compiled rows, so that reading one is a single step.
 struct TermParser::Machine {
   const CompiledMachine& compiled;
-  const FastPathBytes& fast;
+  FastPathBytes fast;
 };
 
 namespace {
 // By dialect, in the order of TermDialect.
-const TermParser::Machine Machines[] = {{Compiled[0], FastPaths[0]}, {Compiled[1], FastPaths[1]}, {Compiled[2], FastPaths[2]}};
+const TermParser::Machine Machines[] = {{Compiled[0], FindFastPathBytes(Compiled[0])},
+                                        {Compiled[1], FindFastPathBytes(Compiled[1])},
+                                        {Compiled[2], FindFastPathBytes(Compiled[2])}};
 }  // namespace
 
 TermParser::TermParser(TermEvents& events, TermDialect dialect)
@@ -680,34 +679,46 @@ const std::uint8_t* TermParser::ReadSequence(const std::uint8_t* p, const std::u
   return q + 1;
 }
 
+// Characters, controls and whole control sequences in Ground from p on (none of their events
+// moves the parser out of Ground); returns the first byte of any other row, or the byte after an
+// ESC that the input ends a sequence after (the state then Escape), or end.
+const std::uint8_t* TermParser::ReadGround(const std::uint8_t* p, const std::uint8_t* end) {
+  const FastPathBytes& fast = machine_->fast;
+  while (p != end) {
+    switch (fast.ground[*p]) {
+      case FastRole::Character: {
+        const std::uint8_t* run = p;
+        p = CharacterRunEnd(p + 1, end);
+        events_.Text(std::span<const std::uint8_t>(run, p));
+        break;
+      }
+      case FastRole::Control: Grammar::ReportControl(*this, *p++); break;
+      case FastRole::Introducer:
+        if (const std::uint8_t* next = ReadSequence(p, end)) {
+          p = next;
+          break;
+        }
+        p_.state = Escape;
+        return p + 1;
+      default: return p;
+    }
+  }
+  return p;
+}
+
 void TermParser::Write(std::span<const std::uint8_t> bytes) {
   const FastPathBytes& fast = machine_->fast;
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
   // The rows of the commonest bytes are carried out here without the lookup: characters, controls,
-  // whole control sequences, and ESC [, parameters and the final when a sequence is cut. Music is never pending in those
-  // states (Write(b) reports it on leaving the music), so no byte here needs its check.
+  // whole control sequences, and ESC [, parameters and the final when a sequence is cut. Music is
+  // never pending in those states (Write(b) reports it on leaving the music), so no byte here needs
+  // its check.
   while (p != end) {
     switch (p_.state) {
       case Ground:
-        switch (fast.ground[*p]) {
-          case FastRole::Character: {
-            const std::uint8_t* run = p;
-            p = CharacterRunEnd(p + 1, end);
-            events_.Text(std::span<const std::uint8_t>(run, p));
-            continue;
-          }
-          case FastRole::Control: Grammar::ReportControl(*this, *p++); continue;
-          case FastRole::Introducer:
-            if (const std::uint8_t* next = ReadSequence(p, end)) {
-              p = next;
-            } else {
-              p_.state = Escape;
-              ++p;
-            }
-            continue;
-          default: break;
-        }
+        p = ReadGround(p, end);
+        if (p == end || p_.state != Ground) continue;
         break;
       case Escape:
         if (fast.escape[*p] == FastRole::Introducer) {
