@@ -618,7 +618,7 @@ int FirstBelow(const std::uint8_t* p, std::uint8_t n) {
 
 // The end of the run of characters that starts at p: the first byte that is not one. Eight bytes
 // at a time where every byte from a bound on is a character: only a byte below it is looked up.
-const std::uint8_t* TermParser::CharacterRunEnd(const std::uint8_t* p, const std::uint8_t* end) const {
+[[gnu::always_inline]] inline const std::uint8_t* TermParser::CharacterRunEnd(const std::uint8_t* p, const std::uint8_t* end) const {
   const FastPathBytes& fast = machine_->fast;
   if constexpr (std::endian::native == std::endian::little) {
     if (fast.charactersFrom != 0) {
@@ -659,7 +659,7 @@ const std::uint8_t* TermParser::CollectParams(const std::uint8_t* p, const std::
 // A control sequence read whole from the ESC at p, in the shape the fast path knows (ESC [,
 // parameter digits and separators, a final that dispatches), and reported; returns the byte after
 // it, or nullptr, having read nothing, when the bytes up to end hold no such sequence whole.
-const std::uint8_t* TermParser::ReadSequence(const std::uint8_t* p, const std::uint8_t* end) {
+[[gnu::always_inline]] inline const std::uint8_t* TermParser::ReadSequence(const std::uint8_t* p, const std::uint8_t* end) {
   const FastPathBytes& fast = machine_->fast;
   if (end - p < 3 || fast.escape[p[1]] != FastRole::Introducer) return nullptr;
   int params[CsiParamSlots];
