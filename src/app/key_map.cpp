@@ -58,14 +58,17 @@ struct MouseName {
 constexpr MouseName MouseNames[] = {{Key::MouseLeft, "Left button"},
                                     {Key::MouseRight, "Right button"},
                                     {Key::WheelUp, "Wheel up"},
-                                    {Key::WheelDown, "Wheel down"}};
+                                    {Key::WheelDown, "Wheel down"},
+                                    {Key::WheelLeft, "Shift-wheel up"},
+                                    {Key::WheelRight, "Shift-wheel down"}};
 
 enum Modifier { Plain, Shift, Ctrl, Alt };
 constexpr std::string_view ModifierNames[] = {"", "Shift-", "Ctrl-", "Alt-"};
 
 // The key words of the letters and digits with a modifier (0 where the PC has none).
 KeyWord CharacterKey(char c, Modifier mod) {
-  if (std::isalpha(static_cast<unsigned char>(c))) return mod == Ctrl ? Key::Ctrl(c) : mod == Alt ? Key::Alt(c) : 0;
+  const char lower = static_cast<char>(c | 0x20);
+  if (lower >= 'a' && lower <= 'z') return mod == Ctrl ? Key::Ctrl(c) : mod == Alt ? Key::Alt(c) : 0;
   if (c >= '0' && c <= '9') return mod == Alt ? Key::AltDigit(c - '0') : 0;
   return 0;
 }
@@ -242,7 +245,7 @@ std::string KeyMapPath() {
 KeyMap ReadKeyMap(const std::string& path) {
   KeyMap map;
   if (!path.empty()) {
-    const HostFileRead read = ReadWholeHostFile(path, KeyMapMaxBytes);
+    const HostFileRead read = ReadNamedFile(path, NameSpelling::Host, KeyMapMaxBytes);
     using Failure = HostFileRead::Failure;
     switch (read.failed) {
       case Failure::None:
@@ -252,7 +255,9 @@ KeyMap ReadKeyMap(const std::string& path) {
       case Failure::IsDirectory: map.problems.push_back({0, "a directory, not a key map"}); break;
       case Failure::NotRegular: map.problems.push_back({0, "a device or a pipe, not a key map"}); break;
       case Failure::TooLarge: map.problems.push_back({0, "larger than a key map can be (64 KiB)"}); break;
-      case Failure::Unreadable: map.problems.push_back({0, "cannot be read: " + read.detail}); break;
+      case Failure::Locked: map.problems.push_back({0, "cannot be read: another program holds it locked"}); break;
+      case Failure::CannotOpen:
+      case Failure::ReadFailed: map.problems.push_back({0, "cannot be read: " + read.detail}); break;
     }
   }
   map.path = path;

@@ -41,10 +41,11 @@ std::string AnsiAttrFull(std::uint8_t fore, std::uint8_t back) {
   return s + "3" + AnsiColorDigit(fore) + ";4" + AnsiColorDigit(back) + "m";
 }
 
-WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action) {
+WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
+  const int fileCols = FileCols(doc, style);
   std::string out = AnsiStartSequence(action);
   std::uint8_t assumed = AnsiStartAttr(action);
-  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks, fileCols);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     for (Cell cell : rows[i]) {
       AppendAnsiColor(out, assumed, cell);
@@ -52,11 +53,11 @@ WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action) 
     }
     // A line end that scrolls the reader's screen blanks the new row in the background in force:
     // black, as the trimmed blanks are.
-    if (!RowEnd(rows[i]).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
+    if (!RowEnd(rows[i], fileCols).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
       out += AnsiAttrChange(assumed, assumed & 0x0F);
       assumed &= 0x0F;
     }
-    out += RowEnd(rows[i]);
+    out += RowEnd(rows[i], fileCols);
   }
   // A file without ESC has its back quotes before "[" read as ESC (hand-typed screens): a reset,
   // which changes nothing at the start, keeps the drawing's back quotes what they are.

@@ -37,7 +37,7 @@ std::string ColorParameters(int color, int base, TextColors colors) {
 // Writes one row's cells, changing the colours only where a cell shows a different one (a blank
 // shows only its background); ends with a reset when the row set a colour. A row starts in the
 // terminal's own colours, not blinking: the reset before it left them so.
-void AppendRow(std::string& out, std::span<const Cell> row, const ExportStyle& style) {
+void AppendRow(std::string& out, std::span<const Cell> row, const WriteStyle& style) {
   std::optional<int> fore, back;
   bool blink = false, set = false;
   for (Cell cell : row) {
@@ -67,11 +67,11 @@ void AppendRow(std::string& out, std::span<const Cell> row, const ExportStyle& s
 
 }  // namespace
 
-WriteResult WriteUtf8Text(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style) {
+WriteResult WriteUtf8Text(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
   std::string out;
   if (action == SaveAction::Home) out = "\x1b[H";
   if (action == SaveAction::ClearScreen) out = "\x1b[H\x1b[2J";
   const Trailing rule = style.colors == TextColors::None ? Trailing::Blanks : Trailing::UncolouredBlanks;
-  for (std::span<const Cell> row : TrimmedRows(doc, area, rule)) AppendRow(out, row, style);
+  for (std::span<const Cell> row : TrimmedRows(doc, area, rule, doc.Cols())) AppendRow(out, row, style);
   return {std::move(out), {}, {}};
 }
