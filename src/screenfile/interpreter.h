@@ -85,6 +85,7 @@ class TermInterpreter : private TermEvents {
   void FormFeed();
   void SelectGraphicRendition(const CsiEvent& csi);
   void TrueColor(const CsiEvent& csi);
+  void RepeatChar(std::uint8_t ch, std::uint8_t count);
   // The bytes of an Avatar/0+ pattern run count times through the parser.
   void RunPattern(std::span<const std::uint8_t> pattern, int count);
 
