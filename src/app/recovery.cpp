@@ -22,7 +22,7 @@ namespace {
 constexpr unsigned QuietMs = 2000;
 constexpr std::string_view OfferHeader = "[ Recover Drawing ]";
 constexpr std::string_view RefusedHeader = "[ Not Recovered ]";
-static_assert(sizeof(Cell) == 2, "the snapshot's cells are the drawing's cells as they lie in memory");
+static_assert(sizeof(Cell) == 9, "the snapshot's cells are the drawing's cells as they lie in memory");
 
 struct Keeping {
   std::unique_ptr<RecoveryStore> store;
@@ -64,7 +64,7 @@ void WriteOnEndingSignal(int) {
   PutNumber(numbers + 8, static_cast<std::uint32_t>(publishedRows));
   const char* cells = reinterpret_cast<const char*>(e->history.StoredCells());
   const std::string_view body[] = {keeping.prefix, std::string_view(numbers, 12),
-                                   std::string_view(cells, static_cast<std::size_t>(publishedRows) * DrawingCols * 2),
+                                   std::string_view(cells, static_cast<std::size_t>(publishedRows) * DrawingCols * sizeof(Cell)),
                                    keeping.info};
   char sum[8];
   ChecksumBytes(SnapshotChecksum(body), sum);

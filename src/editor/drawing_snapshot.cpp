@@ -7,7 +7,10 @@
 namespace {
 
 constexpr std::uint64_t FnvOffset = 14695981039346656037ull, FnvPrime = 1099511628211ull;
-constexpr std::size_t CellBytes = 2;
+// A cell's bytes: character and attribute in the palette-only version; since, also whether it is
+// exact and its foreground and background (red, green, blue each).
+constexpr std::size_t PaletteCellBytes = 2, CellBytes = sizeof(Cell);
+static_assert(CellBytes == 9, "a cell lies in memory as its snapshot bytes: character, attribute, exact, fg, bg");
 // A directory or file name of a snapshot is at most this long.
 constexpr std::uint32_t MaxNameLength = 1u << 16;
 
@@ -61,10 +64,17 @@ class Reader {
 };
 
 // Reads an info block's content (after its length); false when it is not one whole.
-bool ReadInfo(Reader& in, ScreenInfo& info) {
+bool ReadInfo(Reader& in, ScreenInfo& info, std::uint32_t version) {
   std::uint8_t ice = 0, hasRecord = 0;
   if (!in.Number(ice) || !in.Number(hasRecord) || ice > 1 || hasRecord > 1) return false;
   info.iceColors = ice == 1;
+  info.palette = DefaultPalette;
+  if (version != PaletteSnapshotVersion)
+    for (std::uint32_t& colour : info.palette) {
+      std::uint8_t rgb[3];
+      if (!in.Number(rgb[0]) || !in.Number(rgb[1]) || !in.Number(rgb[2])) return false;
+      colour = Rgb{rgb[0], rgb[1], rgb[2]}.Value();
+    }
   info.sauce.reset();
   if (!hasRecord) return in.left() == 0;
   SauceRecord r;
@@ -87,6 +97,8 @@ std::string InfoBlock(const ScreenInfo& info) {
   std::string content;
   PutNumber(content, static_cast<std::uint8_t>(info.iceColors));
   PutNumber(content, static_cast<std::uint8_t>(info.sauce.has_value()));
+  for (std::uint32_t colour : info.palette)
+    for (int shift : {16, 8, 0}) PutNumber(content, static_cast<std::uint8_t>(colour >> shift));
   if (const auto& r = info.sauce) {
     PutText(content, r->title);
     PutText(content, r->author);
@@ -132,10 +144,7 @@ std::string EncodeSnapshot(const DrawingSnapshot& s) {
   std::string bytes = SnapshotHead(s.directory, s.file, s.cursorX, s.cursorY, s.rows);
   const std::size_t cellsAt = bytes.size();
   bytes.resize(cellsAt + s.cells.size() * CellBytes);
-  for (std::size_t i = 0; i < s.cells.size(); ++i) {
-    bytes[cellsAt + 2 * i] = static_cast<char>(s.cells[i].ch);
-    bytes[cellsAt + 2 * i + 1] = static_cast<char>(s.cells[i].attr);
-  }
+  if (!s.cells.empty()) std::memcpy(bytes.data() + cellsAt, s.cells.data(), s.cells.size() * CellBytes);
   bytes += InfoBlock(s.info);
   const std::string_view all[] = {bytes};
   char sum[8];
@@ -152,7 +161,9 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
   Reader in(bytes.substr(SnapshotMagic.size()));
   std::uint32_t version = 0, length = 0, x = 0, y = 0, rows = 0;
   if (!in.Number(version)) return why = "cut short", false;
-  if (version != SnapshotVersion) return why = "written by another version of Velmor", false;
+  if (version != SnapshotVersion && version != PaletteSnapshotVersion)
+    return why = "written by another version of Velmor", false;
+  const std::size_t cellBytes = version == PaletteSnapshotVersion ? PaletteCellBytes : CellBytes;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.directory)) return why = "cut short", false;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.file)) return why = "cut short", false;
   if (!in.Number(x) || !in.Number(y) || !in.Number(rows)) return why = "cut short", false;
@@ -160,10 +171,10 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
       x < 1 || x > static_cast<std::uint32_t>(DrawingCols) || y < 1 || y > rows)
     return why = "damaged", false;
   const std::size_t cells = static_cast<std::size_t>(rows) * DrawingCols;
-  if (in.left() < cells * CellBytes + 4 + 8) return why = "cut short", false;
+  if (in.left() < cells * cellBytes + 4 + 8) return why = "cut short", false;
   const std::size_t cellsAt = SnapshotMagic.size() + in.at();
   std::uint32_t infoLength = 0;
-  in.Skip(cells * CellBytes);
+  in.Skip(cells * cellBytes);
   in.Number(infoLength);
   if (in.left() != std::size_t{infoLength} + 8) return why = in.left() < std::size_t{infoLength} + 8 ? "cut short" : "damaged", false;
   const std::size_t sumAt = SnapshotMagic.size() + in.at() + infoLength;
@@ -172,12 +183,20 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
   ChecksumBytes(SnapshotChecksum(body), sum);
   if (std::memcmp(sum, bytes.data() + sumAt, 8) != 0) return why = "damaged", false;
   Reader info(bytes.substr(SnapshotMagic.size() + in.at(), infoLength));
-  if (!ReadInfo(info, s.info)) return why = "damaged", false;
+  if (!ReadInfo(info, s.info, version)) return why = "damaged", false;
   s.cursorX = static_cast<int>(x);
   s.cursorY = static_cast<int>(y);
   s.rows = static_cast<int>(rows);
   s.cells.resize(cells);
-  for (std::size_t i = 0; i < cells; ++i)
-    s.cells[i] = Cell{static_cast<std::uint8_t>(bytes[cellsAt + 2 * i]), static_cast<std::uint8_t>(bytes[cellsAt + 2 * i + 1])};
+  for (std::size_t i = 0; i < cells; ++i) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[cellsAt + cellBytes * i + k]); };
+    if (cellBytes == PaletteCellBytes) {
+      s.cells[i] = Cell{byte(0), byte(1)};
+      continue;
+    }
+    if (byte(2) > 1 || (byte(2) == 0 && (byte(3) | byte(4) | byte(5) | byte(6) | byte(7) | byte(8)) != 0))
+      return why = "damaged", false;
+    s.cells[i] = Cell{byte(0), byte(1), byte(2) == 1, Rgb{byte(3), byte(4), byte(5)}, Rgb{byte(6), byte(7), byte(8)}};
+  }
   return true;
 }

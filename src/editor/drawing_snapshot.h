@@ -4,7 +4,8 @@
 //
 // The bytes: "VELMOR-SNAPSHOT\n", the version (4 bytes), the directory and the file name (each
 // its length in 4 bytes, then its bytes), the cursor's column and row and the drawing's rows (4
-// bytes each), the cells (character and attribute, row by row), the info block (InfoBlock), and
+// bytes each), the cells (character, attribute, whether exact, the 24-bit foreground and
+// background: nine bytes a cell, row by row), the info block (InfoBlock), and
 // an FNV-1a checksum of all before it (8 bytes). Numbers are little-endian.
 #pragma once
 #include <cstdint>
@@ -26,7 +27,9 @@ struct DrawingSnapshot {
 };
 
 constexpr std::string_view SnapshotMagic = "VELMOR-SNAPSHOT\n";
-constexpr std::uint32_t SnapshotVersion = 2;
+constexpr std::uint32_t SnapshotVersion = 3;
+// The version before exact colours, still read: cells of two bytes, no palette in the info block.
+constexpr std::uint32_t PaletteSnapshotVersion = 2;
 
 // The snapshot's bytes up to its cells: magic, version, directory, file, cursor and rows.
 std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows);
@@ -37,7 +40,8 @@ std::uint64_t SnapshotChecksum(std::span<const std::string_view> pieces);
 void ChecksumBytes(std::uint64_t sum, char out[8]);
 
 // What the drawing carries besides its cells, as a snapshot holds it after the cells: its length
-// (4 bytes), then the iCE flag and whether a record follows (a byte each), then the record's
+// (4 bytes), then the iCE flag and whether a record follows (a byte each), the palette (16
+// colours, red, green and blue a byte each), then the record's
 // fields in order, texts as their length (4 bytes) and bytes, numbers in their own sizes, and the
 // comment lines as their count (4 bytes) and each as a text.
 std::string InfoBlock(const ScreenInfo& info);

@@ -35,6 +35,7 @@ DrawingSnapshot SmallSnapshot() {
   s.cells.assign(static_cast<std::size_t>(s.rows) * DrawingCols, Cell{' ', 0x03});
   s.cells[5] = Cell{'A', 0x1E};
   s.cells.back() = Cell{0xDB, 0x4F};
+  s.cells[6] = ExactCell('B', 0x1D2B53, 0x000001, 0x01);
   SauceRecord r;
   r.title = "Title";
   r.author = "Ann";
@@ -48,6 +49,7 @@ DrawingSnapshot SmallSnapshot() {
   r.comments = {"one", "", "three"};
   s.info.sauce = r;
   s.info.iceColors = true;
+  s.info.palette[3] = 0x123456;
   return s;
 }
 
@@ -58,6 +60,36 @@ std::string Resummed(std::string bytes) {
   ChecksumBytes(SnapshotChecksum(body), sum);
   bytes.replace(bytes.size() - 8, 8, sum, 8);
   return bytes;
+}
+
+// A snapshot as the version before exact colours wrote it: two bytes a cell, no palette.
+std::string PaletteOnlySnapshot(const DrawingSnapshot& s) {
+  const auto number = [](std::string& out, std::uint32_t n) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(n >> (8 * i) & 0xFF);
+  };
+  std::string bytes(SnapshotMagic);
+  number(bytes, PaletteSnapshotVersion);
+  for (const std::string& text : {s.directory, s.file}) {
+    number(bytes, static_cast<std::uint32_t>(text.size()));
+    bytes += text;
+  }
+  for (int n : {s.cursorX, s.cursorY, s.rows}) number(bytes, static_cast<std::uint32_t>(n));
+  for (Cell c : s.cells) bytes += {static_cast<char>(c.ch), static_cast<char>(c.attr)};
+  number(bytes, 2);
+  bytes += {static_cast<char>(s.info.iceColors), 0};
+  return Resummed(bytes + std::string(8, '\0'));
+}
+
+TEST(DrawingSnapshotTest, TheVersionBeforeExactColoursIsStillRead) {
+  DrawingSnapshot old = SmallSnapshot();
+  old.cells[6] = Cell{'B', 0x01};
+  old.info = ScreenInfo{};
+  old.info.iceColors = true;
+  DrawingSnapshot back;
+  std::string why;
+  ASSERT_TRUE(DecodeSnapshot(PaletteOnlySnapshot(old), back, why)) << why;
+  EXPECT_EQ(back.cells, old.cells);
+  EXPECT_EQ(back.info, old.info) << "the default palette";
 }
 
 TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
@@ -81,7 +113,7 @@ TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
 TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
   const std::string good = EncodeSnapshot(SmallSnapshot());
   std::string otherVersion = good;
-  otherVersion[SnapshotMagic.size()] = SnapshotVersion - 1;
+  otherVersion[SnapshotMagic.size()] = SnapshotVersion + 1;
   std::string damaged = good;
   damaged[good.size() / 2] ^= 0x40;
   // The info block's iCE byte, right after its length, is 0 or 1.
