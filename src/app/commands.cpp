@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/edit_history.h"
+#include "app/editor_session.h"
 #include "area/area_commands.h"
 #include "area/copy_move.h"
 #include "editor/charsets.h"
@@ -12,13 +13,14 @@
 #include "editor/cursor.h"
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "editor/typing.h"
 #include "paint/drawing_tool.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
 #include "popup/bbs_codes.h"
-#include "popup/prompts.h"
+#include "dialog/prompts.h"
+#include "editor/help.h"
 #include "popup/screen_info_dialog.h"
 #include "app/load_command.h"
 #include "app/save_command.h"
@@ -28,155 +30,171 @@ namespace {
 
 // ---- What the commands that are more than one call do ----
 
-void Move(const CommandCall& c) { MoveCursor(c.code); }
+void Move(const CommandCall& c) { MoveCursor(c.ed, c.code); }
 void Type(const CommandCall& c) {
-  if (KeyChar(c.key) == ' ' && PaintPixelCursor()) return;
-  TypeText(std::string(1, static_cast<char>(KeyChar(c.key))));
+  if (KeyChar(c.key) == ' ' && PaintPixelCursor(c.ed)) return;
+  TypeText(c.ed, std::string(1, static_cast<char>(KeyChar(c.key))));
 }
 
 // The arrows move the pixel cursor in Half blocks, else the cursor.
 void MoveArrow(const CommandCall& c) {
-  if (!MovePixelCursor(c.code)) MoveCursor(c.code);
+  if (!MovePixelCursor(c.ed, c.code)) MoveCursor(c.ed, c.code);
 }
 
 // The left button: the drawing tool's, or a click that moves the cursor.
 void Click(const CommandCall& c) {
-  if (ToolTakesMouse()) UseTool(LastMouseEvent());
-  else MoveCursor(c.code);
+  if (ToolTakesMouse(c.ed)) UseTool(c.ed, LastMouseEvent());
+  else MoveCursor(c.ed, c.code);
 }
 
-void ChooseDrawingTool(const CommandCall&) { DrawingToolMenu(); }
-void TypeSet(const CommandCall& c) { TypeSetChar(c.code - Cmd::SetChar1 + 1); }
-void SelectSet(const CommandCall& c) { SelectCharSet(c.code - Cmd::SelectSet1 + 1); }
+void ChooseDrawingTool(const CommandCall& c) { DrawingToolMenu(c.ed); }
+void TypeSet(const CommandCall& c) { TypeSetChar(c.ed, c.code - Cmd::SetChar1 + 1); }
+void SelectSet(const CommandCall& c) { SelectCharSet(c.ed, c.code - Cmd::SelectSet1 + 1); }
 
 void OpenFastMenu(const CommandCall& c) {
   // The right button is the drawing tool's; Esc drops a selection first.
-  if (c.key == Key::MouseRight && ToolTakesMouse()) return UseTool(LastMouseEvent());
-  if (KeyChar(c.key) == 0x1B && DropToolSelection()) return;
-  if (CommandCode chosen = FastMenu(FastMenuItems())) Dispatch(chosen, c.exitFlag, c.key);
+  if (c.key == Key::MouseRight && ToolTakesMouse(c.ed)) return UseTool(c.ed, LastMouseEvent());
+  if (KeyChar(c.key) == 0x1B && DropToolSelection(c.ed)) return;
+  if (CommandCode chosen = FastMenu(FastMenuItems())) Dispatch(c.session, chosen, c.exitFlag, c.key);
 }
 
-void ToggleInsertMode(const CommandCall&) {
-  State->InsertMode = !State->InsertMode;
-  ShowInsertMode();
+void ToggleInsertMode(const CommandCall& c) {
+  c.ed.InsertMode = !c.ed.InsertMode;
+  ShowInsertMode(c.ed);
 }
 
 // The exit prompt; a drawing with changes not saved gets its own header, and No preselected.
 void ExitPrompt(const CommandCall& c) {
-  c.exitFlag = DrawingChanged() ? AskYesNo("[ Exit: drawing not saved ]", false) == 1
-                                : AskYesNo("[ Exit Velmor ]", true) == 1;
+  c.exitFlag = DrawingChanged(*c.ed.Edited) ? AskYesNo("[ Exit: drawing not saved ]", false) == 1
+                                            : AskYesNo("[ Exit Velmor ]", true) == 1;
 }
 
-void TypeBbsCode(const CommandCall&) {
-  std::string code = PickBbsCode();
+void TypeBbsCode(const CommandCall& c) {
+  std::string code = PickBbsCode(c.session.userCodes);
   if (code.empty()) return;
-  HidePointer();
-  TypeText(code);
-  ShowPointerIfMouse();
+  HiddenPointer hidden;
+  TypeText(c.ed, code);
 }
 
-void ChooseCharSet(const CommandCall&) {
-  CharSetMenu();
-  ShowCharSet();
+void ChooseCharSet(const CommandCall& c) {
+  CharSetMenu(c.ed);
+  ShowCharSet(c.ed);
 }
 
-void ChooseDrawMode(const CommandCall&) {
-  DrawModeMenu();
-  ShowDrawMode();
+void ChooseDrawMode(const CommandCall& c) {
+  DrawModeMenu(c.ed);
+  ShowDrawMode(c.ed);
 }
 
-void Help(const CommandCall&) { ShowHelp(HelpLines()); }
+void Help(const CommandCall& c) { ShowHelp(c.ed, HelpLines()); }
 
 // ---- The table ----
 
 constexpr KeyWord NoKey = 0;
 constexpr CommandRow Table[] = {
-    // code, count, keys, mouse, run, fast menu, help, changes the drawing
-    {Cmd::Enter, 1, {0x000D}, false, Move, 0, {}, {}, true},
-    {Cmd::Menu, 1, {0x001B}, false, OpenFastMenu, 0, {}, {}, true},
-    {Cmd::Up, 1, {Key::Up}, false, MoveArrow, 0, {}, {13, 2, "Arrow keys", "Move cursor"}, true},
-    {Cmd::Down, 1, {Key::Down}, false, MoveArrow, 0, {}, {}, true},
-    {Cmd::Left, 1, {Key::Left}, false, MoveArrow, 0, {}, {}, true},
-    {Cmd::Right, 1, {Key::Right}, false, MoveArrow, 0, {}, {}, true},
-    {Cmd::Home, 1, {Key::Home}, false, Move, 0, {}, {9, 2, "Home", "Beginning of line"}},
-    {Cmd::End, 1, {Key::End}, false, Move, 0, {}, {10, 2, "End", "End of line"}},
-    {Cmd::Del, 1, {Key::Del}, false, [](const CommandCall&) { DeleteChar(); }, 0, {},
-     {15, 2, "Del", "Delete character"}, true},
-    {Cmd::Ins, 1, {Key::Ins}, false, ToggleInsertMode, 0, {}, {16, 2, "Ins", "Toggle insert mode"}},
-    {Cmd::PgUp, 1, {Key::PgUp}, false, Move, 0, {}, {11, 2, "PgUp", "Top of screen"}},
-    {Cmd::PgDn, 1, {Key::PgDn}, false, Move, 0, {}, {12, 2, "PgDn", "Bottom of screen"}},
-    {Cmd::Backspace, 1, {0x0008}, false, [](const CommandCall&) { EraseLeft(); }, 0, {}, {}, true},
-    {Cmd::SetChar1, 10, {Key::F(1), Key::AltDigit(1)}, false, TypeSet, 0, {}, {3, 2, "F1-F10", "Enter special character"}, true},
-    {Cmd::SelectSet1, 10, {Key::AltF(1)}, false, SelectSet, 0, {}, {1, 2, "Alt F1-F10", "Select character sets"}},
-    {Cmd::SelectSet1 + 10, 5, {Key::CtrlF(1)}, false, SelectSet, 0, {}, {2, 2, "Ctl F1-F5", "Select character sets"}},
-    {Cmd::Save, 1, {Key::Alt('s')}, false, [](const CommandCall&) { SaveScreen(); }, 15, "   Save a screen file",
-     {15, 1, "Alt-S", "Save screen area"}},
-    {Cmd::Exit, 1, {Key::Alt('x')}, false, ExitPrompt, 18, "   Exit from Velmor", {18, 1, "Alt-X", "Exit"}},
-    {Cmd::PickColor, 1, {Key::Alt('a')}, false, [](const CommandCall&) { ChooseColorCommand(); }, 1,
-     "   Attribute Selection", {1, 1, "Alt-A", "Color/attribute select"}},
-    {Cmd::TakeAttr, 1, {Key::Alt('u')}, false, [](const CommandCall&) { TakeAttrUnderCursor(); }, 0, {},
-     {16, 1, "Alt-U", "Color Under cursor"}},
-    {Cmd::Blink, 1, {Key::Alt('b')}, false, [](const CommandCall&) { ToggleBlink(); }, 2, "   Toggle Blinking",
-     {2, 1, "Alt-B", "Blinking toggle"}},
-    {Cmd::Load, 1, {Key::Alt('l')}, false, [](const CommandCall&) { LoadCommand(); }, 14, "   Load a screen file",
-     {11, 1, "Alt-L", "Load screen"}, true},
-    {Cmd::ClearArea, 1, {Key::Alt('z')}, false, [](const CommandCall&) { ClearArea(); }, 10,
-     "   Clear area of the screen", {20, 1, "Alt-Z", "Zap/clear area"}, true},
-    {Cmd::FillArea, 1, {Key::Alt('f')}, false, [](const CommandCall&) { FillAreaAttr(); }, 5,
-     "   Fill area with attribute", {6, 1, "Alt-F", "Attribute Fill area"}, true},
-    {Cmd::MoveArea, 1, {Key::Alt('m')}, false, [](const CommandCall&) { CopyMoveArea(true); }, 7,
-     "   Move area of the screen", {12, 1, "Alt-M", "Move area"}, true},
-    {Cmd::CopyArea, 1, {Key::Alt('c')}, false, [](const CommandCall&) { CopyMoveArea(false); }, 6,
-     "   Copy area of the screen", {3, 1, "Alt-C", "Copy area"}, true},
-    {Cmd::Reverse, 1, {Key::Alt('r')}, false, [](const CommandCall&) { ReverseAttr(); }, 4,
-     "   Reverse color attribute", {14, 1, "Alt-R", "Reverse attribute"}},
-    {Cmd::Shell, 1, {Key::Alt('j')}, false, [](const CommandCall&) { ShellToDos(); }, 17, "   Shell to Dos",
-     {10, 1, "Alt-J", "Jump to Dos"}},
-    {Cmd::BbsCode, 1, {Key::Alt('p')}, false, TypeBbsCode, 11, "   Pick BBS Screen Code",
-     {13, 1, "Alt-P", "Pick Bbs Code"}, true},
-    {Cmd::Intensity, 1, {Key::Alt('i')}, false, [](const CommandCall&) { ToggleIntensity(); }, 3,
-     "   Toggle Intensity", {9, 1, "Alt-I", "Intensity toggle"}},
-    {Cmd::CharSetMenu, 1, {Key::Alt('g')}, false, ChooseCharSet, 12, "   Get extended char set",
-     {7, 1, "Alt-G", "Get extended character set"}},
-    {Cmd::InsertLine, 1, {Key::Alt('v')}, false, [](const CommandCall&) { InsertLine(); }, 8,
-     "   Insert a blank line", {17, 1, "Alt-V", "Insert line"}, true},
-    {Cmd::DeleteLine, 1, {Key::Alt('y')}, false, [](const CommandCall&) { DeleteLine(); }, 9,
-     "   Delete current line", {19, 1, "Alt-Y", "Delete line"}, true},
-    {Cmd::DrawMode, 1, {Key::Alt('d')}, false, ChooseDrawMode, 0, {}, {4, 1, "Alt-D", "Drawing mode"}},
-    {Cmd::FrameArea, 1, {Key::Alt('e')}, false, [](const CommandCall&) { FrameArea(); }, 13,
-     "   Enclose area in box frame", {5, 1, "Alt-E", "Enclose in frame"}, true},
-    {Cmd::Tab, 1, {0x0009}, false, Move},
-    {Cmd::ShiftTab, 1, {Key::ShiftTab}, false, Move},
-    {Cmd::Help, 1, {Key::Alt('h')}, false, Help, 16, "   Help", {8, 1, "Alt-H", "Help"}},
+    {.code = Cmd::Enter, .keys = {0x000D}, .run = Move},
+    {.code = Cmd::Menu, .keys = {0x001B}, .run = OpenFastMenu, .help = {6, 2, "Esc", "Fast menu (right button)"}},
+    {.code = Cmd::Up, .keys = {Key::Up}, .run = MoveArrow, .help = {13, 2, "Arrow keys", "Move cursor"}},
+    {.code = Cmd::Down, .keys = {Key::Down}, .run = MoveArrow},
+    {.code = Cmd::Left, .keys = {Key::Left}, .run = MoveArrow},
+    {.code = Cmd::Right, .keys = {Key::Right}, .run = MoveArrow},
+    {.code = Cmd::Home, .keys = {Key::Home}, .run = Move, .help = {9, 2, "Home", "Beginning of line"}},
+    {.code = Cmd::End, .keys = {Key::End}, .run = Move, .help = {10, 2, "End", "End of line"}},
+    {.code = Cmd::Del, .keys = {Key::Del}, .run = [](const CommandCall& c) { DeleteChar(c.ed); },
+     .help = {15, 2, "Del", "Delete character"}},
+    {.code = Cmd::Ins, .keys = {Key::Ins}, .run = ToggleInsertMode, .help = {16, 2, "Ins", "Toggle insert mode"}},
+    {.code = Cmd::PgUp, .keys = {Key::PgUp}, .run = Move, .help = {11, 2, "PgUp", "Top of screen"}},
+    {.code = Cmd::PgDn, .keys = {Key::PgDn}, .run = Move, .help = {12, 2, "PgDn", "Bottom of screen"}},
+    {.code = Cmd::Backspace, .keys = {0x0008}, .run = [](const CommandCall& c) { EraseLeft(c.ed); }},
+    {.code = Cmd::SetChar1, .count = 10, .keys = {Key::F(1), Key::AltDigit(1)}, .run = TypeSet,
+     .help = {3, 2, "F1-F10", "Special char (Alt 1-0)"}},
+    {.code = Cmd::SelectSet1, .count = 10, .keys = {Key::AltF(1)}, .run = SelectSet,
+     .help = {1, 2, "Alt F1-F10", "Select character sets"}},
+    {.code = Cmd::SelectSet1 + 10, .count = 5, .keys = {Key::CtrlF(1)}, .run = SelectSet,
+     .help = {2, 2, "Ctl F1-F5", "Select character sets"}},
+    {.code = Cmd::Save, .keys = {Key::Alt('s')}, .run = [](const CommandCall& c) { SaveScreen(c.ed); },
+     .menuItem = 15, .menuText = "   Save a screen file", .help = {15, 1, "Alt-S", "Save screen area"}},
+    {.code = Cmd::Exit, .keys = {Key::Alt('x')}, .run = ExitPrompt,
+     .menuItem = 18, .menuText = "   Exit from Velmor", .help = {18, 1, "Alt-X", "Exit"}},
+    {.code = Cmd::PickColor, .keys = {Key::Alt('a')}, .run = [](const CommandCall& c) { ChooseColorCommand(c.ed); },
+     .menuItem = 1, .menuText = "   Attribute Selection", .help = {1, 1, "Alt-A", "Color/attribute select"}},
+    {.code = Cmd::TakeAttr, .keys = {Key::Alt('u')}, .run = [](const CommandCall& c) { TakeAttrUnderCursor(c.ed); },
+     .help = {16, 1, "Alt-U", "Color Under cursor"}},
+    {.code = Cmd::Blink, .keys = {Key::Alt('b')}, .run = [](const CommandCall& c) { ToggleBlink(c.ed); },
+     .menuItem = 2, .menuText = "   Toggle Blinking", .help = {2, 1, "Alt-B", "Blinking toggle"}},
+    {.code = Cmd::Load, .keys = {Key::Alt('l')}, .run = [](const CommandCall& c) { LoadCommand(c.ed, c.session.loads); },
+     .menuItem = 14, .menuText = "   Load a screen file", .help = {11, 1, "Alt-L", "Load screen"}},
+    {.code = Cmd::ClearArea, .keys = {Key::Alt('z')}, .run = [](const CommandCall& c) { ClearArea(c.ed); },
+     .menuItem = 10, .menuText = "   Clear area of the screen", .help = {20, 1, "Alt-Z", "Zap/clear area"}},
+    {.code = Cmd::FillArea, .keys = {Key::Alt('f')}, .run = [](const CommandCall& c) { FillAreaAttr(c.ed); },
+     .menuItem = 5, .menuText = "   Fill area with attribute", .help = {6, 1, "Alt-F", "Attribute Fill area"}},
+    {.code = Cmd::MoveArea, .keys = {Key::Alt('m')}, .run = [](const CommandCall& c) { CopyMoveArea(c.ed, true); },
+     .menuItem = 7, .menuText = "   Move area of the screen", .help = {12, 1, "Alt-M", "Move area"}},
+    {.code = Cmd::CopyArea, .keys = {Key::Alt('c')}, .run = [](const CommandCall& c) { CopyMoveArea(c.ed, false); },
+     .menuItem = 6, .menuText = "   Copy area of the screen", .help = {3, 1, "Alt-C", "Copy area"}},
+    {.code = Cmd::Reverse, .keys = {Key::Alt('r')}, .run = [](const CommandCall& c) { ReverseAttr(c.ed); },
+     .menuItem = 4, .menuText = "   Reverse color attribute", .help = {14, 1, "Alt-R", "Reverse attribute"}},
+    {.code = Cmd::Shell, .keys = {Key::Alt('j')}, .run = [](const CommandCall& c) { ShellToDos(c.ed); },
+     .menuItem = 17, .menuText = "   Shell to Dos", .help = {10, 1, "Alt-J", "Jump to Dos"}},
+    {.code = Cmd::BbsCode, .keys = {Key::Alt('p')}, .run = TypeBbsCode,
+     .menuItem = 11, .menuText = "   Pick BBS Screen Code", .help = {13, 1, "Alt-P", "Pick Bbs Code"}},
+    {.code = Cmd::Intensity, .keys = {Key::Alt('i')}, .run = [](const CommandCall& c) { ToggleIntensity(c.ed); },
+     .menuItem = 3, .menuText = "   Toggle Intensity", .help = {9, 1, "Alt-I", "Intensity toggle"}},
+    {.code = Cmd::CharSetMenu, .keys = {Key::Alt('g')}, .run = ChooseCharSet,
+     .menuItem = 12, .menuText = "   Get extended char set", .help = {7, 1, "Alt-G", "Get extended character set"}},
+    {.code = Cmd::InsertLine, .keys = {Key::Alt('v')}, .run = [](const CommandCall& c) { InsertLine(c.ed); },
+     .menuItem = 8, .menuText = "   Insert a blank line", .help = {17, 1, "Alt-V", "Insert line"}},
+    {.code = Cmd::DeleteLine, .keys = {Key::Alt('y')}, .run = [](const CommandCall& c) { DeleteLine(c.ed); },
+     .menuItem = 9, .menuText = "   Delete current line", .help = {19, 1, "Alt-Y", "Delete line"}},
+    {.code = Cmd::DrawMode, .keys = {Key::Alt('d')}, .run = ChooseDrawMode, .help = {4, 1, "Alt-D", "Drawing mode"}},
+    {.code = Cmd::FrameArea, .keys = {Key::Alt('e')}, .run = [](const CommandCall& c) { FrameArea(c.ed); },
+     .menuItem = 13, .menuText = "   Enclose area in box frame", .help = {5, 1, "Alt-E", "Enclose in frame"}},
+    {.code = Cmd::Tab, .keys = {0x0009}, .run = Move, .help = {19, 2, "Tab/Sh-Tab", "Next/previous tab stop"}},
+    {.code = Cmd::ShiftTab, .keys = {Key::ShiftTab}, .run = Move},
+    {.code = Cmd::Help, .keys = {Key::Alt('h')}, .run = Help,
+     .menuItem = 16, .menuText = "   Help", .help = {8, 1, "Alt-H", "Help"}},
     // Keys beyond the original set: moving the view over a drawing taller than the window.
-    {Cmd::WindowUp, 1, {Key::CtrlPgUp}, false, Move, 0, {}, {4, 2, "Ctl PgUp/Dn", "Scroll by a window"}},
-    {Cmd::WindowDown, 1, {Key::CtrlPgDn}, false, Move},
-    {Cmd::FirstRow, 1, {Key::CtrlHome}, false, Move, 0, {}, {5, 2, "Ctl Home", "First row of drawing"}},
-    {Cmd::LastRow, 1, {Key::CtrlEnd}, false, Move, 0, {}, {6, 2, "Ctl End", "Last row of drawing"}},
-    {Cmd::WheelUp, 1, {Key::WheelUp}, true, Move, 0, {}, {7, 2, "Mouse wheel", "Scroll three rows"}},
-    {Cmd::WheelDown, 1, {Key::WheelDown}, true, Move},
+    {.code = Cmd::WindowUp, .keys = {Key::CtrlPgUp}, .run = Move,
+     .help = {4, 2, "Ctl PgUp/Dn", "Scroll by a window"}},
+    {.code = Cmd::WindowDown, .keys = {Key::CtrlPgDn}, .run = Move},
+    {.code = Cmd::FirstRow, .keys = {Key::CtrlHome}, .run = Move, .help = {5, 2, "Ctl Home", "First row; Ctl End: last"}},
+    {.code = Cmd::LastRow, .keys = {Key::CtrlEnd}, .run = Move},
+    {.code = Cmd::WheelUp, .keys = {Key::WheelUp}, .mouse = true, .run = Move,
+     .help = {7, 2, "Mouse", "Left moves, wheel scrolls"}},
+    {.code = Cmd::WheelDown, .keys = {Key::WheelDown}, .mouse = true, .run = Move},
     // The drawing's SAUCE record and its colour mode.
-    {Cmd::ScreenRecord, 1, {Key::Alt('t')}, false, [](const CommandCall&) { ScreenInfoCommand(); }, 0, {},
-     {8, 2, "Alt-T", "Title, author, iCE"}},
+    {.code = Cmd::ScreenRecord, .keys = {Key::Alt('t')}, .run = [](const CommandCall& c) { ScreenInfoCommand(c.ed); },
+     .menuItem = 22, .menuText = "   Title and record", .help = {8, 2, "Alt-T", "Title, author, iCE"}},
     // The undo history and the quick save.
-    {Cmd::Undo, 1, {Key::AltBackspace}, false, [](const CommandCall&) { UndoCommand(); }, 0, {},
-     {17, 2, "Alt-Bksp", "Undo"}, true},
-    {Cmd::Redo, 1, {Key::Alt('n')}, false, [](const CommandCall&) { RedoCommand(); }, 0, {}, {18, 2, "Alt-N", "Redo"}, true},
-    {Cmd::QuickSave, 1, {Key::Alt('w')}, false, [](const CommandCall&) { QuickSave(); }, 0, {},
-     {19, 2, "Alt-W", "Save drawing to its file"}},
+    {.code = Cmd::Undo, .keys = {Key::AltBackspace}, .run = [](const CommandCall& c) { UndoCommand(c.ed); },
+     .menuItem = 19, .menuText = "   Undo", .help = {17, 2, "Alt-Bksp/N", "Undo / redo"}},
+    {.code = Cmd::Redo, .keys = {Key::Alt('n')}, .run = [](const CommandCall& c) { RedoCommand(c.ed); },
+     .menuItem = 20, .menuText = "   Redo"},
+    {.code = Cmd::QuickSave, .keys = {Key::Alt('w')}, .run = [](const CommandCall& c) { QuickSave(c.ed); },
+     .menuItem = 21, .menuText = "   Save the whole drawing", .help = {18, 2, "Alt-W", "Save drawing to its file"}},
     // The mouse's drawing tools.
-    {Cmd::DrawingTool, 1, {Key::Alt('o')}, false, ChooseDrawingTool, 19, "   Drawing tool",
-     {14, 2, "Alt-O", "Drawing tool"}},
-    // A help line for the character-set row's second keys.
-    {Cmd::None, 0, {}, false, nullptr, 0, {}, {20, 2, "Alt 1-0", "Same as F1-F10"}},
+    {.code = Cmd::DrawingTool, .keys = {Key::Alt('o')}, .run = ChooseDrawingTool, .menuItem = 23,
+     .menuText = "   Drawing tool", .help = {14, 2, "Alt-O", "Drawing tool"}},
+    // Help lines for what has no key of its own: how an area is marked.
+    {.code = Cmd::None, .count = 0, .help = {20, 2, "Marking", "Enter, move, Enter; Esc"}},
     // Commands without a key of their own: typed characters and the left mouse button (bound
     // with the right one before the table).
-    {Cmd::TypeChar, 1, {NoKey}, false, Type, 0, {}, {}, true},
-    {Cmd::Click, 1, {NoKey}, false, Click, 0, {}, {}, true},
+    {.code = Cmd::TypeChar, .keys = {NoKey}, .run = Type},
+    {.code = Cmd::Click, .keys = {NoKey}, .run = Click},
 };
 
-constexpr int FastMenuCount = 19;
+// The fast menu holds as many items as the rows give it: the original's eighteen, then the
+// commands added since.
+constexpr int MakeFastMenuCount() {
+  int count = 0;
+  for (const CommandRow& row : Table) count = std::max(count, row.menuItem);
+  return count;
+}
+constexpr int FastMenuCount = MakeFastMenuCount();
 constexpr int HelpLineCount = 20;
+// A second key and its description fit before the help window's last column (a text that reached
+// it would wrap and push the lines down).
+constexpr std::size_t SecondKeyWidth = 11, SecondTextWidth = 25;
 
 // The fast menu's items in their order, from the rows that have one.
 constexpr std::array<FastMenuItem, FastMenuCount> MakeFastMenu() {
@@ -213,7 +231,8 @@ constexpr bool TableIsWhole() {
           }) > 1)
         return false;
   for (const HelpLine& line : HelpTable)
-    if (line.key.empty()) return false;
+    if (line.key.empty() || line.secondKey.size() > SecondKeyWidth || line.secondDescription.size() > SecondTextWidth)
+      return false;
   for (const CommandRow& a : Table)
     for (const CommandRow& b : Table)
       if (&a != &b && a.code < b.code + b.count && b.code < a.code + a.count) return false;
@@ -240,9 +259,11 @@ const CommandRow* CommandRowOf(CommandCode code) {
   return i < 0 ? nullptr : &Table[i];
 }
 
-void BindCommandKeys(CommandProcessor& cp) {
+void BindCommandKeys(CommandProcessor& cp) { BindTableKeys(cp, MousePresent()); }
+
+void BindTableKeys(CommandProcessor& cp, bool mouse) {
   for (const CommandRow& row : Table) {
-    if (row.mouse && !MousePresent()) continue;
+    if (row.mouse && !mouse) continue;
     for (KeyWord first : row.keys) {
       if (first == NoKey) continue;
       for (int k = 0; k < row.count; ++k)
@@ -254,17 +275,12 @@ void BindCommandKeys(CommandProcessor& cp) {
 std::span<const FastMenuItem> FastMenuItems() { return FastMenuTable; }
 std::span<const HelpLine> HelpLines() { return HelpTable; }
 
-namespace {
-CommandWatch* watching = nullptr;
-}
-
-void WatchCommands(CommandWatch* watch) { watching = watch; }
-
-void Dispatch(CommandCode code, bool& exitFlag, KeyWord key) {
+void Dispatch(EditorSession& session, CommandCode code, bool& exitFlag, KeyWord key) {
   const CommandRow* row = CommandRowOf(code);
   if (!row || !row->run) return;
-  const CommandCall call{code, key, exitFlag};
-  if (watching) watching->Before(*row, call);
+  const CommandCall call{session, session.editor, code, key, exitFlag};
+  CommandWatch* watch = session.watch;
+  if (watch) watch->Before(*row, call);
   row->run(call);
-  if (watching) watching->After(*row, call);
+  if (watch) watch->After(*row, call);
 }

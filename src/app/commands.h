@@ -12,8 +12,14 @@
 #include "platform/toolkit/command_processor.h"
 #include "popup/menus.h"
 
-// A command as it is carried out: its code, the key that gave it, and the editor loop's exit flag.
+struct EditorContext;
+struct EditorSession;
+
+// A command as it is carried out: the session it runs in (and its editor context), its code, the
+// key that gave it, and the editor loop's exit flag.
 struct CommandCall {
+  EditorSession& session;
+  EditorContext& ed;
   CommandCode code;
   KeyWord key;
   bool& exitFlag;
@@ -36,12 +42,10 @@ struct CommandRow {
   // The keys are mouse buttons, bound only when a mouse is present.
   bool mouse = false;
   CommandHandler run = nullptr;
-  // Its place (1 to 18) and text in the fast menu; 0 when it has none.
+  // Its place and text in the fast menu (1 to 18 the original's items); 0 when it has none.
   int menuItem = 0;
   std::string_view menuText{};
   HelpEntry help{};
-  // The command may change the drawing's cells.
-  bool changesDrawing = false;
 };
 
 // The table, in the order its keys are bound.
@@ -51,6 +55,8 @@ const CommandRow* CommandRowOf(CommandCode code);
 
 // Binds every key of the table in the editor's key table (mouse buttons only with a mouse).
 void BindCommandKeys(CommandProcessor& cp);
+// Binds every key of the table in a key table, the mouse's rows only when mouse is true.
+void BindTableKeys(CommandProcessor& cp, bool mouse);
 // The fast menu's items and the help window's lines, as the table gives them.
 std::span<const FastMenuItem> FastMenuItems();
 std::span<const HelpLine> HelpLines();
@@ -62,9 +68,7 @@ class CommandWatch {
   virtual void Before(const CommandRow& row, const CommandCall& call) = 0;
   virtual void After(const CommandRow& row, const CommandCall& call) = 0;
 };
-// Sets the one watch (nullptr for none).
-void WatchCommands(CommandWatch* watch);
-
-// Carries out one command; only the exit prompt answered Yes sets exitFlag. Every command the
-// user gives passes through here, the fast menu's choices included, and the watch sees it.
-void Dispatch(CommandCode code, bool& exitFlag, KeyWord key);
+// Carries out one command in the session; only the exit prompt answered Yes sets exitFlag. Every command the
+// user gives passes through here, the fast menu's choices included, and the session's watch
+// sees it.
+void Dispatch(EditorSession& session, CommandCode code, bool& exitFlag, KeyWord key);

@@ -7,7 +7,9 @@
 
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "dialog/prompts.h"
+#include "editor/editor_context.h"
+#include "popup/picker.h"
 #include "platform/base/text.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
@@ -27,8 +29,7 @@ constexpr unsigned WaitSlice = 20;
 
 // Shows the drawing as far as the file has drawn it: the first rows while it fits in the window,
 // else the rows that end at the cursor's row, with the cursor where the file left it.
-void ShowWhereTheFileIs(int cursorX, int cursorY) {
-  DocumentView& view = *State->View;
+void ShowWhereTheFileIs(DocumentView& view, int cursorX, int cursorY) {
   const int top = view.Doc().Rows() == ViewRows ? 1 : cursorY - ViewRows + 1;
   view.ShowFrom(top, cursorX, cursorY);
 }
@@ -105,39 +106,38 @@ std::string WhyNotLoadable(std::string_view name) {
 // was.
 void RefuseLoad(std::string_view name, std::string_view why) {
   CursorWrite("\a\a\a");
-  State->Hooks.showNotice("Cannot load " + std::string(name) + ": " + std::string(why), NotLoadedHeader);
-  ShowPointerIfMouse();
+  ShowNotice("Cannot load " + std::string(name) + ": " + std::string(why), NotLoadedHeader);
 }
 
 // The load command's starting text: the directory of the current name and "*.A??".
-std::string DefaultLoadPattern() {
-  std::string dir = FSplit(State->ScreenFileName.View()).dir;
+std::string DefaultLoadPattern(const EditorContext& ed) {
+  std::string dir = FSplit(ed.ScreenFileName.View()).dir;
   return dir.empty() ? std::string("*.A??") : AddBackslash(dir) + "*.A??";
 }
 
 }  // namespace
 
-void StartLoads() {
-  EndLoads();
-  State->Loads = ArenaNew<LoadMemory>();
+void StartLoads(LoadMemory*& loads) {
+  EndLoads(loads);
+  loads = ArenaNew<LoadMemory>();
 }
 
-void EndLoads() {
-  ArenaDelete(State->Loads);
-  State->Loads = nullptr;
+void EndLoads(LoadMemory*& loads) {
+  ArenaDelete(loads);
+  loads = nullptr;
 }
 
-void LoadCommand() {
-  std::string text = DefaultLoadPattern();
-  if (!State->Hooks.askFileName("FileName: ", true, true, 55, text)) return;
-  if (IsWildcard(text)) text = State->Hooks.pickScreenFile(text);
+void LoadCommand(EditorContext& ed, LoadMemory* loads) {
+  std::string text = DefaultLoadPattern(ed);
+  if (!AskFileName("FileName: ", true, true, 55, text)) return;
+  if (IsWildcard(text)) text = PickScreenFile(text);
   if (text.empty() || !FileExists(text)) return;
-  State->ScreenFileName.Assign(text);
-  LoadScreen(State->ScreenFileName.View());
+  ed.ScreenFileName.Assign(text);
+  LoadScreen(ed, loads, ed.ScreenFileName.View());
 }
 
-void LoadScreen(std::string_view name) {
-  HidePointer();
+void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
+  HiddenPointer hidden;
   if (const std::string why = WhyNotLoadable(name); !why.empty()) {
     RefuseLoad(name, why);
     return;
@@ -163,18 +163,18 @@ void LoadScreen(std::string_view name) {
       return;
     }
   }
-  SelectEditWindow();
+  SelectEditWindow(ed);
   SetOutputAttr(BlankAttr);
   CursorShape(CursorFullBlock);
   // The file is drawn on the drawing as a terminal with scrollback would draw it; the position
   // saved by ESC[s and the music settings carry over from the file before.
   const TermInterpreter* drawing = nullptr;  // the interpreter, once the reading has made it
-  LoadSpeaker speaker([&drawing] {
-    ShowWhereTheFileIs(drawing->CursorX(), drawing->CursorY());
+  LoadSpeaker speaker([&drawing, &ed] {
+    ShowWhereTheFileIs(*ed.View, drawing->CursorX(), drawing->CursorY());
     ShowFrame();
   });
   LoadMemory fresh;
-  LoadMemory& carried = State->Loads ? *State->Loads : fresh;
+  LoadMemory& carried = loads ? *loads : fresh;
   MusicPlayer player(speaker, carried.music);
   ScreenReadOptions options;
   options.bell = [&speaker] {
@@ -184,15 +184,14 @@ void LoadScreen(std::string_view name) {
   options.saved = carried.saved;
   options.trailer = file.errors;
   options.started = [&drawing](const TermInterpreter& term) { drawing = &term; };
-  const ScreenRead read = ReadScreen(file.bytes, name, *State->Drawing, options);
+  const ScreenRead read = ReadScreen(file.bytes, name, *ed.Drawing, options);
   carried.saved = read.saved;
-  *State->Info = read.info;
+  *ed.Info = read.info;
   // A file read whole is the drawing's file from now on (the one a quick save writes).
-  if (file.errors.empty()) NoteDrawingIsFile(name);
-  ShowWhereTheFileIs(read.cursorX, read.cursorY);
-  State->EditWindow->SetTextAttr(read.attr, read.attr);
-  ShowColorSample();
-  ShowPosition();
-  SelectEditWindow();
-  ShowPointerIfMouse();
+  if (file.errors.empty()) NoteDrawingIsFile(*ed.Edited, name);
+  ShowWhereTheFileIs(*ed.View, read.cursorX, read.cursorY);
+  ed.EditWindow->SetTextAttr(read.attr, read.attr);
+  ShowColorSample(ed);
+  ShowPosition(ed);
+  SelectEditWindow(ed);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <string_view>
 
+#include "editor/editor_context.h"
 #include "screenfile/music.h"
 #include "screenfile/term_state.h"
 
@@ -14,10 +15,10 @@ struct LoadMemory {
 
 // Makes the load memory at start-up (loads then carry nothing over when there is no room), and
 // gives it back at exit.
-void StartLoads();
-void EndLoads();
+void StartLoads(LoadMemory*& loads);
+void EndLoads(LoadMemory*& loads);
 
 // Alt-L: asks for a name (through the picker for a pattern) and loads it.
-void LoadCommand();
+void LoadCommand(EditorContext& ed, LoadMemory* loads);
 // Clears the drawing and interprets the file's bytes onto it.
-void LoadScreen(std::string_view name);
+void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/editor_main.h"
+#include "app/key_map.h"
 #include "convert/convert_command.h"
 #include "platform/pc/arena.h"
 #include "platform/base/cp437.h"
@@ -24,17 +25,28 @@ constexpr const char* Usage =
     "PATTERN   a wildcard such as '*.ANS': choose the file from a list\n"
     "          (without an argument the list shows the current directory's *.A* files)\n"
     "\n"
-    "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
-    "  --             ends the options: a name after it is a file even if it starts with '-'\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
+    "  --list-commands  list every command's name, keys (the key map's included) and action\n"
+    "  --               ends the options: a name after it is a file even if it starts with '-'\n"
     "\n"
     "Inside the editor, Alt-H lists the command keys and Alt-X ends the program.\n"
+    "Keys are rebound in $XDG_CONFIG_HOME/velmor/keys (~/.config/velmor/keys), a line each:\n"
+    "KEY COMMAND, such as \"Ctrl-S save-whole\" or \"Alt-W none\".\n"
     "velmor convert --help tells how to convert screen files without the editor.\n";
 
 // A usage error: its message and where the help is, exit code 2.
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "velmor: %s\nTry 'velmor --help'.\n", message.c_str());
   return 2;
+}
+
+// --list-commands: the command list on standard output, the key map's problems on standard error.
+int ListCommands() {
+  const KeyMap map = ReadKeyMap(KeyMapPath());
+  for (const KeyMapProblem& p : map.problems) std::fprintf(stderr, "velmor: %s\n", ProblemLine(map.path, p).c_str());
+  std::fputs(CommandList(map).c_str(), stdout);
+  return 0;
 }
 
 }  // namespace
@@ -53,6 +65,7 @@ int main(int argc, char** argv) {
       std::fputs(Version, stdout);
       return 0;
     }
+    if (!optionsEnded && arg == "--list-commands") return ListCommands();
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
       continue;

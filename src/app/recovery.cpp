@@ -8,13 +8,13 @@
 #include "editor/drawing_snapshot.h"
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/process_signals.h"
-#include "platform/dos/child_process.h"
+#include "platform/host/host_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/host/recovery_store.h"
 #include "platform/pc/keyboard.h"
-#include "popup/prompts.h"
+#include "dialog/prompts.h"
 
 namespace {
 
@@ -25,6 +25,9 @@ constexpr std::string_view RefusedHeader = "[ Not Recovered ]";
 static_assert(sizeof(Cell) == 9, "the snapshot's cells are the drawing's cells as they lie in memory");
 
 struct Keeping {
+  // The drawing kept, on the program's heap: the signal path reads it, never the context, whose
+  // memory may be swapped out.
+  const EditedDrawing* drawing = nullptr;
   std::unique_ptr<RecoveryStore> store;
   std::string directory;  // the working directory at start-up
   std::string file;       // the file the store is for
@@ -38,7 +41,8 @@ Keeping keeping;
 
 // What the signal path writes, brought up to date after every command.
 volatile std::sig_atomic_t published = 0;  // the rest may be read
-volatile std::sig_atomic_t publishedChanged = 0, publishedX = 1, publishedY = 1, publishedRows = 0;
+volatile std::sig_atomic_t publishedChanged = 0, publishedX = 1, publishedY = 1, publishedRows = 0,
+                           publishedCols = DefaultDrawingCols;
 
 // The key of a directory and a file: a hash of both, in hexadecimal.
 std::string KeyOf(const std::string& directory, const std::string& file) {
@@ -56,15 +60,17 @@ void PutNumber(char* out, std::uint32_t n) {
 // From a signal that ends the program: the drawing as the last command left it, as the snapshot.
 // Only async-signal-safe calls.
 void WriteOnEndingSignal(int) {
-  const EditedDrawing* e = EditedDrawingOnHeap();  // never the data segment: it may be swapped out
+  const EditedDrawing* e = keeping.drawing;
   if (!published || !publishedChanged || !keeping.store || !e) return;
-  char numbers[12];
+  char numbers[SnapshotHeadNumbers];
   PutNumber(numbers, static_cast<std::uint32_t>(publishedX));
   PutNumber(numbers + 4, static_cast<std::uint32_t>(publishedY));
   PutNumber(numbers + 8, static_cast<std::uint32_t>(publishedRows));
+  PutNumber(numbers + 12, static_cast<std::uint32_t>(publishedCols));
   const char* cells = reinterpret_cast<const char*>(e->history.StoredCells());
-  const std::string_view body[] = {keeping.prefix, std::string_view(numbers, 12),
-                                   std::string_view(cells, static_cast<std::size_t>(publishedRows) * DrawingCols * sizeof(Cell)),
+  const std::size_t cellCount = static_cast<std::size_t>(publishedRows) * static_cast<std::size_t>(publishedCols);
+  const std::string_view body[] = {keeping.prefix, std::string_view(numbers, SnapshotHeadNumbers),
+                                   std::string_view(cells, cellCount * sizeof(Cell)),
                                    keeping.info};
   char sum[8];
   ChecksumBytes(SnapshotChecksum(body), sum);
@@ -74,13 +80,14 @@ void WriteOnEndingSignal(int) {
 
 // The drawing as it stands now, as a snapshot.
 DrawingSnapshot SnapshotNow() {
-  const EditedDrawing& e = *EditedDrawingOnHeap();
+  const EditedDrawing& e = *keeping.drawing;
   DrawingSnapshot s;
   s.directory = keeping.directory;
   s.file = keeping.file;
   s.cursorX = e.view.CursorX();
   s.cursorY = e.view.CursorY();
   s.rows = e.doc.Rows();
+  s.cols = e.doc.Cols();
   s.cells = e.doc.Read(e.doc.Bounds());
   s.info = e.info;
   return s;
@@ -88,7 +95,7 @@ DrawingSnapshot SnapshotNow() {
 
 // Whether a snapshot is due: the drawing has changes not saved that are not in the store yet.
 bool SnapshotWanted() {
-  const EditedDrawing* e = EditedDrawingOnHeap();
+  const EditedDrawing* e = keeping.drawing;
   return keeping.store && e && e->history.Mark() != e->savedMark &&
          (!keeping.written || keeping.writtenMark != e->history.Mark());
 }
@@ -98,7 +105,13 @@ bool SnapshotWanted() {
 void WriteSnapshot() {
   keeping.store->Write(EncodeSnapshot(SnapshotNow()));
   keeping.written = true;
-  keeping.writtenMark = EditedDrawingOnHeap()->history.Mark();
+  keeping.writtenMark = keeping.drawing->history.Mark();
+}
+
+// The snapshot's head up to its numbers, for the drawing's file: what the signal path writes first.
+void MakePrefix(const std::string& file) {
+  const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0, 0);
+  keeping.prefix = head.substr(0, head.size() - SnapshotHeadNumbers);
 }
 
 // The store for the drawing's file, from the first free slot on that holds no snapshot of
@@ -117,19 +130,19 @@ void OpenStoreFor(const std::string& file) {
     slot = keeping.store->Slot();
     keeping.store.reset();
   }
-  const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0);
-  keeping.prefix = head.substr(0, head.size() - 12);
+  MakePrefix(file);
 }
 
 // Brings what the signal path writes up to date.
-void Publish() {
+void Publish(const EditorContext& ed) {
   published = 0;
-  publishedChanged = DrawingChanged();
-  publishedX = State->View->CursorX();
-  publishedY = State->View->CursorY();
-  publishedRows = State->Edited->history.StoredRows();
-  if (keeping.info.empty() || keeping.infoOf != *State->Info) {  // rarely: the record or mode changed
-    keeping.infoOf = *State->Info;
+  publishedChanged = DrawingChanged(*ed.Edited);
+  publishedX = ed.View->CursorX();
+  publishedY = ed.View->CursorY();
+  publishedRows = ed.Edited->history.StoredRows();
+  publishedCols = ed.Edited->history.StoredCols();
+  if (keeping.info.empty() || keeping.infoOf != *ed.Info) {  // rarely: the record or mode changed
+    keeping.infoOf = *ed.Info;
     keeping.info = InfoBlock(keeping.infoOf);
   }
   published = keeping.store != nullptr;
@@ -137,36 +150,32 @@ void Publish() {
 
 // Puts a snapshot's drawing back in place of the one loaded, as a change of its own (so that
 // undo gives the file's drawing back, and the drawing shows as not saved).
-void PutBack(const DrawingSnapshot& s) {
-  EditedDrawing& e = *State->Edited;
-  const CursorAt before{State->View->CursorX(), State->View->CursorY()};
-  e.doc.Replace(s.rows, s.cells);
+void PutBack(EditorContext& ed, const DrawingSnapshot& s) {
+  EditedDrawing& e = *ed.Edited;
+  const CursorAt before{ed.View->CursorX(), ed.View->CursorY()};
+  e.doc.Replace(s.cols, s.rows, s.cells);
   e.info = s.info;
-  State->View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
+  ed.View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
   e.history.Record(e.doc, e.info, before, {s.cursorX, s.cursorY}, false);
-  ShowColorSample();
-  ShowFileName();
-  ShowPosition();
-  SelectEditWindow();
+  ShowColorSample(ed);
+  ShowFileName(ed);
+  ShowPosition(ed);
+  SelectEditWindow(ed);
 }
 
 }  // namespace
 
 std::string RecoveryDirectory() {
-  std::string state = EnvironmentValue("XDG_STATE_HOME");
-  if (state.empty() || state.front() != '/') {
-    const std::string home = EnvironmentValue("HOME");
-    if (home.empty() || home.front() != '/') return "";
-    state = home + "/.local/state";
-  }
-  return state + "/velmor";
+  const std::string state = UserDirectory("XDG_STATE_HOME", ".local/state");
+  return state.empty() ? "" : state + "/velmor";
 }
 
-void StartRecovery() {
+void StartRecovery(EditorContext& ed) {
   published = 0;
   keeping = Keeping{};  // an earlier run's store, if one never ended, is given up first
+  keeping.drawing = ed.Edited;
   keeping.directory = CurrentDirectory();
-  const std::string file = State->Edited->file;
+  const std::string file = ed.Edited->file;
   keeping.file = file;
   const std::string dir = RecoveryDirectory();
   std::string why;
@@ -177,7 +186,7 @@ void StartRecovery() {
     DrawingSnapshot s;
     const bool read = keeping.store->Read(bytes);
     if (read && DecodeSnapshot(bytes, s, why) && s.directory == keeping.directory && s.file == file) {
-      if (AskYesNo(OfferHeader, true) == 1) PutBack(s);
+      if (AskYesNo(OfferHeader, true) == 1) PutBack(ed, s);
       else keeping.store->Remove();
       break;
     }
@@ -188,28 +197,37 @@ void StartRecovery() {
     slot = keeping.store->Slot();
     keeping.store.reset();
   }
-  const std::string head = SnapshotHead(keeping.directory, file, 0, 0, 0);
-  keeping.prefix = head.substr(0, head.size() - 12);
-  Publish();
+  MakePrefix(file);
+  Publish(ed);
   AddEndingHook(WriteOnEndingSignal);
   SetIdleWork(QuietMs, SnapshotWanted, WriteSnapshot);
 }
 
-void RecoveryAfterCommand() {
-  if (!State->Edited) return;
-  if (State->Edited->file != keeping.file) {
+void RecoveryAfterCommand(EditorContext& ed) {
+  if (ed.Edited->file != keeping.file) {
     if (keeping.store) keeping.store->Remove();
-    OpenStoreFor(State->Edited->file);
+    OpenStoreFor(ed.Edited->file);
   }
-  if (keeping.store && !DrawingChanged() && keeping.store->Exists()) {
+  if (keeping.store && !DrawingChanged(*ed.Edited) && keeping.store->Exists()) {
     keeping.store->Remove();
     keeping.written = false;
   }
-  Publish();
+  Publish(ed);
 }
 
 void KeepDrawingForRecovery() {
-  if (SnapshotWanted()) WriteSnapshot();
+  if (keeping.drawing && SnapshotWanted()) WriteSnapshot();
+  // The drawing goes with the program: the signal path has nothing to write any more.
+  published = 0;
+  keeping.drawing = nullptr;
+}
+
+void HoldRecovery() { published = 0; }
+
+void ForgetDrawing(const EditedDrawing& drawing) {
+  if (keeping.drawing != &drawing) return;
+  published = 0;
+  keeping.drawing = nullptr;
 }
 
 void EndRecovery() {

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "editor/edited_drawing.h"
-#include "editor/state.h"
+#include "area/marking.h"
+#include "dialog/prompts.h"
+#include "editor/editor_context.h"
+#include "popup/menus.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_helpers.h"
@@ -25,38 +28,39 @@ constexpr std::string_view NotSavedHeader = "[ Not Saved ]";
 bool MayWrite(const std::vector<SaveTarget>& targets) {
   const bool exists =
       std::any_of(targets.rbegin(), targets.rend(), [](const SaveTarget& t) { return FileOrLinkExists(t.file); });
-  return !exists || State->Hooks.askYesNo("[ Overwrite File ]", false) == 1;
+  return !exists || AskYesNo("[ Overwrite File ]", false) == 1;
 }
 
 // Asks for a file name, starting from the current one's directory and base name; false when the
 // user leaves with Esc.
-bool AskSaveName(std::string& name) {
-  PathParts current = FSplit(State->ScreenFileName.View());
+bool AskSaveName(const EditorContext& ed, std::string& name) {
+  PathParts current = FSplit(ed.ScreenFileName.View());
   name = current.dir + current.base;
-  return State->Hooks.askFileName("FileName: ", true, true, FileNameLength, name);
+  return AskFileName("FileName: ", true, true, FileNameLength, name);
 }
 
 // Writes every target from the area of the drawing, with the drawing's record if it has one; true
 // when every file was written. Each file on its own: one that fails does not stop the others. A
 // format that cannot say the drawing writes no file at all (an existing one stays as it was) and
 // says which cell it is.
-bool WriteTargets(const std::vector<SaveTarget>& targets, const Rect& area, SaveAction action) {
+bool WriteTargets(const EditorContext& ed, const std::vector<SaveTarget>& targets, const Rect& area, SaveAction action) {
   const std::string today = TodaysSauceDate();
   std::string problems;  // one line for each file not written, said once every file was tried
   for (const SaveTarget& target : targets) {
-    const WriteResult written = WriteScreen(*target.format, *State->Drawing, area, action, *State->Info, today, target.file);
+    const WriteResult written = WriteScreen(*target.format, *ed.Drawing, area, action, *ed.Info, today, target.file);
     if (!written.Ok()) {
       problems += WriteFailureText(*target.format, written) + "\n";
       continue;
     }
-    HidePointer();
-    const FileWriteResult result = SaveFileBytes(target.file, written.bytes);
-    ShowPointerIfMouse();
+    const FileWriteResult result = [&] {
+      HiddenPointer hidden;
+      return SaveFileBytes(target.file, written.bytes);
+    }();
     if (!result.Ok()) problems += "Cannot write " + target.file + ": " + DosErrorText(result.error) + "\n";
   }
   if (problems.empty()) return true;
   problems.pop_back();
-  State->Hooks.showNotice(problems, NotSavedHeader);
+  ShowNotice(problems, NotSavedHeader);
   return false;
 }
 
@@ -70,32 +74,32 @@ const std::string& MainTarget(const std::vector<SaveTarget>& targets) {
 
 }  // namespace
 
-void SaveScreen() {
+void SaveScreen(EditorContext& ed) {
   std::string name;
-  if (!AskSaveName(name)) return;
+  if (!AskSaveName(ed, name)) return;
   const std::vector<SaveTarget> targets = SaveTargets(name);
   if (!MayWrite(targets)) return;
   Rect area;
-  if (!State->Hooks.markArea(area)) return;
-  const std::uint16_t choice = State->Hooks.actionMenu();
+  if (!MarkArea(ed, area)) return;
+  const std::uint16_t choice = ActionMenu();
   if (choice == 0) return;
   const auto action = static_cast<SaveAction>(choice);
   // An area that holds the whole drawing saves it: the files are then the drawing's own.
-  const Rect extent = DrawingExtent(*State->Drawing);
+  const Rect extent = DrawingExtent(*ed.Drawing);
   const bool whole = area.Within(extent) == extent;
-  if (WriteTargets(targets, area, action) && whole) NoteDrawingIsFile(MainTarget(targets));
+  if (WriteTargets(ed, targets, area, action) && whole) NoteDrawingIsFile(*ed.Edited, MainTarget(targets));
 }
 
-void QuickSave() {
-  const std::string file = State->Edited->file;
+void QuickSave(EditorContext& ed) {
+  const std::string file = ed.Edited->file;
   std::vector<SaveTarget> targets;
   if (!file.empty()) {
     targets.push_back({file, &FormatForExtension(FSplit(file).ext)});
   } else {
     std::string name;
-    if (!AskSaveName(name)) return;
+    if (!AskSaveName(ed, name)) return;
     targets = SaveTargets(name);
     if (!MayWrite(targets)) return;
   }
-  if (WriteTargets(targets, DrawingExtent(*State->Drawing), SaveAction::None)) NoteDrawingIsFile(MainTarget(targets));
+  if (WriteTargets(ed, targets, DrawingExtent(*ed.Drawing), SaveAction::None)) NoteDrawingIsFile(*ed.Edited, MainTarget(targets));
 }

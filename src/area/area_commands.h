@@ -1,8 +1,10 @@
 // The commands on a marked area: clear, fill, frame, and line insertion and deletion.
 #pragma once
 
-void ClearArea();
-void FillAreaAttr();
-void FrameArea();
-void InsertLine();
-void DeleteLine();
+struct EditorContext;
+
+void ClearArea(EditorContext& ed);
+void FillAreaAttr(EditorContext& ed);
+void FrameArea(EditorContext& ed);
+void InsertLine(EditorContext& ed);
+void DeleteLine(EditorContext& ed);

@@ -9,58 +9,58 @@
 #include "editor/cursor.h"
 #include "editor/command_codes.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/drawing_tools.h"
+#include "editor/editor_context.h"
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
 #include "platform/toolkit/window.h"
 
 namespace {
 
-constexpr int LastCol = DrawingCols;
 constexpr KeyWord SpaceKey = ' ', LowerL = 'l', UpperL = 'L';
 
-// The prompts cover the first 78 columns of the title line.
-constexpr std::string_view FirstPrompt = "Move to upper left corner and press enter";
-constexpr std::string_view SecondPrompt = "Move to lower right corner and press enter";
+// The prompts cover the first 78 columns of the title line; after the question, what the keys do.
+constexpr std::string_view FirstPrompt =
+    "Move to upper left corner and press enter  (L: last area; Esc: cancel)";
+constexpr std::string_view SecondPrompt = "Move to lower right corner and press enter  (arrows grow it; Esc: cancel)";
 constexpr std::size_t FirstPromptWidth = 78, SecondPromptWidth = 77;
 
 // Writes a text from column 1 of the title line in an attribute.
-void WriteTitleLine(std::string_view text, std::uint8_t attr) {
-  HidePointer();
-  State->StatusWindow->Select();
+void WriteTitleLine(EditorContext& ed, std::string_view text, std::uint8_t attr) {
+  HiddenPointer hidden;
+  ed.StatusWindow->Select();
   SetOutputAttr(attr);
   GotoXY(1, 1);
   CursorWrite(text);
-  ShowPointerIfMouse();
 }
 
 // Shows a marking prompt on the title line in the status window's own text colour.
-void ShowPrompt(std::string_view prompt, std::size_t width) {
-  WriteTitleLine(PadRight(prompt, ' ', width), State->StatusWindow->TextAttr());
+void ShowPrompt(EditorContext& ed, std::string_view prompt, std::size_t width) {
+  WriteTitleLine(ed, PadRight(prompt, ' ', width), ed.StatusWindow->TextAttr());
 }
 
 // Binds a key of the editor's key table; a key that is bound already gets the new command.
-void Bind(KeyWord key, CommandCode code) { State->EditorCommands.AddCommand(code, key); }
+void Bind(EditorContext& ed, KeyWord key, CommandCode code) { ed.EditorCommands.AddCommand(code, key); }
 
 // The marking's hold on the title line and the key table: Space works as Enter and l/L recall
 // the last area while it lasts; on every way out the title line and the typed keys come back.
 class MarkingSession {
  public:
-  MarkingSession() {
-    Bind(SpaceKey, Cmd::Enter);
-    Bind(LowerL, RecallArea);
-    Bind(UpperL, RecallArea);
-    ShowPrompt(FirstPrompt, FirstPromptWidth);
+  explicit MarkingSession(EditorContext& ed) : ed_(ed) {
+    Bind(ed, SpaceKey, Cmd::Enter);
+    Bind(ed, LowerL, RecallArea);
+    Bind(ed, UpperL, RecallArea);
+    ShowPrompt(ed, FirstPrompt, FirstPromptWidth);
   }
   ~MarkingSession() {
     EndRecall();
     // The title as start-up draws it, blanks included, over every column a prompt wrote.
-    WriteTitleLine(PadRight(TitleText, ' ', FirstPromptWidth), StatusAttr);
-    ShowDrawMode();
-    ShowFileName();
-    ShowTool();
-    Bind(SpaceKey, Cmd::TypeChar);
-    SelectEditWindow();
+    WriteTitleLine(ed_, PadRight(TitleText, ' ', FirstPromptWidth), StatusAttr);
+    ShowDrawMode(ed_);
+    ShowFileName(ed_);
+    ShowTool(ed_);
+    Bind(ed_, SpaceKey, Cmd::TypeChar);
+    SelectEditWindow(ed_);
   }
   MarkingSession(const MarkingSession&) = delete;
   MarkingSession& operator=(const MarkingSession&) = delete;
@@ -68,24 +68,25 @@ class MarkingSession {
   // The first corner is taken: l and L type again, and the second prompt is shown.
   void BeginSecondPhase() {
     EndRecall();
-    ShowPrompt(SecondPrompt, SecondPromptWidth);
+    ShowPrompt(ed_, SecondPrompt, SecondPromptWidth);
   }
 
  private:
   // Binds l and L back to typed characters, once.
   void EndRecall() {
     if (!recall_) return;
-    Bind(LowerL, Cmd::TypeChar);
-    Bind(UpperL, Cmd::TypeChar);
+    Bind(ed_, LowerL, Cmd::TypeChar);
+    Bind(ed_, UpperL, Cmd::TypeChar);
     recall_ = false;
   }
+  EditorContext& ed_;
   bool recall_ = true;
 };
 
 // The reversed rectangle from the first corner to the cursor; removed on every way out.
 class Highlight {
  public:
-  Highlight() = default;
+  explicit Highlight(Document& doc) : doc_(doc) {}
   ~Highlight() { Hide(); }
   Highlight(const Highlight&) = delete;
   Highlight& operator=(const Highlight&) = delete;
@@ -93,18 +94,19 @@ class Highlight {
   // Reverses the rectangle, after taking back any highlight shown before.
   void Show(const Rect& r) {
     Hide();
-    ReverseArea(r);
+    ReverseArea(doc_, r);
     rect_ = r;
     shown_ = true;
   }
   // Gives the highlighted cells their colours back.
   void Hide() {
     if (!shown_) return;
-    ReverseArea(rect_);
+    ReverseArea(doc_, rect_);
     shown_ = false;
   }
 
  private:
+  Document& doc_;
   Rect rect_;
   bool shown_ = false;
 };
@@ -112,34 +114,33 @@ class Highlight {
 enum class FirstPhase { Cancelled, Taken, Recalled };
 
 // Moves the cursor freely until the user takes the first corner, recalls the last area or cancels.
-FirstPhase ChooseFirstCorner() {
+FirstPhase ChooseFirstCorner(EditorContext& ed) {
   while (true) {
-    CommandCode code = ReadAreaCommand();
+    CommandCode code = ReadAreaCommand(ed);
     switch (code) {
       case Cmd::Enter: return FirstPhase::Taken;
       case Cmd::Menu: return FirstPhase::Cancelled;
       case RecallArea: return FirstPhase::Recalled;
       case Cmd::Click:
-        if (PointerOnCursor()) return FirstPhase::Taken;
+        if (PointerOnCursor(*ed.View)) return FirstPhase::Taken;
         [[fallthrough]];
-      default: StepCursor(code, State->View->CursorX(), State->View->CursorY());
+      default: StepCursor(ed, code, ed.View->CursorX(), ed.View->CursorY());
     }
   }
 }
 
 // The cursor target of a second-phase command, never left of or above the first corner; false
 // for the commands this phase ignores.
-bool SecondPhaseTarget(CommandCode code, int x1, int y1, int& x, int& y) {
-  const DocumentView& view = *State->View;
-  const int lastRow = view.Doc().Rows();
+bool SecondPhaseTarget(const DocumentView& view, CommandCode code, int x1, int y1, int& x, int& y) {
+  const int lastRow = view.Doc().Rows(), lastCol = view.Doc().Cols();
   switch (code) {
-    case Cmd::End: x = LastCol; break;
+    case Cmd::End: x = lastCol; break;
     case Cmd::PgDn: y = view.Bottom(); break;
     case Cmd::Left: --x; break;
-    case Cmd::Right: x = std::min(x + 1, LastCol); break;
+    case Cmd::Right: x = std::min(x + 1, lastCol); break;
     case Cmd::Up: --y; break;
     case Cmd::Down: y = std::min(y + 1, lastRow); break;
-    case Cmd::Tab: x = NextTabStop(x); break;
+    case Cmd::Tab: x = NextTabStop(x, lastCol); break;
     case Cmd::ShiftTab: x = PreviousTabStop(x); break;
     case Cmd::WindowDown: y = std::min(y + view.Height(), lastRow); break;
     case Cmd::WindowUp: y -= view.Height(); break;
@@ -156,53 +157,51 @@ bool SecondPhaseTarget(CommandCode code, int x1, int y1, int& x, int& y) {
 
 // Grows the highlight from the first corner with the cursor until the user takes the second
 // corner (true) or cancels (false).
-bool ChooseSecondCorner(int x1, int y1) {
-  DocumentView& view = *State->View;
-  Highlight highlight;
+bool ChooseSecondCorner(EditorContext& ed, int x1, int y1) {
+  DocumentView& view = *ed.View;
+  Highlight highlight(*ed.Drawing);
   highlight.Show(Rect{x1, y1, x1, y1});
   while (true) {
-    CommandCode code = ReadAreaCommand();
+    CommandCode code = ReadAreaCommand(ed);
     highlight.Hide();
-    if (code == Cmd::Enter || (code == Cmd::Click && PointerOnCursor())) return true;
+    if (code == Cmd::Enter || (code == Cmd::Click && PointerOnCursor(*ed.View))) return true;
     if (code == Cmd::Menu) return false;
     int x = view.CursorX(), y = view.CursorY();
-    if (SecondPhaseTarget(code, x1, y1, x, y)) view.GotoCell(x, y);
+    if (SecondPhaseTarget(view, code, x1, y1, x, y)) view.GotoCell(x, y);
     highlight.Show(Rect{x1, y1, view.CursorX(), view.CursorY()});
   }
 }
 
 }  // namespace
 
-void ReverseArea(const Rect& area) {
-  Document& doc = *State->Drawing;
+void ReverseArea(Document& doc, const Rect& area) {
   const Rect r = area.Within(doc.Bounds());
   if (r.Empty()) return;
-  HidePointer();
+  HiddenPointer hidden;
   for (int y = r.y1; y <= r.y2; ++y) {
     std::span<Cell> row = doc.EditRow(y);
     for (int x = r.x1; x <= r.x2; ++x) row[x - 1].attr = ReversedAttr(row[x - 1].attr);
   }
-  ShowPointerIfMouse();
 }
 
-bool MarkArea(Rect& area) {
-  if (TakeToolSelection(area)) {
-    State->LastArea = area;
+bool MarkArea(EditorContext& ed, Rect& area) {
+  if (TakeToolSelection(ed, area)) {
+    ed.LastArea = area;
     return true;
   }
-  const DocumentView& view = *State->View;
-  MarkingSession session;
-  switch (ChooseFirstCorner()) {
+  const DocumentView& view = *ed.View;
+  MarkingSession session(ed);
+  switch (ChooseFirstCorner(ed)) {
     case FirstPhase::Cancelled: return false;
-    case FirstPhase::Recalled: area = State->LastArea; return true;
+    case FirstPhase::Recalled: area = ed.LastArea; return true;
     case FirstPhase::Taken: break;
   }
   area.x1 = view.CursorX();
   area.y1 = view.CursorY();
   session.BeginSecondPhase();
-  if (!ChooseSecondCorner(area.x1, area.y1)) return false;
+  if (!ChooseSecondCorner(ed, area.x1, area.y1)) return false;
   area.x2 = view.CursorX();
   area.y2 = view.CursorY();
-  State->LastArea = area;
+  ed.LastArea = area;
   return true;
 }

@@ -1,5 +1,8 @@
 // Marking a rectangle of the drawing with the cursor.
 #pragma once
+
+class Document;
+struct EditorContext;
 #include <cstdint>
 
 #include "platform/base/cell.h"
@@ -11,6 +14,6 @@ constexpr CommandCode RecallArea = 250;
 
 // Runs the two-phase marking over the drawing; true when a rectangle was accepted or recalled.
 // After a cancel in the second phase x1 and y1 hold the first corner and x2, y2 are untouched.
-bool MarkArea(Rect& area);
+bool MarkArea(EditorContext& ed, Rect& area);
 // Swaps the two 4-bit halves of every attribute in the rectangle of the drawing.
-void ReverseArea(const Rect& area);
+void ReverseArea(Document& doc, const Rect& area);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "editor/typing.h"
 
 const std::array<std::array<std::uint8_t, 10>, 15> BuiltinCharSets = {{
@@ -24,20 +24,20 @@ const std::array<std::array<std::uint8_t, 10>, 15> BuiltinCharSets = {{
     {0x93, 0x94, 0x95, 0xA2, 0xA7, 0x96, 0x81, 0x97, 0xA3, 0x9A},  // 15 ô ö ò ó º û ü ù ú Ü
 }};
 
-void FillCharSetTable() {
+void FillCharSetTable(EditorContext& ed) {
   for (int i = 1; i <= CharSetCount; ++i) {
     const auto& set = BuiltinCharSets[i - 1];
-    State->CharSetTable[i].Assign(std::string(set.begin(), set.end()));
+    ed.CharSetTable[i].Assign(std::string(set.begin(), set.end()));
   }
 }
 
-void TypeSetChar(int k) {
-  const char ch = State->CharSetTable[State->CurrentSet][k - 1];
-  State->tools.brush = static_cast<std::uint8_t>(ch);
-  TypeText(std::string(1, ch));
+void TypeSetChar(EditorContext& ed, int k) {
+  const char ch = ed.CharSetTable[ed.CurrentSet][k - 1];
+  ed.tools.brush = static_cast<std::uint8_t>(ch);
+  TypeText(ed, std::string(1, ch));
 }
 
-void SelectCharSet(int n) {
-  State->CurrentSet = static_cast<std::uint16_t>(n);
-  ShowCharSet();
+void SelectCharSet(EditorContext& ed, int n) {
+  ed.CurrentSet = static_cast<std::uint16_t>(n);
+  ShowCharSet(ed);
 }

@@ -1,5 +1,7 @@
 // The fifteen sets of ten graphic characters bound to the function keys.
 #pragma once
+
+struct EditorContext;
 #include <array>
 #include <cstdint>
 
@@ -8,8 +10,8 @@
 extern const std::array<std::array<std::uint8_t, 10>, 15> BuiltinCharSets;
 
 // Copies the built-in sets into the CharSetTable.
-void FillCharSetTable();
+void FillCharSetTable(EditorContext& ed);
 // Types character k (1 to 10) of the current set.
-void TypeSetChar(int k);
+void TypeSetChar(EditorContext& ed, int k);
 // Makes set n (1 to 15) the current set and shows it.
-void SelectCharSet(int n);
+void SelectCharSet(EditorContext& ed, int n);

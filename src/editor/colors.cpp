@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/toolkit/command_processor.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keys.h"
@@ -19,8 +19,8 @@ constexpr int GridHeight = 18;
 
 // The backgrounds the grid offers: eight, or sixteen while the drawing is in iCE colours, where
 // bit 7 makes a background bright.
-int BackgroundCount() { return State->Info->iceColors ? 16 : 8; }
-int GridWidth() { return 4 * BackgroundCount() + 1; }
+int BackgroundCount(const EditorContext& ed) { return ed.Info->iceColors ? 16 : 8; }
+int GridWidth(int backgrounds) { return 4 * backgrounds + 1; }
 
 constexpr FrameChars GridFrame{0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};  // ╒ ╕ ╘ ╛ ═ │
 constexpr WindowColors GridColors{{0x07, 0x07}, {0x0F, 0x0F}, {0x0F, 0x0F}, {0x08, 0x0F}};
@@ -40,7 +40,7 @@ struct GridCell {
   friend bool operator==(const GridCell&, const GridCell&) = default;
 };
 
-GridCell CellOf(std::uint8_t attr) { return {(attr >> 4) & (BackgroundCount() - 1), attr & 15}; }
+GridCell CellOf(std::uint8_t attr, int backgrounds) { return {(attr >> 4) & (backgrounds - 1), attr & 15}; }
 std::uint8_t AttrOf(GridCell c) { return static_cast<std::uint8_t>(c.fg + 16 * c.bg); }
 
 // Screen column and row of the first interior cell of the selection box over a grid cell.
@@ -48,8 +48,8 @@ int BoxX(int x0, GridCell c) { return x0 + 4 * c.bg + 1; }
 int BoxY(int y0, GridCell c) { return y0 + c.fg + 1; }
 
 // Writes the 128 stars, each in its own attribute, into the current (grid) window.
-void DrawGrid() {
-  for (int bg = 0; bg < BackgroundCount(); ++bg)
+void DrawGrid(int backgrounds) {
+  for (int bg = 0; bg < backgrounds; ++bg)
     for (int fg = 0; fg < ForegroundCount; ++fg) {
       SetOutputAttr(AttrOf({bg, fg}));
       GotoXY(4 * bg + 2, fg + 2);
@@ -59,10 +59,10 @@ void DrawGrid() {
 
 // The grid cell under the mouse pointer; false when the pointer is on none. Each cell owns the four
 // screen columns from the blank left of its star, so the grid's last interior column owns none.
-bool CellAtPointer(int x0, int y0, GridCell& cell) {
+bool CellAtPointer(int x0, int y0, int backgrounds, GridCell& cell) {
   int dx = PointerX() - x0;
   int row = PointerY() - y0 - 1;
-  if (dx < 0 || dx / 4 >= BackgroundCount() || row < 0 || row >= ForegroundCount) return false;
+  if (dx < 0 || dx / 4 >= backgrounds || row < 0 || row >= ForegroundCount) return false;
   cell = {dx / 4, row};
   return true;
 }
@@ -75,7 +75,7 @@ constexpr KeyBinding GridBindings[] = {
 };
 
 // Moves the selection with keys and clicks until it is accepted (true) or cancelled (false).
-bool RunGridLoop(Window& box, int x0, int y0, GridCell& sel) {
+bool RunGridLoop(Window& box, int x0, int y0, int backgrounds, GridCell& sel) {
   std::uint8_t table[GridKeyTableRoom + 1] = {};
   CommandProcessor cp(table, GridKeyTableRoom);
   cp.SetControlCharsTyped(true);
@@ -89,15 +89,15 @@ bool RunGridLoop(Window& box, int x0, int y0, GridCell& sel) {
       case GridCmd::Accept: done = true; break;
       case GridCmd::Cancel: done = cancelled = true; break;
       case GridCmd::Click:
-        if (CellAtPointer(x0, y0, clicked)) {
+        if (CellAtPointer(x0, y0, backgrounds, clicked)) {
           done = clicked == sel;
           sel = clicked;
         }
         break;
       case GridCmd::First: sel = {0, 0}; break;
-      case GridCmd::Last: sel = {BackgroundCount() - 1, ForegroundCount - 1}; break;
-      case GridCmd::Left: sel.bg = (sel.bg - 1) & (BackgroundCount() - 1); break;
-      case GridCmd::Right: sel.bg = (sel.bg + 1) & (BackgroundCount() - 1); break;
+      case GridCmd::Last: sel = {backgrounds - 1, ForegroundCount - 1}; break;
+      case GridCmd::Left: sel.bg = (sel.bg - 1) & (backgrounds - 1); break;
+      case GridCmd::Right: sel.bg = (sel.bg + 1) & (backgrounds - 1); break;
       case GridCmd::Up: sel.fg = (sel.fg - 1) & 15; break;
       case GridCmd::Down: sel.fg = (sel.fg + 1) & 15; break;
       default: Bell(); break;
@@ -110,43 +110,43 @@ bool RunGridLoop(Window& box, int x0, int y0, GridCell& sel) {
 
 }  // namespace
 
-void SetCurrentAttr(std::uint8_t a) {
+void SetCurrentAttr(EditorContext& ed, std::uint8_t a) {
   SetOutputAttr(a);
-  State->EditWindow->SetTextAttr(a, a);
-  ShowColorSample();
+  ed.EditWindow->SetTextAttr(a, a);
+  ShowColorSample(ed);
 }
 
-std::uint8_t PickColor(int x0, int y0, std::uint8_t initial, std::string_view header) {
+std::uint8_t PickColor(const EditorContext& ed, int x0, int y0, std::uint8_t initial, std::string_view header) {
+  const int backgrounds = BackgroundCount(ed);
   // The wider grid of iCE colours is centred when it would not fit from x0.
-  if (x0 + GridWidth() > ScreenCols) x0 = (ScreenCols - GridWidth()) / 2 + 1;
-  GridCell sel = CellOf(initial);
-  Owned<Window> grid(Window::Create(x0, y0, x0 + GridWidth() - 1, y0 + GridHeight - 1, GridColors,
+  if (x0 + GridWidth(backgrounds) > ScreenCols) x0 = (ScreenCols - GridWidth(backgrounds)) / 2 + 1;
+  GridCell sel = CellOf(initial, backgrounds);
+  Owned<Window> grid(Window::Create(x0, y0, x0 + GridWidth(backgrounds) - 1, y0 + GridHeight - 1, GridColors,
                                     WinFramed | WinClear | WinExplode | WinHideCursor, GridFrame, header));
   if (!grid) return initial;
   Owned<Window> box(Window::Create(BoxX(x0, sel), BoxY(y0, sel), BoxX(x0, sel) + 2, BoxY(y0, sel), BoxColors,
                                    WinFramed | WinHideCursor, SingleFrame));
   if (!box) return initial;
   grid->Draw();
-  DrawGrid();
+  DrawGrid(backgrounds);
   box->Draw();
-  std::uint8_t result = RunGridLoop(*box, x0, y0, sel) ? AttrOf(sel) : initial;
+  std::uint8_t result = RunGridLoop(*box, x0, y0, backgrounds, sel) ? AttrOf(sel) : initial;
   box->Erase();
   grid->Erase();
   return result;
 }
 
-void ChooseColorCommand() { SetCurrentAttr(PickColor(25, 6, CurrentAttr(), "[ Pick Color ]")); }
+void ChooseColorCommand(EditorContext& ed) { SetCurrentAttr(ed, PickColor(ed, 25, 6, CurrentAttr(ed), "[ Pick Color ]")); }
 
-void TakeAttrUnderCursor() {
-  HidePointer();
-  SelectEditWindow();
-  const DocumentView& view = *State->View;
-  SetCurrentAttr(view.Doc().At(view.CursorX(), view.CursorY()).attr);
-  ShowPointerIfMouse();
+void TakeAttrUnderCursor(EditorContext& ed) {
+  HiddenPointer hidden;
+  SelectEditWindow(ed);
+  const DocumentView& view = *ed.View;
+  SetCurrentAttr(ed, view.Doc().At(view.CursorX(), view.CursorY()).attr);
 }
 
-void ToggleBlink() { SetCurrentAttr(CurrentAttr() ^ 0x80); }
+void ToggleBlink(EditorContext& ed) { SetCurrentAttr(ed, CurrentAttr(ed) ^ 0x80); }
 
-void ReverseAttr() { SetCurrentAttr(ReversedAttr(CurrentAttr())); }
+void ReverseAttr(EditorContext& ed) { SetCurrentAttr(ed, ReversedAttr(CurrentAttr(ed))); }
 
-void ToggleIntensity() { SetCurrentAttr(CurrentAttr() ^ 0x08); }
+void ToggleIntensity(EditorContext& ed) { SetCurrentAttr(ed, CurrentAttr(ed) ^ 0x08); }

@@ -2,13 +2,14 @@
 
 #include "editor/command_codes.h"
 #include "editor/line_drawing.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr int LastCol = DrawingCols;
 // Rows the view moves for one notch of the mouse wheel.
 constexpr int WheelRows = 3;
 
@@ -25,23 +26,23 @@ bool ArrowDirection(CommandCode code, Direction& d) {
 
 }  // namespace
 
-int NextTabStop(int x) { return x < 72 ? (x + 8) & ~7 : 79; }
+int NextTabStop(int x, int cols) { return std::max(1, std::min((x + 8) & ~7, cols - 1)); }
 
 int PreviousTabStop(int x) { return x > 8 ? (x - 1) & ~7 : 1; }
 
-bool StepCursor(CommandCode code, int x, int y) {
-  DocumentView& view = *State->View;
-  const int lastRow = view.Doc().Rows();
+bool StepCursor(EditorContext& ed, CommandCode code, int x, int y) {
+  DocumentView& view = *ed.View;
+  const int lastRow = view.Doc().Rows(), lastCol = view.Doc().Cols();
   switch (code) {
     case Cmd::Home: view.GotoCell(1, y); break;
-    case Cmd::End: view.GotoCell(LastCol, y); break;
+    case Cmd::End: view.GotoCell(lastCol, y); break;
     case Cmd::PgUp: view.GotoCell(x, view.Top()); break;
     case Cmd::PgDn: view.GotoCell(x, view.Bottom()); break;
-    case Cmd::Left: view.GotoCell(x == 1 ? LastCol : x - 1, y); break;
-    case Cmd::Right: view.GotoCell(x == LastCol ? 1 : x + 1, y); break;
+    case Cmd::Left: view.GotoCell(x == 1 ? lastCol : x - 1, y); break;
+    case Cmd::Right: view.GotoCell(x >= lastCol ? 1 : x + 1, y); break;
     case Cmd::Up: view.GotoCell(x, y == 1 ? 1 : y - 1); break;
     case Cmd::Down: view.GotoCell(x, y == lastRow ? lastRow : y + 1); break;
-    case Cmd::Tab: view.GotoCell(NextTabStop(x), y); break;
+    case Cmd::Tab: view.GotoCell(NextTabStop(x, lastCol), y); break;
     case Cmd::ShiftTab: view.GotoCell(PreviousTabStop(x), y); break;
     case Cmd::Click: {
       int cx = 0, cy = 0;
@@ -59,16 +60,16 @@ bool StepCursor(CommandCode code, int x, int y) {
   return true;
 }
 
-bool MoveCursor(CommandCode code) {
-  DocumentView& view = *State->View;
+bool MoveCursor(EditorContext& ed, CommandCode code) {
+  DocumentView& view = *ed.View;
   const int x = view.CursorX(), y = view.CursorY();
   if (code == Cmd::Enter) {
     // A line end typed in a paste goes on below the drawing's last row, so no pasted line is
     // written over another; one typed at the keyboard stays on the last row.
-    if (y == view.Doc().Rows() && LastKeyPasted()) view.Write("\r\n", CurrentAttr());
+    if (y == view.Doc().Rows() && LastKeyPasted()) view.Write("\r\n", CurrentAttr(ed));
     else view.GotoCell(1, y < view.Doc().Rows() ? y + 1 : y);
     return true;
   }
-  if (Direction d; ArrowDirection(code, d)) DrawStep(x, y, d);
-  return StepCursor(code, x, y);
+  if (Direction d; ArrowDirection(code, d)) DrawStep(ed, x, y, d);
+  return StepCursor(ed, code, x, y);
 }

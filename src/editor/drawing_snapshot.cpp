@@ -7,10 +7,12 @@
 namespace {
 
 constexpr std::uint64_t FnvOffset = 14695981039346656037ull, FnvPrime = 1099511628211ull;
-// A cell's bytes: character and attribute in the palette-only version; since, also whether it is
-// exact and its foreground and background (red, green, blue each).
+// A cell's bytes: character and attribute before exact colours; since, also whether it is exact
+// and its foreground and background (red, green, blue each), as the cell lies in memory.
 constexpr std::size_t PaletteCellBytes = 2, CellBytes = sizeof(Cell);
 static_assert(CellBytes == 9, "a cell lies in memory as its snapshot bytes: character, attribute, exact, fg, bg");
+// The version before the width: its drawings are 80 columns wide.
+constexpr std::uint32_t WidthlessVersion = 2;
 // A directory or file name of a snapshot is at most this long.
 constexpr std::uint32_t MaxNameLength = 1u << 16;
 
@@ -69,7 +71,7 @@ bool ReadInfo(Reader& in, ScreenInfo& info, std::uint32_t version) {
   if (!in.Number(ice) || !in.Number(hasRecord) || ice > 1 || hasRecord > 1) return false;
   info.iceColors = ice == 1;
   info.palette = DefaultPalette;
-  if (version != PaletteSnapshotVersion)
+  if (version == SnapshotVersion)
     for (std::uint32_t& colour : info.palette) {
       std::uint8_t rgb[3];
       if (!in.Number(rgb[0]) || !in.Number(rgb[1]) || !in.Number(rgb[2])) return false;
@@ -89,6 +91,20 @@ bool ReadInfo(Reader& in, ScreenInfo& info, std::uint32_t version) {
     if (!in.LongText(MaxInfoText, line)) return false;
   info.sauce = std::move(r);
   return in.left() == 0;
+}
+
+// A cell from its bytes, in either version's size; false for an exact flag that is not 0 or 1, or
+// colours on a palette cell.
+bool ReadCell(std::string_view bytes, Cell& c) {
+  const auto byte = [bytes](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
+  if (bytes.size() == PaletteCellBytes) {
+    c = Cell{byte(0), byte(1)};
+    return true;
+  }
+  const Rgb fg{byte(3), byte(4), byte(5)}, bg{byte(6), byte(7), byte(8)};
+  if (byte(2) > 1 || (byte(2) == 0 && (fg != Rgb{} || bg != Rgb{}))) return false;
+  c = Cell{byte(0), byte(1), byte(2) == 1, fg, bg};
+  return true;
 }
 
 }  // namespace
@@ -118,7 +134,8 @@ std::string InfoBlock(const ScreenInfo& info) {
   return block;
 }
 
-std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows) {
+std::string SnapshotHead(std::string_view directory, std::string_view file, int cursorX, int cursorY, int rows,
+                         int cols) {
   std::string head(SnapshotMagic);
   PutNumber(head, SnapshotVersion);
   PutText(head, directory);
@@ -126,6 +143,7 @@ std::string SnapshotHead(std::string_view directory, std::string_view file, int 
   PutNumber(head, static_cast<std::uint32_t>(cursorX));
   PutNumber(head, static_cast<std::uint32_t>(cursorY));
   PutNumber(head, static_cast<std::uint32_t>(rows));
+  PutNumber(head, static_cast<std::uint32_t>(cols));
   return head;
 }
 
@@ -141,7 +159,7 @@ void ChecksumBytes(std::uint64_t sum, char out[8]) {
 }
 
 std::string EncodeSnapshot(const DrawingSnapshot& s) {
-  std::string bytes = SnapshotHead(s.directory, s.file, s.cursorX, s.cursorY, s.rows);
+  std::string bytes = SnapshotHead(s.directory, s.file, s.cursorX, s.cursorY, s.rows, s.cols);
   const std::size_t cellsAt = bytes.size();
   bytes.resize(cellsAt + s.cells.size() * CellBytes);
   if (!s.cells.empty()) std::memcpy(bytes.data() + cellsAt, s.cells.data(), s.cells.size() * CellBytes);
@@ -159,18 +177,19 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
     return false;
   }
   Reader in(bytes.substr(SnapshotMagic.size()));
-  std::uint32_t version = 0, length = 0, x = 0, y = 0, rows = 0;
+  std::uint32_t version = 0, length = 0, x = 0, y = 0, rows = 0, cols = DefaultDrawingCols;
   if (!in.Number(version)) return why = "cut short", false;
-  if (version != SnapshotVersion && version != PaletteSnapshotVersion)
+  if (version != SnapshotVersion && version != PaletteOnlyVersion && version != WidthlessVersion)
     return why = "written by another version of Velmor", false;
-  const std::size_t cellBytes = version == PaletteSnapshotVersion ? PaletteCellBytes : CellBytes;
+  const std::size_t cellBytes = version == SnapshotVersion ? CellBytes : PaletteCellBytes;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.directory)) return why = "cut short", false;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.file)) return why = "cut short", false;
   if (!in.Number(x) || !in.Number(y) || !in.Number(rows)) return why = "cut short", false;
-  if (rows < static_cast<std::uint32_t>(ViewRows) || rows > static_cast<std::uint32_t>(MaxDrawingRows) ||
-      x < 1 || x > static_cast<std::uint32_t>(DrawingCols) || y < 1 || y > rows)
+  if (version != WidthlessVersion && !in.Number(cols)) return why = "cut short", false;
+  if (rows < static_cast<std::uint32_t>(ViewRows) || rows > static_cast<std::uint32_t>(MaxDrawingRows) || cols < 1 ||
+      cols > static_cast<std::uint32_t>(MaxDrawingCols) || x < 1 || x > cols || y < 1 || y > rows)
     return why = "damaged", false;
-  const std::size_t cells = static_cast<std::size_t>(rows) * DrawingCols;
+  const std::size_t cells = static_cast<std::size_t>(rows) * cols;
   if (in.left() < cells * cellBytes + 4 + 8) return why = "cut short", false;
   const std::size_t cellsAt = SnapshotMagic.size() + in.at();
   std::uint32_t infoLength = 0;
@@ -187,16 +206,9 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
   s.cursorX = static_cast<int>(x);
   s.cursorY = static_cast<int>(y);
   s.rows = static_cast<int>(rows);
+  s.cols = static_cast<int>(cols);
   s.cells.resize(cells);
-  for (std::size_t i = 0; i < cells; ++i) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[cellsAt + cellBytes * i + k]); };
-    if (cellBytes == PaletteCellBytes) {
-      s.cells[i] = Cell{byte(0), byte(1)};
-      continue;
-    }
-    if (byte(2) > 1 || (byte(2) == 0 && (byte(3) | byte(4) | byte(5) | byte(6) | byte(7) | byte(8)) != 0))
-      return why = "damaged", false;
-    s.cells[i] = Cell{byte(0), byte(1), byte(2) == 1, Rgb{byte(3), byte(4), byte(5)}, Rgb{byte(6), byte(7), byte(8)}};
-  }
+  for (std::size_t i = 0; i < cells; ++i)
+    if (!ReadCell(bytes.substr(cellsAt + cellBytes * i, cellBytes), s.cells[i])) return why = "damaged", false;
   return true;
 }

@@ -1,32 +1,32 @@
 #include "editor/drawing_tools.h"
 
+#include "editor/editor_context.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
 #include "platform/pc/mouse.h"
 
-void ChooseTool(Tool tool) {
-  DrawingTools& tools = State->tools;
-  if (tool != tools.tool) DropToolSelection();
+void ChooseTool(EditorContext& ed, Tool tool) {
+  DrawingTools& tools = ed.tools;
+  if (tool != tools.tool) DropToolSelection(ed);
   tools.tool = tool;
   if (tool == Tool::HalfBlocks) tools.pixels = true;
   if (tool == Tool::Brush || tool == Tool::Colourizer) tools.pixels = false;
-  ShowTool();
-  ShowPosition();
-  ShowToolPointer();
+  ShowTool(ed);
+  ShowPosition(ed);
+  ShowToolPointer(ed);
 }
 
-bool TakeToolSelection(Rect& area) {
-  DrawingTools& tools = State->tools;
+bool TakeToolSelection(EditorContext& ed, Rect& area) {
+  DrawingTools& tools = ed.tools;
   if (!tools.selected) return false;
   area = tools.selection;
   tools.selected = false;
-  State->View->Highlight(nullptr);
+  ed.View->Highlight(nullptr);
   return true;
 }
 
-bool DropToolSelection() {
+bool DropToolSelection(EditorContext& ed) {
   Rect ignored;
-  return TakeToolSelection(ignored);
+  return TakeToolSelection(ed, ignored);
 }
 
-void ShowToolPointer() { SetPointerReversed(State->tools.tool != Tool::Cursor); }
+void ShowToolPointer(const EditorContext& ed) { SetPointerReversed(ed.tools.tool != Tool::Cursor); }

@@ -7,6 +7,8 @@
 
 #include "platform/base/rect.h"
 
+struct EditorContext;
+
 enum class Tool : std::uint8_t { Cursor, Brush, Colourizer, HalfBlocks, Line, Rectangle, Ellipse, Fill, Select };
 
 constexpr int ToolCount = 9;
@@ -32,11 +34,11 @@ struct DrawingTools {
 };
 
 // The tool is chosen and shown on the title line; choosing another drops a selection.
-void ChooseTool(Tool tool);
+void ChooseTool(EditorContext& ed, Tool tool);
 // The area a Select drag marked, taken by an area command (and no longer shown); false when none
 // is waiting.
-bool TakeToolSelection(Rect& area);
+bool TakeToolSelection(EditorContext& ed, Rect& area);
 // Esc: drops a waiting selection; false when there was none.
-bool DropToolSelection();
+bool DropToolSelection(EditorContext& ed);
 // The pointer for the tool: the diamond for Cursor, else the cell under it reversed.
-void ShowToolPointer();
+void ShowToolPointer(const EditorContext& ed);

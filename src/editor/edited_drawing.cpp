@@ -1,18 +1,15 @@
 #include "editor/edited_drawing.h"
 
-#include "editor/state.h"
 
-void NoteDrawingIsFile(std::string_view file) { State->Edited->settledAs = std::string(file); }
+void NoteDrawingIsFile(EditedDrawing& e, std::string_view file) { e.settledAs = std::string(file); }
 
-void SettleDrawingFile() {
-  EditedDrawing& e = *State->Edited;
+void SettleDrawingFile(EditedDrawing& e) {
   if (!e.settledAs) return;
   e.file = std::move(*e.settledAs);
   e.settledAs.reset();
   e.savedMark = e.history.Mark();
 }
 
-bool DrawingChanged() {
-  const EditedDrawing& e = *State->Edited;
+bool DrawingChanged(const EditedDrawing& e) {
   return e.history.Mark() != e.savedMark;
 }

@@ -27,8 +27,8 @@ struct EditedDrawing {
 };
 
 // The drawing now matches the named file (a load or a whole save during the running command).
-void NoteDrawingIsFile(std::string_view file);
+void NoteDrawingIsFile(EditedDrawing& e, std::string_view file);
 // After a command, once its change is in the history: what NoteDrawingIsFile noted takes effect.
-void SettleDrawingFile();
+void SettleDrawingFile(EditedDrawing& e);
 // True when the drawing changed since it was loaded or saved.
-bool DrawingChanged();
+bool DrawingChanged(const EditedDrawing& e);

@@ -40,8 +40,8 @@ void WriteHelpText(std::span<const HelpLine> lines) {
 
 }  // namespace
 
-void ShowHelp(std::span<const HelpLine> lines) {
-  HidePointer();
+void ShowHelp(EditorContext& ed, std::span<const HelpLine> lines) {
+  HiddenPointer hidden;
   Owned<Window> help(Window::Create(2, 2, 79, 24, EditorColors, WinFramed | WinClear, DoubleFrame));
   if (help) {
     help->Draw();
@@ -52,6 +52,5 @@ void ShowHelp(std::span<const HelpLine> lines) {
     help.reset();
     CursorShape(CursorFullBlock);
   }
-  SelectEditWindow();
-  ShowPointerIfMouse();
+  SelectEditWindow(ed);
 }

@@ -1,5 +1,7 @@
 // The help window: the command keys over the whole screen until any key is pressed.
 #pragma once
+
+struct EditorContext;
 #include <span>
 #include <string_view>
 
@@ -9,4 +11,4 @@ struct HelpLine {
 };
 
 // Shows the heading and the key lines, waits for one key and gives the screen back.
-void ShowHelp(std::span<const HelpLine> lines);
+void ShowHelp(EditorContext& ed, std::span<const HelpLine> lines);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/mouse.h"
 #include "platform/toolkit/window.h"
 
@@ -24,8 +24,7 @@ constexpr std::array<std::array<std::uint8_t, 16>, 4> LineTable = {{
 }};
 
 // The directions of the line in drawing cell (x, y); cells outside the drawing count as blanks.
-unsigned NeighbourMask(int x, int y) {
-  const Document& doc = *State->Drawing;
+unsigned NeighbourMask(const Document& doc, int x, int y) {
   if (!doc.Contains(x, y)) return 0;
   const std::uint8_t ch = doc.At(x, y).ch;
   for (const auto& line : LineTable)
@@ -36,12 +35,12 @@ unsigned NeighbourMask(int x, int y) {
 
 // The mask of the cell the cursor leaves at (x, y): the step's direction joined with every
 // neighbour whose line points back at the cell; a lone half line becomes a full one.
-unsigned StepMask(int x, int y, Direction direction) {
+unsigned StepMask(const Document& doc, int x, int y, Direction direction) {
   unsigned m = 0;
-  if (direction == Direction::Left || (NeighbourMask(x - 1, y) & MaskRight)) m |= MaskLeft;
-  if (direction == Direction::Right || (NeighbourMask(x + 1, y) & MaskLeft)) m |= MaskRight;
-  if (direction == Direction::Down || (NeighbourMask(x, y + 1) & MaskUp)) m |= MaskDown;
-  if (direction == Direction::Up || (NeighbourMask(x, y - 1) & MaskDown)) m |= MaskUp;
+  if (direction == Direction::Left || (NeighbourMask(doc, x - 1, y) & MaskRight)) m |= MaskLeft;
+  if (direction == Direction::Right || (NeighbourMask(doc, x + 1, y) & MaskLeft)) m |= MaskRight;
+  if (direction == Direction::Down || (NeighbourMask(doc, x, y + 1) & MaskUp)) m |= MaskDown;
+  if (direction == Direction::Up || (NeighbourMask(doc, x, y - 1) & MaskDown)) m |= MaskUp;
   if (m == MaskLeft || m == MaskRight) m = MaskLeft | MaskRight;
   if (m == MaskDown || m == MaskUp) m = MaskDown | MaskUp;
   return m;
@@ -49,12 +48,11 @@ unsigned StepMask(int x, int y, Direction direction) {
 
 }  // namespace
 
-void DrawStep(int x, int y, Direction direction) {
-  std::uint16_t mode = State->DrawMode;
+void DrawStep(EditorContext& ed, int x, int y, Direction direction) {
+  std::uint16_t mode = ed.DrawMode;
   if (mode < 1 || mode >= LineModeOff) return;
-  HidePointer();
-  SelectEditWindow();
+  HiddenPointer hidden;
+  SelectEditWindow(ed);
   const std::uint8_t attr = OutputAttr();
-  State->Drawing->Put(x, y, Cell{LineTable[mode - 1][StepMask(x, y, direction)], attr});
-  ShowPointerIfMouse();
+  ed.Drawing->Put(x, y, Cell{LineTable[mode - 1][StepMask(*ed.Drawing, x, y, direction)], attr});
 }

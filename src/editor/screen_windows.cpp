@@ -1,6 +1,6 @@
 #include "editor/screen_windows.h"
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
@@ -12,10 +12,21 @@ namespace {
 // mode's indicator.
 constexpr int FileNameCol = 17;
 constexpr std::size_t FileNameWidth = 28;
+// The position field's room on the status line: "(" at column 3, then three digits, a comma,
+// three digits and ")" and a blank; four-digit columns or rows take the blank, and both together
+// the column of the half-block pixel's mark.
+constexpr std::size_t PositionFieldRoom = 9;
+constexpr int PixelMarkCol = 13;
 // Where the title line shows the help hint, or the drawing tool in its place.
 constexpr std::string_view HelpHint = "Press Alt-H for Help";
 constexpr int HelpHintCol = 57;
 constexpr std::size_t HelpHintWidth = 22;
+
+// A column or row as the position field shows it: at least three characters, blanks before.
+std::string PositionNumber(int n) {
+  const std::string digits = LongToStr(n);
+  return digits.size() >= 3 ? digits : PadLeft(digits, ' ', 3);
+}
 
 // Four bells, then the program ends with the code.
 [[noreturn]] void FailWindow(int exitCode) {
@@ -23,135 +34,137 @@ constexpr std::size_t HelpHintWidth = 22;
   Halt(exitCode);
 }
 
-// Steps 1 to 3 of every refresh: hide the pointer, let the editing window remember its cursor
-// (unless skipped), and make the status window current in the status attribute.
-void BeginStatusField(bool selectEdit) {
-  HidePointer();
-  if (selectEdit) SelectEditWindow();
-  State->StatusWindow->Select();
+// Steps 2 and 3 of every refresh (the pointer is hidden first): let the editing window remember
+// its cursor (unless skipped), and make the status window current in the status attribute.
+void BeginStatusField(EditorContext& ed, bool selectEdit) {
+  if (selectEdit) SelectEditWindow(ed);
+  ed.StatusWindow->Select();
   SetOutputAttr(StatusAttr);
 }
 
-// Writes a field at (col, row) of the status window and shows the pointer again.
+// Writes a field at (col, row) of the status window.
 void WriteField(int col, int row, std::string_view text) {
   GotoXY(col, row);
   CursorWrite(text);
-  ShowPointerIfMouse();
 }
 
 // Brings the editing window up to date with the drawing before a frame is shown, and the
 // screen's colour mode with the drawing's: bit 7 a bright background in iCE colours.
-void RefreshView() {
-  if (!State) return;
-  State->View->Refresh();
-  Video.iceColors = State->Info->iceColors;
+void RefreshView(EditorContext& ed) {
+  ed.View->Refresh();
+  Video.iceColors = ed.Info->iceColors;
 }
 
 }  // namespace
 
-void CreateEditWindow() {
-  State->EditWindow = Window::Create(1, ViewTop, DrawingCols, ScreenRows, EditorColors, WinClear);
-  if (!State->EditWindow) FailWindow(15);
-  State->EditWindow->Draw();
+void CreateEditWindow(EditorContext& ed) {
+  ed.EditWindow.reset(Window::Create(1, ViewTop, ScreenCols, ScreenRows, EditorColors, WinClear));
+  if (!ed.EditWindow) FailWindow(15);
+  ed.EditWindow->Draw();
   SetOutputAttr(BlankAttr);
   ClrScr();
-  State->Drawing->Clear(ViewRows, Cell{' ', BlankAttr});
-  State->View->Attach(*State->EditWindow);
-  SetScreenUpdate(RefreshView);
+  ed.Drawing->Clear(ViewRows, Cell{' ', BlankAttr});
+  ed.View->Attach(*ed.EditWindow);
+  SetScreenUpdate([&ed] { RefreshView(ed); });
 }
 
-void EraseEditWindow() {
+void EraseEditWindow(EditorContext& ed) {
   SetScreenUpdate(nullptr);
-  State->View->Detach();
-  EraseWindow(State->EditWindow);
+  ed.View->Detach();
+  EraseWindow(ed.EditWindow);
 }
 
-void CreateStatusWindow() {
-  State->StatusWindow = Window::Create(1, 1, ScreenCols, StatusRows, EditorColors, WinClear);
-  if (!State->StatusWindow) FailWindow(16);
-  State->StatusWindow->Draw();
+void CreateStatusWindow(EditorContext& ed) {
+  ed.StatusWindow.reset(Window::Create(1, 1, ScreenCols, StatusRows, EditorColors, WinClear));
+  if (!ed.StatusWindow) FailWindow(16);
+  ed.StatusWindow->Draw();
   SetOutputAttr(StatusAttr);
   ClrScr();
   SetOutputAttr(StatusAttr);
   CursorWrite(TitleText);
   CursorWrite("\r\n");
   CursorWrite(StatusText);
-  ShowCharSet();
+  ShowCharSet(ed);
 }
 
-void EraseWindow(Window*& w) {
+void EraseWindow(Owned<Window>& w) {
   if (!w) return;
   w->Erase();
-  Window::Dispose(w);
-  w = nullptr;
+  w.reset();
 }
 
-void SelectEditWindow() { State->EditWindow->Select(); }
+void SelectEditWindow(EditorContext& ed) { ed.EditWindow->Select(); }
 
-void ShowPosition() {
-  HidePointer();
-  SelectEditWindow();
-  const int x = State->View->CursorX(), y = State->View->CursorY();
-  BeginStatusField(false);
-  // Rows from 1000 on take the column of the closing parenthesis, which then moves one right.
-  const std::string row = LongToStr(y);
-  WriteField(4, 2, PadLeft(LongToStr(x), ' ', 3) + "," + (row.size() > 3 ? row + ")" : PadLeft(row, ' ', 3) + ") "));
+void ShowPosition(EditorContext& ed) {
+  HiddenPointer hidden;
+  SelectEditWindow(ed);
+  const int x = ed.View->CursorX(), y = ed.View->CursorY();
+  BeginStatusField(ed, false);
+  // Columns and rows from 1000 on take one column more each, the rest of the field moving right
+  // into the blanks before the colour sample; what a longer field wrote before is blanked.
+  const std::string field = PositionNumber(x) + "," + PositionNumber(y) + ")";
+  WriteField(4, 2, PadRight(field, ' ', PositionFieldRoom));
+  if (field.size() > PositionFieldRoom) return;
   // In Half blocks the keyboard's pixel: the upper or lower half of the cell.
-  const DrawingTools& tools = State->tools;
+  const DrawingTools& tools = ed.tools;
   const char half = tools.pixelHalf == 0 ? '\xDF' : '\xDC';
-  BeginStatusField(false);
-  WriteField(13, 2, std::string(1, tools.tool == Tool::HalfBlocks ? half : ' '));
+  WriteField(PixelMarkCol, 2, std::string(1, tools.tool == Tool::HalfBlocks ? half : ' '));
 }
 
-void ShowTool() {
-  const DrawingTools& tools = State->tools;
+void ShowTool(EditorContext& ed) {
+  HiddenPointer hidden;
+  const DrawingTools& tools = ed.tools;
   std::string text(HelpHint);
   if (tools.tool != Tool::Cursor) {
     text = "Tool: " + std::string(ToolNames[static_cast<int>(tools.tool)]);
     const bool shape = tools.tool >= Tool::Line && tools.tool <= Tool::Fill;
     if (shape && tools.pixels) text += " \xDF\xDC";
   }
-  BeginStatusField(true);
+  BeginStatusField(ed, true);
   WriteField(HelpHintCol, 1, PadRight(text, ' ', HelpHintWidth));
 }
 
-void ShowColorSample() {
-  HidePointer();
-  SelectEditWindow();
+void ShowColorSample(EditorContext& ed) {
+  HiddenPointer hidden;
+  SelectEditWindow(ed);
   std::uint8_t sample = OutputAttr();
-  State->StatusWindow->Select();
+  ed.StatusWindow->Select();
   SetOutputAttr(sample);
-  WriteField(14, 2, State->Info->iceColors ? " iCE " : "Color");
+  WriteField(14, 2, ed.Info->iceColors ? " iCE " : "Color");
 }
 
-void ShowInsertMode() {
-  BeginStatusField(true);
-  WriteField(21, 2, State->InsertMode ? "Ins" : "Ovr");
+void ShowInsertMode(EditorContext& ed) {
+  HiddenPointer hidden;
+  BeginStatusField(ed, true);
+  WriteField(21, 2, ed.InsertMode ? "Ins" : "Ovr");
 }
 
-void ShowDrawMode() {
-  BeginStatusField(true);
-  std::uint16_t mode = State->DrawMode;
-  std::string field = mode >= 1 && mode <= 4 ? PadRight(State->CharSetTable[mode].View().substr(0, 6), ' ', 6)
+void ShowDrawMode(EditorContext& ed) {
+  HiddenPointer hidden;
+  BeginStatusField(ed, true);
+  std::uint16_t mode = ed.DrawMode;
+  std::string field = mode >= 1 && mode <= 4 ? PadRight(ed.CharSetTable[mode].View().substr(0, 6), ' ', 6)
                                              : std::string(6, ' ');
   WriteField(46, 1, field);
 }
 
-void ShowFileName() {
-  const EditedDrawing& e = *State->Edited;
+void ShowFileName(EditorContext& ed) {
+  HiddenPointer hidden;
+  const EditedDrawing& e = *ed.Edited;
   std::string name = e.file.substr(e.file.find_last_of('/') + 1);
-  const std::string mark = DrawingChanged() ? "*" : "";
+  const std::string mark = DrawingChanged(*ed.Edited) ? "*" : "";
   name = name.substr(0, FileNameWidth - mark.size()) + mark;
-  BeginStatusField(true);
+  BeginStatusField(ed, true);
   WriteField(FileNameCol, 1, PadRight(name, ' ', FileNameWidth));
 }
 
-void ShowCharSet() {
-  BeginStatusField(false);
-  const ShortString& set = State->CharSetTable[State->CurrentSet];
+void ShowCharSet(EditorContext& ed) {
+  HiddenPointer hidden;
+  BeginStatusField(ed, false);
+  const ShortString& set = ed.CharSetTable[ed.CurrentSet];
   for (int i = 1; i <= 10 && i <= static_cast<int>(set.size()); ++i) {
     GotoXY(i <= 9 ? 34 + 4 * i : 75, 2);
     CursorWrite(std::string(1, set[i - 1]));
   }
-  WriteField(30, 2, PadLeft(LongToStr(State->CurrentSet), ' ', 2));
+  WriteField(30, 2, PadLeft(LongToStr(ed.CurrentSet), ' ', 2));
 }

@@ -5,6 +5,8 @@
 
 #include "platform/toolkit/window.h"
 
+struct EditorContext;
+
 // The title line and the status line as they stand at start-up.
 constexpr std::string_view TitleText =
     "  Velmor v0.04                                          Press Alt-H for Help";
@@ -16,25 +18,25 @@ constexpr WindowColors EditorColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x07}, {0
 
 // Creates and draws the editing window, with an empty drawing in BlankAttr in view; four bells and
 // exit code 15 on failure.
-void CreateEditWindow();
+void CreateEditWindow(EditorContext& ed);
 // Takes the view off the screen and erases the editing window.
-void EraseEditWindow();
+void EraseEditWindow(EditorContext& ed);
 // Creates the status window with the title and status lines; four bells and exit code 16 on failure.
-void CreateStatusWindow();
-// Erases and disposes of a window held in the data segment.
-void EraseWindow(Window*& w);
+void CreateStatusWindow(EditorContext& ed);
+// Erases and disposes of a window held in the context.
+void EraseWindow(Owned<Window>& w);
 
-void ShowPosition();
+void ShowPosition(EditorContext& ed);
 // The colour sample: "Color" in the drawing colour, or " iCE " while the drawing is in iCE
 // colours (bit 7 a bright background).
-void ShowColorSample();
-void ShowInsertMode();
-void ShowDrawMode();
-void ShowCharSet();
+void ShowColorSample(EditorContext& ed);
+void ShowInsertMode(EditorContext& ed);
+void ShowDrawMode(EditorContext& ed);
+void ShowCharSet(EditorContext& ed);
 // The current file's name (its last path part, cut to fit) on the title line, with a "*" while
 // the drawing has changes not saved.
-void ShowFileName();
+void ShowFileName(EditorContext& ed);
 // The drawing tool on the title line in place of the help hint (which the Cursor tool shows).
-void ShowTool();
+void ShowTool(EditorContext& ed);
 // Makes the editing window current: its cursor and CurrentAttr are in force again.
-void SelectEditWindow();
+void SelectEditWindow(EditorContext& ed);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/mouse.h"
 
 namespace {
@@ -12,38 +12,36 @@ bool IsActionCode(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 
 }  // namespace
 
-void TypeText(std::string_view text) {
-  HidePointer();
-  if (State->InsertMode) InsertText(text);
-  else State->View->Write(text, CurrentAttr());
-  ShowPointerIfMouse();
+void TypeText(EditorContext& ed, std::string_view text) {
+  HiddenPointer hidden;
+  if (ed.InsertMode) InsertText(ed, text);
+  else ed.View->Write(text, CurrentAttr(ed));
 }
 
-void InsertText(std::string_view text) {
-  DocumentView& view = *State->View;
+void InsertText(EditorContext& ed, std::string_view text) {
+  DocumentView& view = *ed.View;
   const int x = view.CursorX(), y = view.CursorY();
-  std::string_view part = text.substr(0, std::min<std::size_t>(text.size(), DrawingCols + 1 - x));
+  const int cols = view.Doc().Cols();
+  std::string_view part = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(cols + 1 - x)));
   // Room is made only for the characters that land in cells; a bell or a line feed typed in
   // insert mode must not shift the row.
   const int placed = static_cast<int>(std::count_if(part.begin(), part.end(), [](char c) { return !IsActionCode(c); }));
-  HidePointer();
-  view.Doc().InsertCells(x, y, DrawingCols, placed, Cell{' ', CurrentAttr()});
-  view.Write(part, CurrentAttr());
-  ShowPointerIfMouse();
+  HiddenPointer hidden;
+  view.Doc().InsertCells(x, y, cols, placed, Cell{' ', CurrentAttr(ed)});
+  view.Write(part, CurrentAttr(ed));
 }
 
-void DeleteChar() {
-  DocumentView& view = *State->View;
-  HidePointer();
-  view.Doc().DeleteCells(view.CursorX(), view.CursorY(), DrawingCols, 1, Cell{' ', CurrentAttr()});
-  ShowPointerIfMouse();
+void DeleteChar(EditorContext& ed) {
+  DocumentView& view = *ed.View;
+  HiddenPointer hidden;
+  view.Doc().DeleteCells(view.CursorX(), view.CursorY(), view.Doc().Cols(), 1, Cell{' ', CurrentAttr(ed)});
 }
 
-void EraseLeft() {
-  if (State->InsertMode) {
-    State->View->Write("\b", CurrentAttr());
-    DeleteChar();
+void EraseLeft(EditorContext& ed) {
+  if (ed.InsertMode) {
+    ed.View->Write("\b", CurrentAttr(ed));
+    DeleteChar(ed);
   } else {
-    State->View->Write("\b \b", CurrentAttr());
+    ed.View->Write("\b \b", CurrentAttr(ed));
   }
 }

@@ -4,20 +4,16 @@
 
 namespace {
 
-constexpr std::size_t RowCells = DrawingCols;
-
-int RowsIn(const std::vector<Cell>& cells) { return static_cast<int>(cells.size() / RowCells); }
-
-// Row y (1-based) of a grid of cells.
-const Cell* RowAt(const std::vector<Cell>& cells, int y) { return cells.data() + static_cast<std::size_t>(y - 1) * RowCells; }
-
 bool SameRow(const Cell* a, std::span<const Cell> b) { return std::equal(b.begin(), b.end(), a); }
 
 }  // namespace
 
+void UndoHistory::ReserveCopy() { copy_.reserve(static_cast<std::size_t>(Document::MaxRows) * cols_); }
+
 void UndoHistory::Reset(const Document& doc, const ScreenInfo& info) {
   info_ = info;
-  copy_.reserve(static_cast<std::size_t>(Document::MaxRows) * RowCells);
+  cols_ = doc.Cols();
+  ReserveCopy();
   const std::vector<Cell> now = doc.Read(doc.Bounds());
   copy_.assign(now.begin(), now.end());
   steps_.clear();
@@ -29,14 +25,22 @@ void UndoHistory::Reset(const Document& doc, const ScreenInfo& info) {
 }
 
 bool UndoHistory::Diff(const Document& doc, int& row, int& oldCount, int& newCount) const {
-  const int oldRows = RowsIn(copy_), newRows = doc.Rows();
+  const int oldRows = StoredRows(), newRows = doc.Rows();
+  if (doc.Cols() != cols_) {  // a new width: every row changed
+    row = 1;
+    oldCount = oldRows;
+    newCount = newRows;
+    return true;
+  }
+  const std::size_t w = static_cast<std::size_t>(cols_);
+  const auto RowAt = [&](int y) { return copy_.data() + static_cast<std::size_t>(y - 1) * w; };
   const int common = std::min(oldRows, newRows);
   int first = 1;
-  while (first <= common && SameRow(RowAt(copy_, first), doc.Row(first))) ++first;
+  while (first <= common && SameRow(RowAt(first), doc.Row(first))) ++first;
   if (first > common && oldRows == newRows) return false;
   int same = 0;  // rows that agree at the bottom, below the first difference
   while (same < oldRows - first + 1 && same < newRows - first + 1 &&
-         SameRow(RowAt(copy_, oldRows - same), doc.Row(newRows - same)))
+         SameRow(RowAt(oldRows - same), doc.Row(newRows - same)))
     ++same;
   row = first;
   oldCount = oldRows - (first - 1) - same;
@@ -44,22 +48,36 @@ bool UndoHistory::Diff(const Document& doc, int& row, int& oldCount, int& newCou
   return true;
 }
 
-std::vector<Cell> UndoHistory::RowsOf(const std::vector<Cell>& cells, int row, int count) {
-  const auto from = cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * RowCells);
-  return std::vector<Cell>(from, from + static_cast<std::ptrdiff_t>(count * RowCells));
+std::vector<Cell> UndoHistory::RowsOf(int row, int count) const {
+  const std::size_t w = static_cast<std::size_t>(cols_);
+  const auto from = copy_.begin() + static_cast<std::ptrdiff_t>((row - 1) * w);
+  return std::vector<Cell>(from, from + static_cast<std::ptrdiff_t>(count * w));
 }
 
-void UndoHistory::Splice(std::vector<Cell>& cells, int row, int count, const std::vector<Cell>& rows) {
-  const auto from = cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * RowCells);
-  if (rows.size() == count * RowCells) {  // as many rows as before: copied over in place
+void UndoHistory::Splice(int row, int count, const std::vector<Cell>& rows) {
+  const std::size_t w = static_cast<std::size_t>(cols_);
+  const auto from = copy_.begin() + static_cast<std::ptrdiff_t>((row - 1) * w);
+  if (rows.size() == count * w) {  // as many rows as before: copied over in place
     std::copy(rows.begin(), rows.end(), from);
     return;
   }
-  cells.erase(from, from + static_cast<std::ptrdiff_t>(count * RowCells));
-  cells.insert(cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * RowCells), rows.begin(), rows.end());
+  copy_.erase(from, from + static_cast<std::ptrdiff_t>(count * w));
+  copy_.insert(copy_.begin() + static_cast<std::ptrdiff_t>((row - 1) * w), rows.begin(), rows.end());
 }
 
-void UndoHistory::Apply(Document& doc) const { doc.Replace(RowsIn(copy_), copy_); }
+void UndoHistory::Put(const Step& step, bool after) {
+  const int cols = after ? step.newCols : step.oldCols;
+  const std::vector<Cell>& rows = after ? step.newCells : step.oldCells;
+  if (step.oldCols == step.newCols) {
+    Splice(step.row, after ? step.oldCount : step.newCount, rows);
+    return;
+  }
+  cols_ = cols;
+  ReserveCopy();
+  copy_.assign(rows.begin(), rows.end());
+}
+
+void UndoHistory::Apply(Document& doc) const { doc.Replace(cols_, StoredRows(), copy_); }
 
 void UndoHistory::DropOldest() {
   bytes_ -= steps_.front().Size();
@@ -69,7 +87,7 @@ void UndoHistory::DropOldest() {
 
 bool UndoHistory::Record(const Document& doc, const ScreenInfo& info, CursorAt before, CursorAt after, bool join) {
   const bool infoChanged = info != info_;
-  const bool joining = join && !infoChanged && open_ && done_ > 0 && done_ == steps_.size() &&
+  const bool joining = join && !infoChanged && doc.Cols() == cols_ && open_ && done_ > 0 && done_ == steps_.size() &&
                        steps_.back().cursorAfter == before;
   if (joining) {
     // The step being joined is taken back into the copy, and made again from there to now.
@@ -87,8 +105,8 @@ bool UndoHistory::Record(const Document& doc, const ScreenInfo& info, CursorAt b
     bytes_ -= steps_.back().Size();
     steps_.pop_back();
   }
-  Step step{nextId_++, row, oldCount, newCount, RowsOf(copy_, row, oldCount),
-            doc.Read(Rect{1, row, DrawingCols, row + newCount - 1}), before, after, nullptr};
+  Step step{nextId_++, row, oldCount, newCount, cols_, doc.Cols(), RowsOf(row, oldCount),
+            doc.Read(Rect{1, row, doc.Cols(), row + newCount - 1}), before, after, nullptr};
   if (infoChanged) {
     step.info = std::make_unique<const InfoChange>(InfoChange{info_, info});
     info_ = info;
@@ -97,7 +115,7 @@ bool UndoHistory::Record(const Document& doc, const ScreenInfo& info, CursorAt b
     openBase_ = copy_;
     open_ = true;
   }
-  Splice(copy_, row, oldCount, step.newCells);
+  Put(step, true);
   bytes_ += step.Size();
   steps_.push_back(std::move(step));
   ++done_;
@@ -109,7 +127,7 @@ bool UndoHistory::Undo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   open_ = false;
   if (!CanUndo()) return false;
   const Step& step = steps_[done_ - 1];
-  Splice(copy_, step.row, step.newCount, step.oldCells);
+  Put(step, false);
   Apply(doc);
   if (step.info) info_ = step.info->before;
   info = info_;
@@ -122,7 +140,7 @@ bool UndoHistory::Redo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   open_ = false;
   if (!CanRedo()) return false;
   const Step& step = steps_[done_];
-  Splice(copy_, step.row, step.oldCount, step.newCells);
+  Put(step, true);
   Apply(doc);
   if (step.info) info_ = step.info->after;
   info = info_;

@@ -1,8 +1,9 @@
 // The undo history of a drawing. After each command the drawing is compared with a copy of how it
 // stood after the last step; what changed becomes one step: the rows that differ as they were and
 // as they are, what the drawing carries besides its cells (its SAUCE record, iCE colours) if that
-// changed, and the cursor before and after. Undo puts the old rows, record and cursor back, redo
-// the new ones. Consecutive typing on one row can be joined into a single step.
+// changed, and the cursor before and after. A change of the drawing's width is a step of the whole
+// drawing at its old and new width. Undo puts the old rows (and width), record and cursor back,
+// redo the new ones. Consecutive typing on one row can be joined into a single step.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -67,9 +68,11 @@ class UndoHistory {
   std::size_t Bytes() const { return bytes_; }
 
   // The drawing as the history last saw it (after the last step, undo or redo), row by row. Its
-  // storage never moves: a signal handler may read it (it stays whole between commands).
+  // storage moves only when the width grows past any width it had: a signal handler may read it
+  // between commands (it stays whole then).
   const Cell* StoredCells() const { return copy_.data(); }
-  int StoredRows() const { return static_cast<int>(copy_.size() / DrawingCols); }
+  int StoredRows() const { return static_cast<int>(copy_.size() / static_cast<std::size_t>(cols_)); }
+  int StoredCols() const { return cols_; }
 
  private:
   struct InfoChange {
@@ -77,10 +80,12 @@ class UndoHistory {
   };
   // One change: from row `row` on, oldRows rows became newRows rows (the rows below moved with
   // them); the cells of those rows before and after, and the drawing's height before and after.
+  // A change of width takes every row, at the old width and at the new one.
   struct Step {
     std::uint64_t id;
     int row;
     int oldCount, newCount;
+    int oldCols, newCols;
     std::vector<Cell> oldCells, newCells;
     CursorAt cursorBefore, cursorAfter;
     // The info before and after, when the step changed it (rarely: kept apart, so that a step of
@@ -92,15 +97,21 @@ class UndoHistory {
   // What differs between the copy and the drawing: the first row that differs, and how many rows
   // of each differ when the rows that agree at the bottom are left out. False when they are the same.
   bool Diff(const Document& doc, int& row, int& oldCount, int& newCount) const;
-  // Rows [row, row + count) of the copy or the drawing, cell by cell.
-  static std::vector<Cell> RowsOf(const std::vector<Cell>& cells, int row, int count);
-  // Replaces count rows from row of a grid of cells with the given rows.
-  static void Splice(std::vector<Cell>& cells, int row, int count, const std::vector<Cell>& rows);
+  // Rows [row, row + count) of the copy, cell by cell.
+  std::vector<Cell> RowsOf(int row, int count) const;
+  // Replaces count rows from row of the copy with the given rows.
+  void Splice(int row, int count, const std::vector<Cell>& rows);
+  // Puts one side of a step into the copy: its rows, or the whole drawing at its width.
+  void Put(const Step& step, bool after);
+  // Makes room in the copy for the largest drawing at the copy's width, so that it never moves
+  // while the width stays.
+  void ReserveCopy();
   // Makes the drawing equal the copy.
   void Apply(Document& doc) const;
   void DropOldest();
 
   ScreenInfo info_;         // the drawing's info as it stood after the last step
+  int cols_ = DefaultDrawingCols;  // the width of the copy
   std::vector<Cell> copy_;  // the drawing as it stood after the last step, row by row; room for
                             // the largest drawing is kept from the start, so it never moves
   std::deque<Step> steps_;

@@ -1,7 +1,7 @@
 #include "popup/bbs_codes.h"
 
 #include "platform/pc/arena.h"
-#include "popup/popup_list.h"
+#include "dialog/popup_list.h"
 #include "platform/dos/file_helpers.h"
 
 // The built-in codes in list order; "[^X]" stands for the control byte of X (its code minus 64),
@@ -86,8 +86,8 @@ void ReadCodesFile(LineReader& reader, UserCodeTable& table) {
   while (true) {
     std::string description = ReadLine(reader);
     std::string code = ReadLine(reader);
-    if (!HasLine(reader) || State->UserCodeCount == UserCodeCapacity) return;
-    UserCode& entry = table.entries[State->UserCodeCount++];
+    if (!HasLine(reader) || table.count == UserCodeCapacity) return;
+    UserCode& entry = table.entries[table.count++];
     entry.description.Assign(description);
     entry.code.Assign(code);
   }
@@ -95,29 +95,28 @@ void ReadCodesFile(LineReader& reader, UserCodeTable& table) {
 
 }  // namespace
 
-void LoadUserCodes() {
-  FreeUserCodes();
-  State->UserCodes = ArenaNew<UserCodeTable>();
-  if (!State->UserCodes || !FileExists(CodesFileName)) return;
+void LoadUserCodes(UserCodeTable*& table) {
+  FreeUserCodes(table);
+  table = ArenaNew<UserCodeTable>();
+  if (!table || !FileExists(CodesFileName)) return;
   LineReaderPtr reader = NewLineReader();
   if (!reader || !OpenLineReader(*reader, CodesFileName)) return;
-  ReadCodesFile(*reader, *State->UserCodes);
+  ReadCodesFile(*reader, *table);
   CloseLineReader(*reader);
 }
 
-void FreeUserCodes() {
-  ArenaDelete(State->UserCodes);
-  State->UserCodes = nullptr;
-  State->UserCodeCount = 0;
+void FreeUserCodes(UserCodeTable*& table) {
+  ArenaDelete(table);
+  table = nullptr;
 }
 
-std::string PickBbsCode() {
-  const UserCodeTable* user = State->UserCodeCount > 0 ? State->UserCodes : nullptr;
+std::string PickBbsCode(const UserCodeTable* table) {
+  const UserCodeTable* user = table && table->count > 0 ? table : nullptr;
   auto item = [user](std::uint16_t k) {
     return user ? user->entries[k - 1].description.Str() : std::string(BuiltinCodes[k - 1].listText);
   };
   PopupList list{.x1 = 2, .y1 = 2, .x2 = 79, .y2 = 19, .header = ListHeader,
-                 .itemCount = static_cast<std::uint16_t>(user ? State->UserCodeCount : BuiltinCodeCount),
+                 .itemCount = static_cast<std::uint16_t>(user ? user->count : BuiltinCodeCount),
                  .itemWidth = ListItemWidth, .items = item, .firstItem = 1, .fitHeight = false,
                  .scrollBar = true, .shadow = false, .mouse = ListMouse::Pointer};
   std::uint16_t chosen = RunPopupList(list).item;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/state.h"
+#include "platform/base/bounded_string.h"
 
 // One built-in code: its list text (a description padded to 17 characters, then the code in
 // brackets) and the bytes it puts into the drawing.
@@ -30,15 +30,17 @@ struct UserCode {
   BoundedString<UserCodeLength> code;
 };
 
-// The user codes, entries 1 to UserCodeCount filled in file order (State->UserCodes).
+// The user codes, the first count entries filled in file order; made in the arena at start-up.
 struct UserCodeTable {
   std::array<UserCode, UserCodeCapacity> entries;
+  std::uint16_t count = 0;
 };
 
-// Makes the user codes table and fills it from the user codes file at start-up.
-void LoadUserCodes();
+// Makes the user codes table and fills it from the user codes file at start-up; nullptr when
+// there is no room.
+void LoadUserCodes(UserCodeTable*& table);
 // Releases the user codes table at exit.
-void FreeUserCodes();
+void FreeUserCodes(UserCodeTable*& table);
 // Shows the list of codes (the user's when there are any, else the built-in ones) and gives
 // back the chosen code's text, or the empty text when the list was left without a choice.
-std::string PickBbsCode();
+std::string PickBbsCode(const UserCodeTable* table);

@@ -1,11 +1,12 @@
 #include "popup/menus.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "editor/state.h"
-#include "popup/popup_list.h"
+#include "editor/editor_context.h"
+#include "dialog/popup_list.h"
 
 namespace {
 
@@ -24,16 +25,19 @@ std::uint16_t RunMenu(int x1, int y1, int x2, int y2, std::string_view header, s
 }
 
 // Two blanks and the ten characters of character set n, as the table holds them.
-std::string CharSetItem(std::uint16_t n) {
+std::string CharSetItem(const EditorContext& ed, std::uint16_t n) {
   std::string item = "  ";
-  item += State->CharSetTable[n].View();
+  item += ed.CharSetTable[n].View();
   return item;
 }
 
 }  // namespace
 
 CommandCode FastMenu(std::span<const FastMenuItem> items) {
-  std::uint16_t item = RunMenu(25, 5, 55, 23, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(items.size()), 30,
+  // From row 5 down as far as row 24, then up as far as row 2: every item shows while they fit.
+  const int count = static_cast<int>(items.size());
+  const int y2 = std::min(24, 5 + count - 1), y1 = std::max(2, y2 - count + 1);
+  std::uint16_t item = RunMenu(25, y1, 55, y2, "[ Velmor Fast Menu ]", static_cast<std::uint16_t>(count), 30,
                                [items](std::uint16_t i) { return std::string(items[i - 1].text); }, 1);
   return item ? items[item - 1].code : 0;
 }
@@ -43,22 +47,23 @@ std::uint16_t ActionMenu() {
                  [](std::uint16_t i) { return std::string(ActionItems[i - 1]); }, 1);
 }
 
-void CharSetMenu() {
-  if (std::uint16_t item = RunMenu(32, 5, 48, 20, "[ Ext Char Set ]", CharSetCount, 14, CharSetItem,
-                                   State->CurrentSet))
-    State->CurrentSet = item;
+void CharSetMenu(EditorContext& ed) {
+  auto items = [&ed](std::uint16_t i) { return CharSetItem(ed, i); };
+  if (std::uint16_t item = RunMenu(32, 5, 48, 20, "[ Ext Char Set ]", CharSetCount, 14, items,
+                                   ed.CurrentSet))
+    ed.CurrentSet = item;
 }
 
-void DrawModeMenu() {
-  auto items = [](std::uint16_t i) { return i <= LineModeCount ? CharSetItem(i) : std::string(NormalDrawMode); };
+void DrawModeMenu(EditorContext& ed) {
+  auto items = [&ed](std::uint16_t i) { return i <= LineModeCount ? CharSetItem(ed, i) : std::string(NormalDrawMode); };
   if (std::uint16_t item = RunMenu(32, 10, 48, 14, "[ Drawing Mode ]", LineModeCount + 1, 15, items,
-                                   State->DrawMode))
-    State->DrawMode = item;
+                                   ed.DrawMode))
+    ed.DrawMode = item;
 }
 
-void DrawingToolMenu() {
+void DrawingToolMenu(EditorContext& ed) {
   auto items = [](std::uint16_t i) { return "  " + std::string(ToolNames[i - 1]); };
-  const std::uint16_t current = static_cast<std::uint16_t>(static_cast<int>(State->tools.tool) + 1);
+  const std::uint16_t current = static_cast<std::uint16_t>(static_cast<int>(ed.tools.tool) + 1);
   if (std::uint16_t item = RunMenu(31, 8, 49, 16, "[ Drawing Tool ]", ToolCount, 17, items, current))
-    ChooseTool(static_cast<Tool>(item - 1));
+    ChooseTool(ed, static_cast<Tool>(item - 1));
 }

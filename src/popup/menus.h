@@ -1,6 +1,8 @@
 // The pop-up menus: the fast menu, the save action menu, the character-set, drawing-mode and
 // drawing-tool menus.
 #pragma once
+
+struct EditorContext;
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -18,8 +20,8 @@ CommandCode FastMenu(std::span<const FastMenuItem> items);
 // The save action: 1 none, 2 home, 3 clear screen; 0 when left without a choice.
 std::uint16_t ActionMenu();
 // Chooses CurrentSet from a list.
-void CharSetMenu();
+void CharSetMenu(EditorContext& ed);
 // Chooses DrawMode from a list.
-void DrawModeMenu();
+void DrawModeMenu(EditorContext& ed);
 // Chooses the mouse's drawing tool from a list.
-void DrawingToolMenu();
+void DrawingToolMenu(EditorContext& ed);

@@ -14,8 +14,8 @@
 #include "platform/toolkit/pick_list.h"
 #include "platform/base/text.h"
 #include "platform/toolkit/window.h"
-#include "popup/popup_list.h"
-#include "popup/prompts.h"
+#include "dialog/popup_list.h"
+#include "dialog/prompts.h"
 
 namespace {
 
@@ -227,9 +227,11 @@ std::string PickScreenFile(std::string_view pattern) {
   list->SetAlternate([&entries](std::uint16_t item) { return entries.IsDirectory(item); });
   if (MousePresent()) list->SetMouseButtons(true);
   int error = 0;
-  ShowMessage("Finding Screen Files", "[ Please Wait ]");
-  std::vector<FoundEntry> found = ReadDirectory(*list, dir, mask, error);
-  HideMessage();
+  std::vector<FoundEntry> found;
+  {
+    ShownMessage wait("Finding Screen Files", "[ Please Wait ]");
+    found = ReadDirectory(*list, dir, mask, error);
+  }
   while (TakeEntries(*list, entries, found, error)) {
     list->Draw(FirstFile(entries));
     list->Process();

@@ -1,18 +1,20 @@
 #include "popup/screen_info_dialog.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/mouse.h"
 #include "platform/toolkit/entry_field.h"
 #include "platform/toolkit/window.h"
-#include "popup/popup_list.h"
+#include "dialog/popup_list.h"
 
 namespace {
 
@@ -20,9 +22,15 @@ namespace {
 constexpr int FormX1 = 6, FormY1 = 5, FormX2 = 75, FormY2 = 19;
 constexpr int FieldCol = 11, CommentCol = 4, CommentRow = 6, CommentRowsShown = 8;
 constexpr int IceRow = 4;
+// The drawing's width, on the iCE row right of the switch's text.
+constexpr int WidthLabelCol = 52, WidthCol = 59;
+constexpr std::size_t WidthLength = 4;
 
-// The fields of the form in their order: three texts, the iCE switch, then the comment lines.
+// The fields of the form in their order: three texts, the iCE switch, then the comment lines. The
+// width field stands beside the switch: Right on the switch goes to it, and from it the keys that
+// move go on as from the switch.
 constexpr int TitleField = 0, AuthorField = 1, GroupField = 2, IceField = 3, FirstCommentField = 4;
+constexpr int WidthField = -1;
 
 // The keys that move to another field.
 constexpr KeyWord NextKeys[] = {Key::Tab, Key::Down};
@@ -35,6 +43,7 @@ bool IsIn(std::span<const KeyWord> keys, KeyWord key) { return std::ranges::find
 struct FormState {
   std::string title, author, group;
   std::vector<std::string> comments;  // the lines, and an empty one to add a line with
+  std::string width;                  // the drawing's width in columns
   bool ice = false;
   int field = TitleField;
   int top = 0;  // the first comment line shown
@@ -50,9 +59,15 @@ class ScreenInfoForm {
       KeepCommentInView();
       Draw();
       const KeyWord key = s_.field == IceField ? ReadIceKey() : EditText();
+      if (key == Key::Enter && !WidthOf(s_.width)) {  // the width must be a number of columns
+        Bell();
+        s_.field = WidthField;
+        continue;
+      }
       if (key == Key::Enter) return true;
       if (key == Key::Esc) return false;
-      if (IsIn(NextKeys, key)) Move(1);
+      if (key == Key::Right) s_.field = WidthField;
+      else if (IsIn(NextKeys, key)) Move(1);
       else if (IsIn(PreviousKeys, key)) Move(-1);
     }
   }
@@ -63,6 +78,7 @@ class ScreenInfoForm {
   // To the next or previous field; moving on from the last comment line adds one, up to the
   // record's limit.
   void Move(int step) {
+    if (s_.field == WidthField) s_.field = IceField;
     const int last = FieldCount() - 1;
     if (step > 0 && s_.field == last && !s_.comments.back().empty() && s_.comments.size() < SauceRecord::MaxComments)
       s_.comments.emplace_back();
@@ -84,6 +100,7 @@ class ScreenInfoForm {
   };
   TextField Field(int field) {
     switch (field) {
+      case WidthField: return {&s_.width, IceRow, WidthCol, WidthLength};
       case TitleField: return {&s_.title, 1, FieldCol, SauceRecord::TitleLength};
       case AuthorField: return {&s_.author, 2, FieldCol, SauceRecord::AuthorLength};
       case GroupField: return {&s_.group, 3, FieldCol, SauceRecord::GroupLength};
@@ -97,8 +114,9 @@ class ScreenInfoForm {
 
   KeyWord EditText() {
     const TextField f = Field(s_.field);
+    // The width is a number: no control character goes in, and Ctrl-U or Ctrl-Y clears it.
     EntryField edit(window_, f.row, f.col, static_cast<int>(f.length), f.length,
-                    {PopupColors.fieldEdit, PopupColors.fieldControl}, false);
+                    {PopupColors.fieldEdit, PopupColors.fieldControl}, false, s_.field != WidthField);
     return edit.EditUntil(*f.text, LeaveKeys);
   }
 
@@ -112,7 +130,7 @@ class ScreenInfoForm {
       if (key == Key::Space) s_.ice = !s_.ice;
       else if (c == 'y' || c == 'Y') s_.ice = true;
       else if (c == 'n' || c == 'N') s_.ice = false;
-      else if (key == Key::Enter || key == Key::Esc || IsIn(LeaveKeys, key)) return key;
+      else if (key == Key::Enter || key == Key::Esc || key == Key::Right || IsIn(LeaveKeys, key)) return key;
       else Bell();
       DrawIce();
       GotoXY(FieldCol + 1, IceRow);
@@ -135,7 +153,7 @@ class ScreenInfoForm {
   }
 
   void Draw() {
-    HidePointer();
+    HiddenPointer hidden;
     Put(1, 2, "Title", PopupColors.promptText);
     Put(2, 2, "Author", PopupColors.promptText);
     Put(3, 2, "Group", PopupColors.promptText);
@@ -143,14 +161,15 @@ class ScreenInfoForm {
     Put(CommentRow - 1, 2, "Comments", PopupColors.promptText);
     for (int field = TitleField; field <= GroupField; ++field) PutField(Field(field));
     DrawIce();
+    Put(IceRow, WidthLabelCol, "Width", PopupColors.promptText);
+    PutField(Field(WidthField));
     for (int i = 0; i < CommentRowsShown; ++i) {
       const int line = s_.top + i;
       if (line < static_cast<int>(s_.comments.size())) PutField(Field(FirstCommentField + line));
       else Put(CommentRow + i, CommentCol, std::string(SauceRecord::CommentLength, ' '), PopupColors.text);
     }
-    Put(FormY2 - FormY1 + 1, 2, "Enter keeps   Esc leaves   Tab, Up, Down: fields   Space: iCE",
+    Put(FormY2 - FormY1 + 1, 2, "Enter keeps  Esc leaves  Tab Up Down: field  Space: iCE  Right: width",
         PopupColors.text);
-    ShowPointerIfMouse();
   }
 
   Window& window_;
@@ -159,8 +178,17 @@ class ScreenInfoForm {
 
 }  // namespace
 
-bool EditScreenInfo(ScreenInfo& info) {
+std::optional<int> WidthOf(std::string_view text) {
+  int cols = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cols);
+  if (error != std::errc{} || end != text.data() + text.size() || cols < Document::MinCols || cols > Document::MaxCols)
+    return std::nullopt;
+  return cols;
+}
+
+bool EditScreenInfo(ScreenInfo& info, int& cols) {
   FormState state;
+  state.width = std::to_string(cols);
   if (info.sauce) {
     state.title = info.sauce->title;
     state.author = info.sauce->author;
@@ -191,16 +219,22 @@ bool EditScreenInfo(ScreenInfo& info) {
     info.sauce = record;
   }
   info.iceColors = state.ice;
+  cols = *WidthOf(state.width);
   if (info.sauce)
     info.sauce->flags = static_cast<std::uint8_t>((info.sauce->flags & ~SauceRecord::IceFlag) |
                                                   (state.ice ? SauceRecord::IceFlag : 0));
   return true;
 }
 
-void ScreenInfoCommand() {
-  HidePointer();
-  EditScreenInfo(*State->Info);
-  ShowColorSample();
-  SelectEditWindow();
-  ShowPointerIfMouse();
+void ScreenInfoCommand(EditorContext& ed) {
+  HiddenPointer hidden;
+  int cols = ed.Drawing->Cols();
+  if (EditScreenInfo(*ed.Info, cols) && cols != ed.Drawing->Cols()) {
+    DocumentView& view = *ed.View;
+    const int x = std::min(view.CursorX(), cols), y = view.CursorY();
+    ed.Drawing->SetCols(cols, Cell{' ', BlankAttr});
+    view.GotoCell(x, y);
+  }
+  ShowColorSample(ed);
+  SelectEditWindow(ed);
 }

@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
-#include "editor/state.h"
+#include "dialog/prompts.h"
+#include "editor/editor_context.h"
 #include "platform/dos/dos_files.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
@@ -24,17 +25,19 @@ std::string FailureText(std::int16_t result, const std::string& shell) {
 
 }  // namespace
 
-void ShellToDos() {
+void ShellToDos(const EditorContext& ed) {
   SavedRect screenCopy(1, 1, ScreenCols, ScreenRows);
   if (!screenCopy.ok()) return;
-  HidePointer();
-  SelectWholeScreen();
-  ClrScr();
-  CursorShape(State->StartCursor);
-  const std::int16_t result = SwapExec("", true, {}, ShellSwapFileName);
-  if (result != 0) Bell();
-  CursorShape(CursorFullBlock);
-  screenCopy.Restore();
-  ShowPointerIfMouse();
-  if (result != 0) State->Hooks.showNotice(FailureText(result, CommandInterpreter()), FailureHeader);
+  std::int16_t result = 0;
+  {
+    HiddenPointer hidden;
+    SelectWholeScreen();
+    ClrScr();
+    CursorShape(ed.StartCursor);
+    result = SwapExec("", true, {}, ShellSwapFileName);
+    if (result != 0) Bell();
+    CursorShape(CursorFullBlock);
+    screenCopy.Restore();
+  }
+  if (result != 0) ShowNotice(FailureText(result, CommandInterpreter()), FailureHeader);
 }

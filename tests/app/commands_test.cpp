@@ -7,7 +7,7 @@
 
 #include "app/commands.h"
 #include "editor/command_codes.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
@@ -25,24 +25,18 @@ class Recorder : public CommandWatch {
   std::vector<std::string> events;
 };
 
-class CommandsTest : public EditorFixture {
- protected:
-  void TearDown() override {
-    WatchCommands(nullptr);
-    EditorFixture::TearDown();
-  }
-};
+class CommandsTest : public EditorFixture {};
 
 TEST_F(CommandsTest, TheWatchSeesEveryCommandAroundItsRunTheFastMenusChoiceInside) {
   Recorder recorder;
-  con().Do([&] { WatchCommands(&recorder); });
+  con().Do([&] { Session().watch = &recorder; });
   con().Type("a");
   con().Key(Key::Esc).Key(Key::Down).Key(Key::Enter);  // the fast menu's second item: blinking
   con().Key(Key::F(11));                                // bound to nothing: no command at all
   Run();
   const std::vector<std::string> want = {"+1", "-1", "+4", "+203", "-203", "-4"};
   EXPECT_EQ(recorder.events, want);
-  EXPECT_EQ(CurrentAttr() & 0x80, 0x80) << "the chosen command ran";
+  EXPECT_EQ(CurrentAttr(Ed()) & 0x80, 0x80) << "the chosen command ran";
 }
 
 TEST_F(CommandsTest, EveryRowsKeysGiveItsCodes) {
@@ -52,7 +46,7 @@ TEST_F(CommandsTest, EveryRowsKeysGiveItsCodes) {
         if (first == 0) continue;
         for (int k = 0; k < row.count; ++k) {
           const KeyWord key = static_cast<KeyWord>(first + (k << 8));
-          EXPECT_EQ(State->EditorCommands.Translate(key), row.code + k) << std::hex << key;
+          EXPECT_EQ(Ed().EditorCommands.Translate(key), row.code + k) << std::hex << key;
         }
       }
   });

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/edited_drawing.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/pc/keys.h"
 #include "screenfile/save_targets.h"
@@ -24,11 +24,11 @@ class EditHistoryTest : public EditorFixture {
   static void PatternDrawing() {
     for (int y = 1; y <= ViewRows; ++y) {
       std::string row;
-      for (int x = 1; x <= DrawingCols; ++x) row += static_cast<char>('!' + (x * 7 + y * 3) % 90);
+      for (int x = 1; x <= DefaultDrawingCols; ++x) row += static_cast<char>('!' + (x * 7 + y * 3) % 90);
       PutDrawing(1, y, row, static_cast<std::uint8_t>(0x10 + y));
     }
   }
-  static CursorAt Cursor() { return {State->View->CursorX(), State->View->CursorY()}; }
+  static CursorAt Cursor() { return {Ed().View->CursorX(), Ed().View->CursorY()}; }
   static std::string FileField() { return TrimTrailing(ScreenText(1, 17, 44), ' '); }
 
   TempDir dir;
@@ -64,45 +64,45 @@ TEST_F(EditHistoryTest, EveryKindOfChangeIsOneStepUndoneAndRedoneCellForCell) {
     con().Do([] { PatternDrawing(); });
     StartAt(10, 5);
     con().Do([&] {
-      before = *State->Drawing;
+      before = *Ed().Drawing;
       cursorBefore = Cursor();
     });
     c.keys(con());
     con().Do([&] {
-      after = *State->Drawing;
+      after = *Ed().Drawing;
       cursorAfter = Cursor();
       EXPECT_FALSE(after == before) << "the command changed the drawing";
     });
     con().Key(Undo).Do([&] {
-      EXPECT_TRUE(*State->Drawing == before) << "one undo takes the whole change back";
+      EXPECT_TRUE(*Ed().Drawing == before) << "one undo takes the whole change back";
       EXPECT_EQ(Cursor(), cursorBefore);
     });
     con().Key(Redo).Do([&] {
-      EXPECT_TRUE(*State->Drawing == after);
+      EXPECT_TRUE(*Ed().Drawing == after);
       EXPECT_EQ(Cursor(), cursorAfter);
     });
     con().Key(Undo);
     Run();
-    EXPECT_TRUE(*State->Drawing == before);
+    EXPECT_TRUE(*Ed().Drawing == before);
   }
 }
 
 TEST_F(EditHistoryTest, TheColourAndTheModesStayWhatTheyAre) {
   con().Type("ab").Key(Key::Alt('b')).Key(Key::Ins).Key(Undo);
   Run();
-  EXPECT_EQ(State->Drawing->At(1, 1).ch, ' ');
-  EXPECT_EQ(CurrentAttr(), 0x9E) << "the blink bit set after the typing stays";
-  EXPECT_TRUE(State->InsertMode);
+  EXPECT_EQ(Ed().Drawing->At(1, 1).ch, ' ');
+  EXPECT_EQ(CurrentAttr(Ed()), 0x9E) << "the blink bit set after the typing stays";
+  EXPECT_TRUE(Ed().InsertMode);
 }
 
 TEST_F(EditHistoryTest, TypingIsOneStepPerRunOnARow) {
   con().Type("ab").Key(Key::Right).Type("cd").Key(Key::Enter).Type("ef");
   con().Key(Undo).Do([] {
-    EXPECT_EQ(State->Drawing->At(1, 2).ch, ' ');
-    EXPECT_EQ(State->Drawing->At(4, 1).ch, 'c') << "the run on row 2 went alone";
+    EXPECT_EQ(Ed().Drawing->At(1, 2).ch, ' ');
+    EXPECT_EQ(Ed().Drawing->At(4, 1).ch, 'c') << "the run on row 2 went alone";
   });
-  con().Key(Undo).Do([] { EXPECT_EQ(State->Drawing->At(4, 1).ch, ' '); });
-  con().Key(Undo).Do([] { EXPECT_EQ(State->Drawing->At(1, 1).ch, ' '); });
+  con().Key(Undo).Do([] { EXPECT_EQ(Ed().Drawing->At(4, 1).ch, ' '); });
+  con().Key(Undo).Do([] { EXPECT_EQ(Ed().Drawing->At(1, 1).ch, ' '); });
   con().Key(Undo);  // nothing left: the bell
   Run();
   EXPECT_EQ(con().bells(), 1);
@@ -110,20 +110,20 @@ TEST_F(EditHistoryTest, TypingIsOneStepPerRunOnARow) {
 
 TEST_F(EditHistoryTest, UndoTakesALoadBackAndANewChangeClearsRedo) {
   dir.Write("pic.ans", "\x1b[31mLOADED");
-  con().Do([] { State->ScreenFileName.Assign(""); });  // the field then starts as "*.A??"
+  con().Do([] { Ed().ScreenFileName.Assign(""); });  // the field then starts as "*.A??"
   con().Type("mine");
   con().Key(Key::Alt('l'));
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);  // the field's "*.A??"
   con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
-  con().Do([] { EXPECT_EQ(State->Drawing->At(1, 1).ch, 'L'); });
+  con().Do([] { EXPECT_EQ(Ed().Drawing->At(1, 1).ch, 'L'); });
   con().Key(Undo).Do([] {
-    EXPECT_EQ(State->Drawing->At(1, 1).ch, 'm') << "the drawing from before the load";
-    EXPECT_EQ(State->Drawing->At(4, 1).ch, 'e');
+    EXPECT_EQ(Ed().Drawing->At(1, 1).ch, 'm') << "the drawing from before the load";
+    EXPECT_EQ(Ed().Drawing->At(4, 1).ch, 'e');
   });
   con().Type("X").Key(Redo);
   Run();
   EXPECT_EQ(con().bells(), 1) << "nothing to redo after a new change";
-  EXPECT_EQ(State->Drawing->At(5, 1).ch, 'X');
+  EXPECT_EQ(Ed().Drawing->At(5, 1).ch, 'X');
 }
 
 // A record given with Alt-T is a change like any other, and a load takes its record and colour
@@ -136,59 +136,59 @@ TEST_F(EditHistoryTest, TheRecordAndTheColourModeGoBackWithUndo) {
   record += std::string(22, '\0');
   ASSERT_EQ(record.size(), 128u);
   dir.Write("ice.ans", "ICE\x1a" + record);
-  con().Do([] { State->ScreenFileName.Assign(""); });  // the load's field then starts as "*.A??"
+  con().Do([] { Ed().ScreenFileName.Assign(""); });  // the load's field then starts as "*.A??"
   con().Key(Key::Alt('t')).Type("Mine").Key(Key::Enter);
   con().Do([] {
-    ASSERT_TRUE(State->Info->sauce);
-    EXPECT_EQ(State->Info->sauce->title, "Mine");
+    ASSERT_TRUE(Ed().Info->sauce);
+    EXPECT_EQ(Ed().Info->sauce->title, "Mine");
   });
   con().Key(Key::Alt('l'));
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
   con().Type(dir.path() + "/ice.ans").Key(Key::Enter);
   con().Do([] {
-    ASSERT_TRUE(State->Info->sauce);
-    EXPECT_EQ(State->Info->sauce->title, "Loaded title");
-    EXPECT_TRUE(State->Info->iceColors);
+    ASSERT_TRUE(Ed().Info->sauce);
+    EXPECT_EQ(Ed().Info->sauce->title, "Loaded title");
+    EXPECT_TRUE(Ed().Info->iceColors);
     EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
   });
   con().Key(Undo).Do([] {
-    ASSERT_TRUE(State->Info->sauce) << "the record from before the load";
-    EXPECT_EQ(State->Info->sauce->title, "Mine");
-    EXPECT_FALSE(State->Info->iceColors);
+    ASSERT_TRUE(Ed().Info->sauce) << "the record from before the load";
+    EXPECT_EQ(Ed().Info->sauce->title, "Mine");
+    EXPECT_FALSE(Ed().Info->iceColors);
     EXPECT_EQ(ScreenText(2, 14, 18), "Color");
   });
-  con().Key(Undo).Do([] { EXPECT_FALSE(State->Info->sauce) << "Alt-T undone"; });
+  con().Key(Undo).Do([] { EXPECT_FALSE(Ed().Info->sauce) << "Alt-T undone"; });
   con().Key(Redo).Key(Redo);
   Run();
-  ASSERT_TRUE(State->Info->sauce);
-  EXPECT_EQ(State->Info->sauce->title, "Loaded title");
-  EXPECT_TRUE(State->Info->iceColors);
+  ASSERT_TRUE(Ed().Info->sauce);
+  EXPECT_EQ(Ed().Info->sauce->title, "Loaded title");
+  EXPECT_TRUE(Ed().Info->iceColors);
 }
 
 // A file loaded with Alt-L becomes the drawing's file: the title names it without a star, and a
 // quick save writes it. One that could not be read stays someone else's.
 TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
   dir.Write("pic.ans", "LOADED");
-  con().Do([] { State->ScreenFileName.Assign(""); });
+  con().Do([] { Ed().ScreenFileName.Assign(""); });
   con().Type("mine");
   con().Key(Key::Alt('l'));
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
   con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
   con().Do([this] {
     EXPECT_EQ(FileField().substr(FileField().size() - 7), "PIC.ANS") << FileField();
-    EXPECT_FALSE(DrawingChanged());
+    EXPECT_FALSE(DrawingChanged(*Ed().Edited));
   });
   con().Type("!").Key(Key::Alt('w'));  // the cursor is where the file left it
   Run();
   EXPECT_EQ(dir.Read("pic.ans"), "LOADED!\r\n");
-  EXPECT_FALSE(DrawingChanged());
+  EXPECT_FALSE(DrawingChanged(*Ed().Edited));
 }
 
 TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
   con().Do([] { EXPECT_EQ(FileField(), "NONE.ANS"); });
   con().Type("a").Do([] {
     EXPECT_EQ(FileField(), "NONE.ANS*");
-    EXPECT_TRUE(DrawingChanged());
+    EXPECT_TRUE(DrawingChanged(*Ed().Edited));
   });
   con().Key(Undo).Do([] { EXPECT_EQ(FileField(), "NONE.ANS") << "back as it was: no star"; });
   con().Key(Key::Right).Do([] { EXPECT_EQ(FileField(), "NONE.ANS") << "moving changes nothing"; });
@@ -228,31 +228,31 @@ TEST_F(EditHistoryTest, QuickSaveWritesTheWholeDrawingToItsFile) {
   const std::string file = dir.path() + "/tall.ans";
   std::string want;
   con().Do([] {
-    State->Drawing->Resize(30, Cell{' ', 0x03});
+    Ed().Drawing->Resize(30, Cell{' ', 0x03});
     PutDrawing(1, 1, "top", 0x1E);
     PutDrawing(3, 28, "bottom", 0x4F);
   });
   con().Type("z");
   con().Do([&] {
-    EXPECT_EQ(DrawingExtent(*State->Drawing), (Rect{1, 1, DrawingCols, 28}));
-    want = WriteAnsi(*State->Drawing, DrawingExtent(*State->Drawing), SaveAction::None).bytes;
+    EXPECT_EQ(DrawingExtent(*Ed().Drawing), (Rect{1, 1, DefaultDrawingCols, 28}));
+    want = WriteAnsi(*Ed().Drawing, DrawingExtent(*Ed().Drawing), SaveAction::None).bytes;
   });
   con().Key(Key::Alt('w')).Do([] { EXPECT_EQ(FileField(), "TALL.ANS") << "saved: no star"; });
   Run({file});
   EXPECT_EQ(dir.Read("TALL.ANS"), want);
-  EXPECT_FALSE(DrawingChanged());
+  EXPECT_FALSE(DrawingChanged(*Ed().Edited));
 }
 
 TEST_F(EditHistoryTest, QuickSaveWithoutAFileAsksForOneAndMakesItTheDrawings) {
   con().Do([] {
-    State->ScreenFileName.Assign("");  // the field then starts empty
-    State->Edited->file.clear();       // as after a start without a file
+    Ed().ScreenFileName.Assign("");  // the field then starts empty
+    Ed().Edited->file.clear();       // as after a start without a file
   });
   con().Type("hello").Key(Key::Alt('w'));
   con().Type(dir.path() + "/named.avt").Key(Key::Enter);
   Run();
-  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*State->Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None).bytes);
-  EXPECT_EQ(State->Edited->file, UpperCase(dir.path()) + "/NAMED.AVT");
+  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*Ed().Drawing, Rect{1, 1, DefaultDrawingCols, 1}, SaveAction::None).bytes);
+  EXPECT_EQ(Ed().Edited->file, UpperCase(dir.path()) + "/NAMED.AVT");
   EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NAMED.AVT");
 }
 
@@ -260,14 +260,14 @@ TEST_F(EditHistoryTest, SavingPartOfTheDrawingLeavesItChanged) {
   const std::string name = dir.path() + "/part.asc";
   con().Do([] {
     PutDrawing(1, 3, "kept", 0x07);
-    State->ScreenFileName.Assign("");  // the field then starts empty
+    Ed().ScreenFileName.Assign("");  // the field then starts empty
   });
   con().Type("ab").Key(Key::Alt('s'));
   con().Type(name).Key(Key::Enter);
   con().Keys({Key::Home, Key::Enter, Key::Right, Key::Enter, Key::Enter});  // the area (1,1)-(2,1), action None
   Run();
   EXPECT_EQ(dir.Read("PART.ASC"), "ab\r\n");
-  EXPECT_TRUE(DrawingChanged()) << "row 3 was not saved";
+  EXPECT_TRUE(DrawingChanged(*Ed().Edited)) << "row 3 was not saved";
 }
 
 }  // namespace

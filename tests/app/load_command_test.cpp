@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
@@ -46,7 +46,7 @@ const std::string SmallAnsi = Esc + "[1;33;44mHi" + Esc + "[0m\r\n" + Esc + "[31
 // its trailing blanks.
 std::string DrawingRow(int y) {
   std::string row;
-  for (const Cell& c : State->Drawing->Row(y)) row += static_cast<char>(c.ch);
+  for (const Cell& c : EditorFixture::Ed().Drawing->Row(y)) row += static_cast<char>(c.ch);
   return TrimTrailing(row, ' ');
 }
 
@@ -93,7 +93,7 @@ class LoadTest : public EditorFixture {
   HeadlessConsole& AltL(const std::string& screenFileName = "") {
     con().Do([this, screenFileName] {
       FillDrawing();
-      State->ScreenFileName.Assign(screenFileName);
+      Ed().ScreenFileName.Assign(screenFileName);
       before = DrawingCells();
     });
     StartAt(40, 12);
@@ -125,8 +125,8 @@ TEST_F(LoadTest, AltLLoadsTheFileAtTheTopLeft) {
   EXPECT_EQ(EditCell(1, 2), (Cell{'X', 0x04}));
   EXPECT_EQ(EditCell(40, 12), (Cell{' ', AnsiStartAttr}));
   EXPECT_EQ(EditCell(80, 23), (Cell{' ', AnsiStartAttr}));
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("SMALL.ANS"));
-  EXPECT_EQ(CurrentAttr(), 0x04) << "the colour the file ended with is the drawing colour";
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("SMALL.ANS"));
+  EXPECT_EQ(CurrentAttr(Ed()), 0x04) << "the colour the file ended with is the drawing colour";
   EXPECT_EQ(ColorSampleAttr(), 0x04);
   EXPECT_EQ(ScreenText(2, 3, 11), "(  2,  2)") << "the position field follows the cursor";
   EXPECT_EQ(CursorCol(), 2);
@@ -156,7 +156,7 @@ TEST_F(LoadTest, TheDrawingColourAfterwardsIsTheFilesLastColour) {
     dir.Write(c.file, c.bytes);
     LoadTyped(dir.path() + "/" + c.file);
     Run();
-    EXPECT_EQ(CurrentAttr(), c.attr);
+    EXPECT_EQ(CurrentAttr(Ed()), c.attr);
     EXPECT_EQ(ColorSampleAttr(), c.attr);
     // The next typed character takes that colour.
     UseConsole(true, true);
@@ -192,7 +192,7 @@ TEST_F(LoadTest, TheBbsPackagesColourCodesLoadByExtensionOrContent) {
     LoadTyped(dir.path() + "/" + c.file);
     Run();
     EXPECT_EQ(EditCell(1, 1), c.first);
-    EXPECT_EQ(CurrentAttr(), c.colour);
+    EXPECT_EQ(CurrentAttr(Ed()), c.colour);
   }
 }
 
@@ -213,7 +213,7 @@ TEST_F(LoadTest, TheFieldStartsWithTheDirectoryAndThePickerOffersTheAFiles) {
   Run();
   EXPECT_EQ(field, "FileName: " + Dos("*.A??"));
   EXPECT_EQ(entries, (std::vector<std::string>{"../", "one.ans", "three.avt", "two.asc", ""}));
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("THREE.AVT"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("THREE.AVT"));
   EXPECT_EQ(EditCell(1, 1), (Cell{'3', BlankAttr}));
 }
 
@@ -224,7 +224,7 @@ TEST_F(LoadTest, InADeepDirectoryThePatternAndThePickedNameStayWhole) {
   con().Key(Key::Enter);  // the pattern as offered: the picker on the deep directory
   con().Key(Key::Enter);  // its first file
   Run();
-  EXPECT_EQ(State->ScreenFileName.View(), Dos(UpperCase(deep) + "ONE.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos(UpperCase(deep) + "ONE.ANS"));
   EXPECT_EQ(EditCell(1, 1), (Cell{'1', 0x07})) << "an ANSI file starts in light grey";
 }
 
@@ -262,7 +262,7 @@ TEST_F(LoadTest, NothingHappensWithoutALoadableChoice) {
     c.keys(con());
     Run();
     EXPECT_EQ(DrawingCells(), before) << "the drawing is untouched";
-    EXPECT_EQ(State->ScreenFileName.View(), "KEEP.ANS");
+    EXPECT_EQ(Ed().ScreenFileName.View(), "KEEP.ANS");
     EXPECT_EQ(con().bells(), 0) << "no feedback";
   }
 }
@@ -291,7 +291,7 @@ TEST_F(LoadTest, NamesLoadScreenRefusesRingThreeBellsAndLeaveTheDrawing) {
     con().Do([&] {
       FillDrawing();
       drawing = DrawingCells();
-      LoadScreen(c.file);
+      LoadScreen(Ed(), Session().loads, c.file);
     });
     con().Do([&] {  // while the notice waits for its key
       for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 11, 69) + "\n";  // inside the frame
@@ -321,10 +321,10 @@ TEST_F(LoadTest, ANameSwappedForAPipeDuringLoadsNeverHangs) {
   });
   int loaded = 0, refused = 0, wrong = 0;
   con().Do([&] {
-    State->Hooks.showNotice = [](std::string_view, std::string_view) {};  // the bells tell a refusal
     for (int i = 0; i < 400; ++i) {
+      if (con().Pending() == 0) con().Key(' ');  // what a refusal's notice takes; the bells tell it
       const int bells = con().bells();
-      LoadScreen(Dos("SWAP.ANS"));
+      LoadScreen(Ed(), Session().loads, Dos("SWAP.ANS"));
       if (con().bells() != bells) ++refused;
       else if (DrawingRow(1) == "screen") ++loaded;
       else ++wrong;  // the pipe read as an empty screen
@@ -350,7 +350,7 @@ TEST_F(LoadTest, AFileLargerThanAnyScreenIsRefusedWithANotice) {
   con().Do([&] {
     FillDrawing();
     drawing = DrawingCells();
-    LoadScreen(Dos("HUGE.ANS"));
+    LoadScreen(Ed(), Session().loads, Dos("HUGE.ANS"));
     after = DrawingCells();
   });
   con().Do([&] {  // while the notice waits for its key
@@ -389,7 +389,7 @@ TEST_F(LoadTest, TheCommandLineLoadsAFileAPickedFileOrNothing) {
     UseConsole(true, true);
     if (c.keys) c.keys(con());
     EXPECT_EQ(Run({c.arg}), -1);
-    EXPECT_EQ(State->ScreenFileName.View(), c.screenFileName);
+    EXPECT_EQ(Ed().ScreenFileName.View(), c.screenFileName);
     EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), c.row1);
     EXPECT_EQ(con().bells(), c.bells);
     EXPECT_EQ(ScreenText(3).find("Cannot"), std::string::npos) << "no message";
@@ -401,7 +401,7 @@ TEST_F(LoadTest, ARelativeNameWithDotDotIsResolvedBeforeTheLoad) {
   dir.MakeDir("work");
   InDirectory here(dir.File("work"));
   EXPECT_EQ(Run({"../pic.ans"}), -1);
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("PIC.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("PIC.ANS"));
   EXPECT_EQ(EditCell(1, 1), (Cell{'H', 0x1E}));
 }
 
@@ -414,8 +414,8 @@ TEST_F(LoadTest, AFileLockedByAnotherProgramGivesTheOpenMessage) {
   ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), AnsiStartAttr, AnsiStartAttr);
   EXPECT_EQ(CursorCol(), 1) << "the message is a line: CR LF after it";
   EXPECT_EQ(CursorRow(), 2);
-  EXPECT_EQ(CurrentAttr(), AnsiStartAttr);
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("LOCKED.ANS"));
+  EXPECT_EQ(CurrentAttr(Ed()), AnsiStartAttr);
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("LOCKED.ANS"));
   EXPECT_EQ(con().bells(), 0);
 }
 
@@ -431,7 +431,7 @@ TEST_F(LoadTest, ALockedFileNamedOnTheCommandLineGivesTheOpenMessage) {
 TEST_F(LoadTest, AFileThatCannotBeReadGivesTheReadMessageAndTheLoadEnds) {
   // Reading this process's memory at offset 0 fails: nothing is mapped there.
   const std::string unreadable = "/proc/self/mem";
-  con().Do([&] { LoadScreen(unreadable); });
+  con().Do([&] { LoadScreen(Ed(), Session().loads, unreadable); });
   Run();
   ExpectOnlyText(1, 1, "Error reading File", BlankAttr);
   EXPECT_EQ(CursorRow(), 2);
@@ -468,7 +468,7 @@ TEST_F(LoadTest, TheLoadsOwnRulesForLineFeedsAndBackQuotes) {
          EXPECT_EQ(EditCell(1, 1), (Cell{'R', 0x04}));
          EXPECT_EQ(EditCell(2, 1), (Cell{'`', 0x07})) << "a back quote before anything else stays";
          EXPECT_EQ(EditCell(4, 1), (Cell{'`', 0x07}));
-         EXPECT_EQ(CurrentAttr(), 0x07);
+         EXPECT_EQ(CurrentAttr(Ed()), 0x07);
        }},
       {"in a file with ESC every back quote stays", "`[31mR\x1b[0m",
        [] {
@@ -495,12 +495,12 @@ TEST_F(LoadTest, ASixtyRowFileLoadsWholeAndEveryRowScrollsIntoViewAndBack) {
   // The text the window shows on each of its rows, noted under the drawing row it stands for.
   auto note = [&seen] {
     for (int row = 1; row <= ViewRows; ++row)
-      seen[State->View->Top() + row - 1] = TrimTrailing(ScreenText(row + 2), ' ');
+      seen[Ed().View->Top() + row - 1] = TrimTrailing(ScreenText(row + 2), ' ');
   };
   con().Do([] {
-    EXPECT_EQ(State->Drawing->Rows(), 60) << "every row of the file, the empty one its last line end made dropped";
-    EXPECT_EQ(State->View->Top(), 38) << "the view ends where the file left the cursor";
-    EXPECT_EQ(State->View->CursorY(), 60);
+    EXPECT_EQ(Ed().Drawing->Rows(), 60) << "every row of the file, the empty one its last line end made dropped";
+    EXPECT_EQ(Ed().View->Top(), 38) << "the view ends where the file left the cursor";
+    EXPECT_EQ(Ed().View->CursorY(), 60);
     EXPECT_EQ(ScreenText(2, 3, 11), "(  1, 60)");
   });
   con().Do(note);
@@ -509,7 +509,7 @@ TEST_F(LoadTest, ASixtyRowFileLoadsWholeAndEveryRowScrollsIntoViewAndBack) {
   con().Key(Key::CtrlHome).Do([] { EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), "row 1"); });
   Run({dir.path() + "/tall.ans"});
   for (int i = 1; i <= 60; ++i) EXPECT_EQ(seen[i], "row " + std::to_string(i)) << i;
-  EXPECT_EQ(State->Drawing->At(1, 37).attr, 0x05) << "row 37 in magenta, ESC[35m";
+  EXPECT_EQ(Ed().Drawing->At(1, 37).attr, 0x05) << "row 37 in magenta, ESC[35m";
 }
 
 TEST_F(LoadTest, AFileBiggerThanOneBlockLoadsWhole) {
@@ -560,7 +560,7 @@ TEST_F(LoadTest, AFileLeftInsideASequenceDoesNotSpoilTheNextLoad) {
   LoadTyped(dir.path() + "/cut.ans");
   LoadTyped(dir.path() + "/next.ans");
   Run();
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("NEXT.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("NEXT.ANS"));
   ExpectOnlyText(1, 1, "B", AnsiStartAttr, AnsiStartAttr);
 }
 
@@ -597,7 +597,7 @@ TEST_F(LoadTest, CorpusFilesLoadAsTheInterpreterRendersThem) {
     LoadTyped(dir.path() + "/" + name);
     Run();
     EXPECT_EQ(DrawingCells(), rendered);
-    EXPECT_EQ(CurrentAttr(), renderedAttr);
+    EXPECT_EQ(CurrentAttr(Ed()), renderedAttr);
     EXPECT_EQ(CursorCol(), renderedX);
     EXPECT_EQ(CursorRow(), renderedY);
   }

@@ -3,6 +3,8 @@
 // offer at the next start, and the snapshot gone after a save or a clean exit.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +16,10 @@
 #include "app/recovery.h"
 #include "editor/drawing_snapshot.h"
 #include "editor/edited_drawing.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/host/recovery_store.h"
+#include "platform/base/process_signals.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"
@@ -32,7 +35,7 @@ DrawingSnapshot SmallSnapshot() {
   s.cursorX = 7;
   s.cursorY = 30;
   s.rows = 30;
-  s.cells.assign(static_cast<std::size_t>(s.rows) * DrawingCols, Cell{' ', 0x03});
+  s.cells.assign(static_cast<std::size_t>(s.rows) * DefaultDrawingCols, Cell{' ', 0x03});
   s.cells[5] = Cell{'A', 0x1E};
   s.cells.back() = Cell{0xDB, 0x4F};
   s.cells[6] = ExactCell('B', 0x1D2B53, 0x000001, 0x01);
@@ -62,18 +65,20 @@ std::string Resummed(std::string bytes) {
   return bytes;
 }
 
-// A snapshot as the version before exact colours wrote it: two bytes a cell, no palette.
-std::string PaletteOnlySnapshot(const DrawingSnapshot& s) {
+// A snapshot as the versions before exact colours wrote it: two bytes a cell, no palette; the
+// width after the rows, but for version 2.
+std::string PaletteOnlySnapshot(const DrawingSnapshot& s, std::uint32_t version = PaletteOnlyVersion) {
   const auto number = [](std::string& out, std::uint32_t n) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>(n >> (8 * i) & 0xFF);
   };
   std::string bytes(SnapshotMagic);
-  number(bytes, PaletteSnapshotVersion);
+  number(bytes, version);
   for (const std::string& text : {s.directory, s.file}) {
     number(bytes, static_cast<std::uint32_t>(text.size()));
     bytes += text;
   }
   for (int n : {s.cursorX, s.cursorY, s.rows}) number(bytes, static_cast<std::uint32_t>(n));
+  if (version != 2) number(bytes, static_cast<std::uint32_t>(s.cols));
   for (Cell c : s.cells) bytes += {static_cast<char>(c.ch), static_cast<char>(c.attr)};
   number(bytes, 2);
   bytes += {static_cast<char>(s.info.iceColors), 0};
@@ -110,10 +115,46 @@ TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
   EXPECT_EQ(back.info, ScreenInfo{});
 }
 
+TEST(DrawingSnapshotTest, TheWidthIsKeptAndASnapshotWithoutOneIsEightyWide) {
+  DrawingSnapshot wide = SmallSnapshot();
+  wide.cols = 160;
+  wide.cursorX = 150;
+  wide.cells.assign(static_cast<std::size_t>(wide.rows) * 160, Cell{'w', 0x07});
+  DrawingSnapshot back;
+  std::string why;
+  ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(wide), back, why)) << why;
+  EXPECT_EQ(back.cols, 160);
+  EXPECT_EQ(back.cursorX, 150);
+  EXPECT_EQ(back.cells, wide.cells);
+  // The same drawing as the version before the width wrote it: no width after the rows.
+  DrawingSnapshot paletteOnly = SmallSnapshot();
+  paletteOnly.cells[6] = Cell{'B', 0x01};
+  paletteOnly.info.sauce.reset();
+  paletteOnly.info.palette = DefaultPalette;
+  ASSERT_TRUE(DecodeSnapshot(PaletteOnlySnapshot(paletteOnly, 2), back, why)) << why;
+  EXPECT_EQ(back.cols, DefaultDrawingCols);
+  EXPECT_EQ(back.cells, paletteOnly.cells);
+  EXPECT_EQ(back.info, paletteOnly.info);
+  // A width outside 1 to 1,000, or a cursor beyond it, is no drawing of ours.
+  for (int cols : {0, 1001}) {
+    DrawingSnapshot bad = SmallSnapshot();
+    bad.cols = cols;
+    bad.cursorX = 1;
+    bad.cells.assign(static_cast<std::size_t>(bad.rows) * static_cast<std::size_t>(cols), Cell{});
+    EXPECT_FALSE(DecodeSnapshot(EncodeSnapshot(bad), back, why)) << cols;
+    EXPECT_EQ(why, "damaged");
+  }
+  DrawingSnapshot beyond = SmallSnapshot();
+  beyond.cols = 40;
+  beyond.cursorX = 41;
+  beyond.cells.assign(static_cast<std::size_t>(beyond.rows) * 40, Cell{});
+  EXPECT_FALSE(DecodeSnapshot(EncodeSnapshot(beyond), back, why));
+}
+
 TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
   const std::string good = EncodeSnapshot(SmallSnapshot());
   std::string otherVersion = good;
-  otherVersion[SnapshotMagic.size()] = SnapshotVersion + 1;
+  otherVersion[SnapshotMagic.size()] = SnapshotVersion + 1;  // one from a later Velmor
   std::string damaged = good;
   damaged[good.size() / 2] ^= 0x40;
   // The info block's iCE byte, right after its length, is 0 or 1.
@@ -124,7 +165,7 @@ TEST(DrawingSnapshotTest, WhatIsNotAWholeSnapshotOfOursIsRefused) {
     DrawingSnapshot s = SmallSnapshot();
     s.rows = 5;
     s.cursorY = 1;
-    s.cells.resize(5 * DrawingCols);
+    s.cells.resize(5 * DefaultDrawingCols);
     return s;
   }());
   struct Case {
@@ -237,7 +278,7 @@ class RecoveryTest : public EditorFixture {
   }
   static std::string RowText(int y) {
     std::string s;
-    for (const Cell& c : State->Drawing->Row(y)) s += static_cast<char>(c.ch);
+    for (const Cell& c : Ed().Drawing->Row(y)) s += static_cast<char>(c.ch);
     return TrimTrailing(s, ' ');
   }
 };
@@ -256,9 +297,9 @@ TEST_F(RecoveryTest, AQuietSpellWritesTheDrawingAndTheNextStartOffersItBack) {
   EXPECT_NE(header.find("[ Recover Drawing ]"), std::string::npos) << header;
   EXPECT_EQ(RowText(1), "kept");
   EXPECT_EQ(RowText(2), "drawing");
-  EXPECT_EQ(State->View->CursorY(), 2);
-  EXPECT_EQ(State->View->CursorX(), 8);
-  EXPECT_TRUE(DrawingChanged()) << "the recovered drawing is not saved";
+  EXPECT_EQ(Ed().View->CursorY(), 2);
+  EXPECT_EQ(Ed().View->CursorX(), 8);
+  EXPECT_TRUE(DrawingChanged(*Ed().Edited)) << "the recovered drawing is not saved";
   EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NONE.ANS*");
 }
 
@@ -270,10 +311,35 @@ TEST_F(RecoveryTest, TheRecordAndTheColourModeAreKeptWithTheDrawing) {
   UseConsole(true, true);
   con().Key(Key::Enter);  // Yes
   Run();
-  ASSERT_TRUE(State->Info->sauce);
-  EXPECT_EQ(State->Info->sauce->title, "Mine");
-  EXPECT_TRUE(State->Info->iceColors);
+  ASSERT_TRUE(Ed().Info->sauce);
+  EXPECT_EQ(Ed().Info->sauce->title, "Mine");
+  EXPECT_TRUE(Ed().Info->iceColors);
   EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
+}
+
+// A width given with Alt-T is kept, written after a quiet spell or from the signal path.
+TEST_F(RecoveryTest, AWideDrawingIsKeptWithItsWidth) {
+  for (const bool fromSignal : {false, true}) {
+    SCOPED_TRACE(fromSignal ? "the signal path" : "a quiet spell");
+    UseConsole(true, true);
+    for (const std::string& old : Snapshots()) fs::remove(old);
+    con().Key(Key::Alt('t')).Key(Key::Tab).Key(Key::Tab).Key(Key::Tab).Key(Key::Right);
+    con().Key(Key::Ctrl('y')).Type("160").Key(Key::Enter);
+    con().Key(Key::End);
+    for (int i = 0; i < 10; ++i) con().Key(Key::Left);
+    con().Type("w");
+    if (fromSignal) con().Do([] { RunEndingHooks(SIGHUP); });
+    else con().Idle(2500);
+    Run();
+    ASSERT_EQ(Snapshots().size(), 1u);
+    UseConsole(true, true);
+    con().Key(Key::Enter);  // Yes
+    Run();
+    EXPECT_EQ(Ed().Drawing->Cols(), 160);
+    EXPECT_EQ(Ed().Drawing->At(150, 1).ch, 'w');
+    EXPECT_EQ(Ed().View->CursorX(), 151);
+    EXPECT_EQ(Ed().View->Left(), 72) << "the view shows the cursor's column at its right edge";
+  }
 }
 
 TEST_F(RecoveryTest, NoDeletesTheSnapshotAndACleanExitLeavesNone) {
@@ -301,7 +367,7 @@ TEST_F(RecoveryTest, ASaveTakesTheSnapshotAway) {
   con().Key(Key::Alt('w'));
   con().Do([this] { EXPECT_TRUE(Snapshots().empty()); });
   Run({dir.path() + "/pic.ans"});
-  EXPECT_FALSE(DrawingChanged());
+  EXPECT_FALSE(DrawingChanged(*Ed().Edited));
 }
 
 TEST_F(RecoveryTest, ASnapshotThatCannotBeReadIsLeftAndTheEditorGoesOn) {

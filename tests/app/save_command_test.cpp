@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/mouse.h"
 #include "platform/base/text.h"
@@ -82,7 +82,7 @@ class SaveTest : public EditorFixture {
     con().Do([this, screenFileName] {
       for (const Put& p : Drawing) PutDrawing(p.x, p.y, p.text, p.attr);
       for (const Put& p : extra) PutDrawing(p.x, p.y, p.text, p.attr);
-      State->ScreenFileName.Assign(screenFileName);
+      Ed().ScreenFileName.Assign(screenFileName);
       before = Screen();
     });
     return con().Key(Key::Alt('s'));
@@ -267,7 +267,7 @@ TEST_F(SaveTest, TheDefaultIsTheCurrentFilesDirectoryAndBaseName) {
   MarkAndAct(con(), None);
   Run();
   EXPECT_EQ(dir.Listing(), "PIC.ANS PIC.ASC PIC.AVT") << "the default has no extension, so three files";
-  EXPECT_EQ(State->ScreenFileName.View(), current) << "saving never changes the current name";
+  EXPECT_EQ(Ed().ScreenFileName.View(), current) << "saving never changes the current name";
 }
 
 TEST_F(SaveTest, APatternAsDefaultNamesNoFile) {
@@ -429,7 +429,7 @@ TEST_F(SaveTest, EveryCancelLeavesDiskAndScreenAlone) {
     const std::string prefix = UpperCase(dir.path());
     con().Do([&] {
       for (const Put& p : Drawing) PutDrawing(p.x, p.y, p.text, p.attr);
-      State->ScreenFileName.Assign(prefix + "/");  // the field starts with the directory
+      Ed().ScreenFileName.Assign(prefix + "/");  // the field starts with the directory
       before = Screen();
     });
     c.keys(con());
@@ -483,7 +483,7 @@ TEST_F(SaveTest, AFailedSaveSaysWhichFileAndWhyAndAKeyClosesIt) {
       at = squeezed(notice).find(squeezed(piece), at);
       EXPECT_NE(at, std::string::npos) << piece << " in " << notice;
     }
-    EXPECT_EQ(State->Drawing->At(3, 1).ch, ' ') << "the key that closed the notice typed nothing";
+    EXPECT_EQ(Ed().Drawing->At(3, 1).ch, ' ') << "the key that closed the notice typed nothing";
   }
 }
 
@@ -568,7 +568,7 @@ TEST_F(SaveTest, ADrawingWithARecordSavesItAndLoadsBackWithIt) {
   record.flags = 0x12;
   record.fontName = "IBM VGA";
   record.comments = {"a comment"};
-  con().Do([&] { State->Info->sauce = record; });
+  con().Do([&] { Ed().Info->sauce = record; });
   const std::string dayBefore = TodaysSauceDate();
   SaveAs(Typed("rec"));
   MarkAndAct(con(), None);
@@ -605,10 +605,10 @@ TEST_F(SaveTest, ADrawingWithARecordSavesItAndLoadsBackWithIt) {
   // Loaded again, the drawing has the record as saved and the same cells.
   UseConsole(true, true);
   EXPECT_EQ(Run({dir.path() + "/REC.ANS"}), -1);
-  ASSERT_TRUE(State->Info->sauce);
-  EXPECT_EQ(State->Info->sauce->title, "Welcome");
-  EXPECT_EQ(State->Info->sauce->comments, std::vector<std::string>{"a comment"});
-  EXPECT_EQ(State->Info->sauce->tInfo2, 2);
+  ASSERT_TRUE(Ed().Info->sauce);
+  EXPECT_EQ(Ed().Info->sauce->title, "Welcome");
+  EXPECT_EQ(Ed().Info->sauce->comments, std::vector<std::string>{"a comment"});
+  EXPECT_EQ(Ed().Info->sauce->tInfo2, 2);
   EXPECT_EQ(EditCell(1, 1), (Cell{'H', 0x1F}));
   EXPECT_EQ(EditCell(4, 1), (Cell{'X', 0x0C}));
   EXPECT_EQ(EditCell(1, 2), (Cell{'a', 0x07}));
@@ -621,7 +621,7 @@ TEST_F(SaveTest, AFileWithoutARecordSavesWithoutOne) {
   SaveAs(Typed("again.ans"));
   MarkAndAct(con(), None);
   Run({dir.path() + "/plain.ans"});
-  EXPECT_FALSE(State->Info->sauce);
+  EXPECT_FALSE(Ed().Info->sauce);
   EXPECT_EQ(dir.Read("AGAIN.ANS").find('\x1a'), std::string::npos);
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/editor_main.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/bounded_string.h"
 #include "platform/toolkit/window.h"
 #include "platform/pc/keys.h"
@@ -42,13 +42,13 @@ TEST_F(StartupTest, EmptyDrawingWithBlockCursorAtHome) {
   EXPECT_EQ(CursorCol(), 1);
   EXPECT_EQ(CursorRow(), 1);
   EXPECT_EQ(Video.cursorShape, CursorFullBlock);
-  EXPECT_EQ(CurrentAttr(), 0x1E);
+  EXPECT_EQ(CurrentAttr(Ed()), 0x1E);
 }
 
 TEST_F(StartupTest, MonochromeScreenDrawsInMonochromeAttribute) {
   UseConsole(false, false);
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(CurrentAttr(), 0x0F);
+  EXPECT_EQ(CurrentAttr(Ed()), 0x0F);
   EXPECT_FALSE(Video.pointer.visible);
 }
 
@@ -64,7 +64,7 @@ TEST_F(StartupTest, TheConsoleDecidesBetweenColourAndMonochrome) {
     Video.color = c.flagBefore;
     EXPECT_EQ(Run(), -1);
     EXPECT_EQ(Video.color, c.consoleColor);
-    EXPECT_EQ(CurrentAttr(), c.drawingAttr);
+    EXPECT_EQ(CurrentAttr(Ed()), c.drawingAttr);
   }
 }
 
@@ -83,13 +83,13 @@ TEST_F(StartupTest, WindowsThatCannotBeCreatedEndWithFourBells) {
     std::size_t arena;
     int code;
   };
-  // The data segment fits, the editing window's save area (1840 cells) does not; then the editing
+  // The session fits, the editing window's save area (1840 cells) does not; then the editing
   // window fits and the status window's (160 cells) is the one that fails. The start-up's own
   // buffers (some 5,700 bytes, given back before the windows) are too small for the save area.
-  const std::size_t segment = sizeof(DataSegment) + 16, window = sizeof(Window) + 16;
+  const std::size_t session = sizeof(EditorSession) + 16, window = sizeof(Window) + 16;
   const std::size_t editSave = 1840 * sizeof(Cell), startBuffers = 6000;
-  for (Case c : {Case{segment + window + editSave / 2, 15},
-                 Case{segment + window + startBuffers + editSave + 16 + window, 16}}) {
+  for (Case c : {Case{session + window + editSave / 2, 15},
+                 Case{session + window + startBuffers + editSave + 16 + window, 16}}) {
     SCOPED_TRACE(c.arena);
     UseConsole(true, true);
     SetArenaSize(c.arena);
@@ -130,22 +130,26 @@ TEST_F(ScreenFileNameTest, ResolvedFromTheCommandLine) {
       {{"/"}, "/"},
   };
   ArenaInit(DefaultArenaSize);
-  ASSERT_TRUE(NewDataSegment());
+  EditorRun run;
+  ASSERT_TRUE(run.Begin());
+  EditorContext& ed = run.Session()->editor;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-    ResolveScreenFileName(c.args);
-    EXPECT_EQ(State->ScreenFileName.Str(), c.want);
+    ResolveScreenFileName(ed, c.args);
+    EXPECT_EQ(ed.ScreenFileName.Str(), c.want);
   }
 }
 
 TEST_F(ScreenFileNameTest, InTheRootDirectoryThePatternHasOneSeparator) {
   ArenaInit(DefaultArenaSize);
-  ASSERT_TRUE(NewDataSegment());
+  EditorRun run;
+  ASSERT_TRUE(run.Begin());
+  EditorContext& ed = run.Session()->editor;
   {
     InDirectory in("/");
-    ResolveScreenFileName({});
+    ResolveScreenFileName(ed, {});
   }
-  EXPECT_EQ(State->ScreenFileName.Str(), "/*.A*");
+  EXPECT_EQ(ed.ScreenFileName.Str(), "/*.A*");
 }
 
 TEST_F(ScreenFileNameTest, AMissingFileOrADirectoryStartsTheEmptyEditor) {
@@ -171,7 +175,7 @@ TEST_F(ScreenFileNameTest, APathOfAnyLengthLinuxOpensLoadsFromTheCommandLine) {
     UseConsole(true, true);
     EXPECT_EQ(Run({file}), -1);
     EXPECT_EQ(ScreenText(3, 1, 5), "LONG ");
-    EXPECT_EQ(State->ScreenFileName.Str(), Upper(file)) << "kept whole";
+    EXPECT_EQ(Ed().ScreenFileName.Str(), Upper(file)) << "kept whole";
   }
 }
 
@@ -184,7 +188,7 @@ TEST_F(ScreenFileNameTest, ANameLongerThanAnyPathLoadsNothingRatherThanItsFirstP
   WriteFile(file, "LONG");
   EXPECT_EQ(Run({file + "/" + std::string(40, 'y')}), -1);
   EXPECT_EQ(ScreenText(3), std::string(80, ' '));
-  EXPECT_TRUE(State->ScreenFileName.empty());
+  EXPECT_TRUE(Ed().ScreenFileName.empty());
 }
 
 TEST_F(ScreenFileNameTest, OfTwoNamesThatDifferOnlyInCaseTheOneTypedIsLoaded) {

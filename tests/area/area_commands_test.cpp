@@ -7,7 +7,7 @@
 
 #include "area_fixture.h"
 #include "editor/colors.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 
 namespace {
@@ -19,7 +19,7 @@ class AreaCommandsTest : public AreaFixture {
     pattern = PatternDrawing();
     Prepare(pattern);
     con().Do([this, attr] {
-      SetCurrentAttr(attr);
+      SetCurrentAttr(Ed(), attr);
       statusBefore = StatusLineCells();
     });
   }
@@ -84,7 +84,7 @@ TEST_F(AreaCommandsTest, FrameEdgeCasesInTheSingleLineStyle) {
     EXPECT_TRUE(SameDrawing(ReadDrawing(), Expected(pattern, c, 0x4A)));
     EXPECT_EQ(CursorCol(), c.x2) << "the cursor stays on the lower-right corner";
     EXPECT_EQ(CursorRow(), c.y2);
-    EXPECT_EQ(CurrentAttr(), 0x4A);
+    EXPECT_EQ(CurrentAttr(Ed()), 0x4A);
     ExpectStatusRowsUntouched();
   }
 }
@@ -158,7 +158,7 @@ TEST_F(AreaCommandsTest, FillSetsTheAttributeAndKeepsEveryCharacter) {
   for (int x = 0; x < static_cast<int>(row.size()); ++x)
     At(lines, 30 + x, 10) = Cell{static_cast<std::uint8_t>(row[x]), static_cast<std::uint8_t>(0x80 + x)};
   Prepare(lines);
-  con().Do([] { SetCurrentAttr(0x2F); });
+  con().Do([] { SetCurrentAttr(Ed(), 0x2F); });
   con().Key(Key::Alt('f'));
   Mark(30, 9, 38, 11);
   con().Key(Key::Enter);  // the grid's own start selection: CurrentAttr
@@ -167,7 +167,7 @@ TEST_F(AreaCommandsTest, FillSetsTheAttributeAndKeepsEveryCharacter) {
   for (int y = 9; y <= 11; ++y)
     for (int x = 30; x <= 38; ++x) At(want, x, y).attr = 0x2F;
   EXPECT_TRUE(SameDrawing(ReadDrawing(), want));
-  EXPECT_EQ(CurrentAttr(), 0x2F) << "the fill leaves CurrentAttr alone";
+  EXPECT_EQ(CurrentAttr(Ed()), 0x2F) << "the fill leaves CurrentAttr alone";
 }
 
 TEST_F(AreaCommandsTest, ClearAsksUnderItsHeaderAndOnlyYesClears) {
@@ -230,7 +230,7 @@ TEST_F(AreaCommandsTest, FillTakesTheColourChosenInTheGrid) {
     for (int y = 4; y <= 20; ++y)
       for (int x = 20; x <= 70; ++x) At(want, x, y).attr = c.fill;
     EXPECT_TRUE(SameDrawing(ReadDrawing(), want));
-    EXPECT_EQ(CurrentAttr(), c.current) << "the fill leaves CurrentAttr alone";
+    EXPECT_EQ(CurrentAttr(Ed()), c.current) << "the fill leaves CurrentAttr alone";
     ExpectStatusRowsUntouched();
   }
 }

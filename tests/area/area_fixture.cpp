@@ -4,11 +4,11 @@
 #include <sstream>
 
 #include "area/marking.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 
 Drawing ReadDrawing() {
-  if (State) State->View->Refresh();
+  if (EditorFixture::Running()) EditorFixture::Ed().View->Refresh();
   Drawing d;
   for (int y = 1; y <= DrawRows; ++y)
     for (int x = 1; x <= DrawCols; ++x) At(d, x, y) = Video.At(x, y + 2);
@@ -17,7 +17,7 @@ Drawing ReadDrawing() {
 
 void WriteDrawing(const Drawing& d) {
   for (int y = 1; y <= DrawRows; ++y)
-    for (int x = 1; x <= DrawCols; ++x) State->Drawing->Put(x, y, At(d, x, y));
+    for (int x = 1; x <= DrawCols; ++x) EditorFixture::Ed().Drawing->Put(x, y, At(d, x, y));
   EditorFixture::DrawingIsTheStart();
 }
 
@@ -50,8 +50,8 @@ std::vector<CommandCode> AllTranslations() {
   // A key with a character is looked up by the character alone, one without by its scan code, so
   // these 512 key words stand for all of them.
   std::vector<CommandCode> codes;
-  for (unsigned ch = 0; ch <= 0xFF; ++ch) codes.push_back(State->EditorCommands.Translate(MakeKey(0, ch)));
-  for (unsigned scan = 0; scan <= 0xFF; ++scan) codes.push_back(State->EditorCommands.Translate(MakeKey(scan, 0)));
+  for (unsigned ch = 0; ch <= 0xFF; ++ch) codes.push_back(EditorFixture::Ed().EditorCommands.Translate(MakeKey(0, ch)));
+  for (unsigned scan = 0; scan <= 0xFF; ++scan) codes.push_back(EditorFixture::Ed().EditorCommands.Translate(MakeKey(scan, 0)));
   return codes;
 }
 
@@ -90,7 +90,7 @@ Drawing Composed(const Drawing& before, int x1, int y1, int x2, int y2, int x, i
 void AreaFixture::CallMarkArea(Marked& m) {
   con().Do([&m] {
     Rect r{m.x1, m.y1, m.x2, m.y2};
-    m.ok = MarkArea(r);
+    m.ok = MarkArea(Ed(), r);
     m.x1 = r.x1, m.y1 = r.y1, m.x2 = r.x2, m.y2 = r.y2;
     m.done = true;
   });

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "area_fixture.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 
 namespace {
@@ -98,11 +98,11 @@ TEST_F(CopyMovePropertyTest, EveryStepShowsTheImageAndTheEndIsExact) {
       Rect written{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
                          static_cast<std::uint8_t>(std::min(80, x + x2 - x1)),
                          static_cast<std::uint8_t>(std::min(23, y + y2 - y1))};
-      EXPECT_EQ(State->LastArea, written);
+      EXPECT_EQ(Ed().LastArea, written);
     } else {
       ++cancels;
       EXPECT_TRUE(SameDrawing(ReadDrawing(), before));
-      EXPECT_EQ(State->LastArea, (Rect{static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1),
+      EXPECT_EQ(Ed().LastArea, (Rect{static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1),
                                              static_cast<std::uint8_t>(x2), static_cast<std::uint8_t>(y2)}));
     }
     EXPECT_EQ(CursorCol(), x);

@@ -6,7 +6,7 @@
 
 #include "area_fixture.h"
 #include "editor/colors.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/keys.h"
 
@@ -20,7 +20,7 @@ class CopyMoveTest : public AreaFixture {
   void Begin(bool moving, int x1, int y1, int x2, int y2) {
     pattern = PatternDrawing();
     Prepare(pattern);
-    con().Do([] { SetCurrentAttr(DrawAttr); });
+    con().Do([] { SetCurrentAttr(Ed(), DrawAttr); });
     con().Key(moving ? Key::Alt('m') : Key::Alt('c'));
     Mark(x1, y1, x2, y2);
   }
@@ -66,7 +66,7 @@ TEST_F(CopyMoveTest, DropsShowTheSourceAsMarkedAtTheCursor) {
       Run();
       Drawing want = Composed(pattern, c.x1, c.y1, c.x2, c.y2, c.x, c.y, moving, DrawAttr, false);
       EXPECT_TRUE(SameDrawing(ReadDrawing(), want));
-      EXPECT_EQ(State->LastArea, c.lastArea);
+      EXPECT_EQ(Ed().LastArea, c.lastArea);
       EXPECT_EQ(CursorCol(), c.x);
       EXPECT_EQ(CursorRow(), c.y);
     }
@@ -114,7 +114,7 @@ TEST_F(CopyMoveTest, CancelAfterWanderingPutsEveryCellBack) {
       else con().Click(Key::MouseRight, 5, 5);
       Run();
       EXPECT_TRUE(SameDrawing(ReadDrawing(), pattern));
-      EXPECT_EQ(State->LastArea, (Rect{20, 8, 35, 15})) << "the marked source";
+      EXPECT_EQ(Ed().LastArea, (Rect{20, 8, 35, 15})) << "the marked source";
       EXPECT_EQ(CursorCol(), 39) << "the cursor stays where the command was cancelled";
       EXPECT_EQ(CursorRow(), 11);
     }
@@ -132,7 +132,7 @@ TEST_F(CopyMoveTest, CancelledMarkingLeavesEverything) {
     con().Key(Key::Enter).Key(Key::Right).Key(Key::Esc);
     Run();
     EXPECT_TRUE(SameDrawing(ReadDrawing(), pattern));
-    EXPECT_EQ(State->LastArea, (Rect{1, 1, 1, 1}));
+    EXPECT_EQ(Ed().LastArea, (Rect{1, 1, 1, 1}));
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(CopyMoveTest, TheMouseMovesAndDropsTheImage) {
   con().Click(Key::MouseLeft, 30, 12);  // on the cursor: drop
   Run();
   EXPECT_TRUE(SameDrawing(ReadDrawing(), Composed(pattern, 10, 5, 12, 6, 30, 10, false, DrawAttr, false)));
-  EXPECT_EQ(State->LastArea, (Rect{30, 10, 32, 11}));
+  EXPECT_EQ(Ed().LastArea, (Rect{30, 10, 32, 11}));
 }
 
 TEST_F(CopyMoveTest, TheNextMarkingRecallsTheDropRectangle) {
@@ -154,7 +154,7 @@ TEST_F(CopyMoveTest, TheNextMarkingRecallsTheDropRectangle) {
   con().Do([&] { dropped = ReadDrawing(); });
   con().Key(Key::Alt('e')).Key('L');
   Run();
-  ASSERT_EQ(State->LastArea, (Rect{79, 5, 80, 6}));
+  ASSERT_EQ(Ed().LastArea, (Rect{79, 5, 80, 6}));
   for (int y = 1; y <= DrawRows; ++y)
     for (int x = 1; x <= DrawCols; ++x) {
       Cell want = At(dropped, x, y);
@@ -171,7 +171,7 @@ TEST_F(CopyMoveTest, TheNextMarkingRecallsTheDropRectangle) {
 TEST_F(CopyMoveTest, ArrowsDrawNoLinesWhileMarkingOrDragging) {
   pattern = PatternDrawing();
   Prepare(pattern);
-  con().Do([] { State->DrawMode = 2; });
+  con().Do([] { Ed().DrawMode = 2; });
   con().Key(Key::Alt('m'));
   GoTo(10, 5);
   con().Keys({Key::Left, Key::Up, Key::Enter, Key::Right, Key::Down, Key::Left, Key::Enter});

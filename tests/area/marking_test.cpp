@@ -9,7 +9,7 @@
 #include "area/marking.h"
 #include "area_fixture.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
 
@@ -138,7 +138,7 @@ TEST_F(MarkingTest, KeysAndClicksGiveTheRectangleAndLeaveEverythingAsItWas) {
     Marked m;
     Prepare(pattern);
     con().Do([&] {
-      State->LastArea = EarlierArea;
+      Ed().LastArea = EarlierArea;
       statusBefore = StatusLineCells();
       bindingsBefore = AllTranslations();
     });
@@ -151,7 +151,7 @@ TEST_F(MarkingTest, KeysAndClicksGiveTheRectangleAndLeaveEverythingAsItWas) {
     EXPECT_EQ(m.y1, c.rect.y1);
     EXPECT_EQ(m.x2, c.rect.x2) << "x2 is untouched by a cancel";
     EXPECT_EQ(m.y2, c.rect.y2) << "y2 is untouched by a cancel";
-    EXPECT_EQ(State->LastArea, c.ok ? c.rect : EarlierArea);
+    EXPECT_EQ(Ed().LastArea, c.ok ? c.rect : EarlierArea);
     EXPECT_EQ(CursorCol(), c.cursorX);
     EXPECT_EQ(CursorRow(), c.cursorY);
     EXPECT_TRUE(SameDrawing(ReadDrawing(), pattern)) << "the highlight is gone, blinking cells included";
@@ -208,8 +208,8 @@ TEST_F(MarkingTest, PromptsOnTheTitleLineAndTheTitleComesBack) {
   Marked m;
   std::vector<Cell> titleBefore, firstPrompt, secondPrompt;
   con().Do([&] {
-    State->DrawMode = 2;  // the drawing-mode indicator is part of the title line
-    ShowDrawMode();
+    Ed().DrawMode = 2;  // the drawing-mode indicator is part of the title line
+    ShowDrawMode(Ed());
     titleBefore = StatusLineCells();
   });
   CallMarkArea(m);
@@ -217,8 +217,9 @@ TEST_F(MarkingTest, PromptsOnTheTitleLineAndTheTitleComesBack) {
   con().Do([&] { secondPrompt = StatusLineCells(); }).Key(Key::Enter);
   Run();
   ASSERT_TRUE(m.done);
-  const std::string first = PadRight("Move to upper left corner and press enter", ' ', 78);
-  const std::string second = PadRight("Move to lower right corner and press enter", ' ', 77);
+  // The question, then what the keys do.
+  const std::string first = PadRight("Move to upper left corner and press enter  (L: last area; Esc: cancel)", ' ', 78);
+  const std::string second = PadRight("Move to lower right corner and press enter  (arrows grow it; Esc: cancel)", ' ', 77);
   for (int x = 1; x <= 80; ++x) {
     SCOPED_TRACE(x);
     Cell wantFirst = x <= 78 ? Cell{static_cast<std::uint8_t>(first[x - 1]), 0x1E} : titleBefore[x - 1];
@@ -283,12 +284,12 @@ TEST_F(MarkingTest, ReverseAreaSwapsHalvesInsideTheWindowOnly) {
   Prepare(pattern);
   con().Do([&] {
     statusBefore = StatusLineCells();
-    ReverseArea(Rect{-5, 0, 200, 40});
+    ReverseArea(*Ed().Drawing, Rect{-5, 0, 200, 40});
     once = ReadDrawing();
     statusAfter = StatusLineCells();
-    ReverseArea(Rect{1, 1, 80, 23});
-    ReverseArea(Rect{9, 3, 8, 3});  // inverted: nothing
-    ReverseArea(Rect{3, 9, 3, 8});
+    ReverseArea(*Ed().Drawing, Rect{1, 1, 80, 23});
+    ReverseArea(*Ed().Drawing, Rect{9, 3, 8, 3});  // inverted: nothing
+    ReverseArea(*Ed().Drawing, Rect{3, 9, 3, 8});
   });
   Run();
   EXPECT_TRUE(statusAfter == statusBefore) << "rows 1 and 2 are not touched";
@@ -326,12 +327,12 @@ TEST_F(MarkingTest, RandomInputNeverHandsOutAnInvertedRectangle) {
     Marked m;
     Prepare(pattern);
     con().Do([&] {
-      State->LastArea = Rect{static_cast<std::uint8_t>(1 + rng() % 40), 2, 60, 20};
+      Ed().LastArea = Rect{static_cast<std::uint8_t>(1 + rng() % 40), 2, 60, 20};
       titleBefore = StatusLineCells();
     });
     con().Do([&] {
       Rect r;
-      m.ok = MarkArea(r);
+      m.ok = MarkArea(Ed(), r);
       m.x1 = r.x1, m.y1 = r.y1, m.x2 = r.x2, m.y2 = r.y2;
       m.done = true;
       if (m.ok) {
@@ -341,8 +342,8 @@ TEST_F(MarkingTest, RandomInputNeverHandsOutAnInvertedRectangle) {
       EXPECT_TRUE(SameDrawing(ReadDrawing(), pattern));
       std::vector<Cell> title = StatusLineCells();
       EXPECT_TRUE(std::equal(title.begin(), title.begin() + 80, titleBefore.begin()));
-      EXPECT_EQ(State->EditorCommands.Translate(' '), 1);
-      EXPECT_EQ(State->EditorCommands.Translate('l'), 1);
+      EXPECT_EQ(Ed().EditorCommands.Translate(' '), 1);
+      EXPECT_EQ(Ed().EditorCommands.Translate('l'), 1);
       checked = true;
     });
     KeyWord endings[] = {Enter, Esc, Key::MouseRight};

@@ -21,6 +21,7 @@
 
 #include "e2e/editor_session.h"
 #include "e2e/pty_session.h"
+#include "support/child_tools.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -311,11 +312,76 @@ TEST(CommandLineTest, TheManualPageNamesEveryOptionVariableAndExitCode) {
   const std::size_t environment = page.find(".SH ENVIRONMENT");
   ASSERT_NE(environment, std::string::npos);
   const std::string section = page.substr(environment, page.find(".SH", environment + 1) - environment);
-  for (const char* variable : {"COLORTERM", "NO_COLOR", "TERM", "SHELL", "COMSPEC", "XDG_STATE_HOME"})
+  for (const char* variable : {"COLORTERM", "NO_COLOR", "TERM", "SHELL", "COMSPEC", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
     EXPECT_NE(section.find(" " + std::string(variable)), std::string::npos) << variable;
   const std::size_t exits = page.find(".SH EXIT STATUS");
   ASSERT_NE(exits, std::string::npos);
   for (const char* code : {".B 0", ".B 1", ".B 2"}) EXPECT_NE(page.find(code, exits), std::string::npos) << code;
+}
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// --list-commands: a line for every command with its name, its keys with the key map applied and
+// what it does; a bad line of the map named on standard error; every name in the manual page.
+TEST(CommandLineTest, ListCommandsNamesEveryCommandWithItsKeysAndTheMap) {
+  TempDir dir;
+  dir.MakeDir("velmor");
+  dir.Write("velmor/keys", "# mine\nCtrl-S save-whole\nCtrl-S undo\nAlt-W none\nCtrl-Z   undo  # as elsewhere\n");
+  ScopedEnv config("XDG_CONFIG_HOME", dir.path());
+  const Ran ran = RunVelmor({"--list-commands"}, dir.path());
+  EXPECT_EQ(ran.code, 0);
+  EXPECT_EQ(ran.err, "velmor: " + dir.path() + "/velmor/keys:3: Ctrl-S is bound on line 2 already\n");
+  const std::vector<std::string> lines = Lines(ran.out);
+  auto line = [&lines](const std::string& name) {
+    for (const std::string& l : lines)
+      if (l.compare(0, name.size() + 1, name + " ") == 0) return l;
+    return std::string();
+  };
+  struct Want {
+    std::string name, keys, text;
+  };
+  const Want wants[] = {
+      {"undo", "Alt-Backspace, Ctrl-Z", "undo the last change to the drawing"},
+      {"redo", "Alt-N", "redo the change undone last"},
+      {"save", "Alt-S", "save a marked area to a screen file"},
+      {"save-whole", "Ctrl-S", "save the whole drawing to its file"},
+      {"load", "Alt-L", "load a screen file"},
+      {"exit", "Alt-X", "leave Velmor (asks first)"},
+      {"screen-info", "Alt-T", "the drawing's title, SAUCE record and iCE colours"},
+      {"help", "Alt-H", "the command keys"},
+      {"fast-menu", "Esc, Right button", "the fast menu"},
+      {"special-char-10", "F10, Alt-0", "type character 10 of the current character set"},
+      {"char-set-12", "Ctrl-F2", "select character set 12"},
+      {"view-down", "Ctrl-PgDn", "the view one window down"},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.name);
+    const std::string l = line(w.name);
+    ASSERT_FALSE(l.empty());
+    const std::size_t keys = l.find_first_not_of(' ', w.name.size());
+    EXPECT_EQ(l.compare(keys, w.keys.size() + 1, w.keys + " "), 0) << l;
+    EXPECT_EQ(l.substr(l.size() - w.text.size()), w.text) << l;
+  }
+  // Every code of the command table has its line: the original's 37 (typing and the click
+  // included), ten special characters, fifteen character sets, and the eleven added since (the
+  // view's six, undo, redo, the quick save, the record, the drawing tool).
+  EXPECT_EQ(lines.size(), 37u + 10u + 15u + 11u);
+  const std::string page = ManualPageText();
+  for (const std::string& l : lines) {
+    std::string name = l.substr(0, l.find(' '));
+    for (const char* range : {"special-char-", "char-set-"})
+      if (name.rfind(range, 0) == 0 && name != "char-set-menu") name = std::string(range) + "1";
+    EXPECT_NE(page.find(name), std::string::npos) << name << " is not in the manual page";
+  }
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(EditorOnTerminal, FastMenuChoosesHelpAndAFunctionKeyClosesIt) {
   ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
   s.Send("\x1b");  // the fast menu
   ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
-  s.Send("\x1b[A\x1b[A\x1b[A\x1b[A");  // Up from item 1 wraps to 19, then 18, 17 and 16: Help
+  for (int i = 1; i < 16; ++i) s.Send("\x1b[B");  // Down from item 1 to item 16: Help
   s.Send("\r");
   ASSERT_TRUE(s.WaitForText("Command Keys for Velmor")) << s.Dump();
   EXPECT_FALSE(s.screen().Contains("[ Velmor Fast Menu ]")) << "the menu closed before the help opened";
@@ -394,6 +394,78 @@ TEST_F(EditorOnTerminal, WithoutColourTheStatusLineIsBold) {
   EXPECT_TRUE(c.bold);
   EXPECT_TRUE(c.fg.isDefault);
   EXPECT_TRUE(c.bg.isDefault);
+}
+
+}  // namespace
+
+namespace {
+
+// The part of a text after the first marker, or "" without one.
+std::string AfterMarker(const std::string& text, std::string_view marker) {
+  const std::size_t at = text.find(marker);
+  return at == std::string::npos ? "" : text.substr(at + marker.size());
+}
+
+// A terminal that answers the kitty keyboard query gets the protocol's unambiguous keys while the
+// editor runs, and they are turned off at exit; a key map's Ctrl-S and Ctrl-Z work in the
+// protocol's form and in xterm's modifyOtherKeys form, Alt-A in the CSI u form.
+TEST_F(EditorOnTerminal, KittyKeysAfterTheQueryAnswerWithAKeyMap) {
+  std::filesystem::create_directories(dir_ + "/.config/velmor");
+  std::ofstream(dir_ + "/.config/velmor/keys") << "Ctrl-S save-whole\nCtrl-Z undo\n";
+  PtySession s(Options());
+  WaitForEditor(s);
+  ASSERT_NE(s.output().find("\x1b[?u"), std::string::npos) << "the query";
+  EXPECT_EQ(s.output().find("\x1b[>1u"), std::string::npos) << "nothing turned on before an answer";
+  s.Send("\x1b[?0u");  // the terminal's answer: the protocol is there
+  ASSERT_TRUE(s.WaitFor([&s](const VirtualTerminal&) { return s.output().find("\x1b[>1u") != std::string::npos; }));
+  s.Send("ab");
+  ASSERT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  s.Send("\x1b[122;5u");  // Ctrl-Z as the protocol reports it
+  ASSERT_TRUE(WaitForPosition(s, 1, 1)) << s.Dump();
+  EXPECT_EQ(s.screen().Text(1, 3, 2), "  ");
+  s.Send("cd\x1b[27;5;115~");  // Ctrl-S in the modifyOtherKeys form
+  const std::string file = dir_ + "/NEW.ANS";
+  ASSERT_TRUE(s.WaitFor([&file](const VirtualTerminal&) { return ReadHostFile(file).find("cd") != std::string::npos; }))
+      << s.Dump();
+  s.Send("\x1b[97;3u");  // Alt-A
+  ASSERT_TRUE(s.WaitForText("[ Pick Color ]")) << s.Dump();
+  s.Send("\x1b[27u");  // Esc, at once
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return !vt.Contains("[ Pick Color ]"); })) << s.Dump();
+  s.Send("\x1b[120;3u");  // Alt-X
+  ASSERT_TRUE(s.WaitForText("[ Exit Velmor ]")) << s.Dump();
+  s.Send("y");
+  const auto status = s.WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(AfterMarker(s.output(), "\x1b[>1u").find("\x1b[<u"), std::string::npos) << "turned off at exit";
+  ExpectTerminalRestored(s);
+}
+
+// The protocol's keys are turned off when a signal ends the editor.
+TEST_F(EditorOnTerminal, KittyKeysAreTurnedOffWhenASignalEndsTheEditor) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("\x1b[?0u");
+  ASSERT_TRUE(s.WaitFor([&s](const VirtualTerminal&) { return s.output().find("\x1b[>1u") != std::string::npos; }));
+  s.Kill(SIGTERM);
+  ASSERT_TRUE(s.WaitExit().has_value());
+  EXPECT_NE(AfterMarker(s.output(), "\x1b[>1u").find("\x1b[<u"), std::string::npos);
+  ExpectTerminalRestored(s);
+}
+
+// A key map with a bad line 2 on the real terminal: the notice at start, then the other lines.
+TEST_F(EditorOnTerminal, AKeyMapsBadLineIsNamedAtStart) {
+  std::filesystem::create_directories(dir_ + "/.config/velmor");
+  std::ofstream(dir_ + "/.config/velmor/keys") << "Ctrl-Z undo\nCtrl-Q no-such-command\n";
+  PtySession s(Options());
+  ASSERT_TRUE(s.WaitForText("keys:2: no command \"no-such-command\"")) << s.Dump();
+  EXPECT_TRUE(s.screen().Contains("[ Key map ]"));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return !vt.Contains("[ Key map ]"); })) << s.Dump();
+  s.Send("q");
+  ASSERT_TRUE(WaitForPosition(s, 2, 1)) << s.Dump();
+  s.Send("\x1a");  // Ctrl-Z as its control byte
+  ASSERT_TRUE(WaitForPosition(s, 1, 1)) << s.Dump();
+  ASSERT_TRUE(Quit(s).has_value());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ inline PtyOptions EditorOptions(const std::string& directory) {
   o.directory = directory;
   o.before = ShellText;
   o.env.push_back({"XDG_STATE_HOME", directory + "/.state"});  // the test's own recovery snapshots
+  o.env.push_back({"XDG_CONFIG_HOME", directory + "/.config"});  // and its own key map, if any
   return o;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/mouse.h"
 #include "support/editor_fixture.h"
@@ -20,7 +20,7 @@ class ColorsTest : public EditorFixture {
  protected:
   // Makes the drawing colour a from a scripted action (both colour and monochrome values).
   void StartWith(std::uint8_t a) {
-    con().Do([a] { State->EditWindow->SetTextAttr(a, a); });
+    con().Do([a] { Ed().EditWindow->SetTextAttr(a, a); });
   }
   static bool GridOpen() {
     return Video.At(FrameLeft, FrameTop).ch == 0xD5 && Video.At(FrameRight, FrameBottom).ch == 0xBE;
@@ -202,7 +202,7 @@ TEST_F(ColorsTest, GridKeys) {
     con().Do([&] { closed = !GridOpen(); });
     Run();
     EXPECT_TRUE(closed);
-    EXPECT_EQ(CurrentAttr(), c.result);
+    EXPECT_EQ(CurrentAttr(Ed()), c.result);
     EXPECT_EQ(SampleAttr(), c.result) << "the Color sample follows";
     EXPECT_EQ(con().bells(), c.bells);
   }
@@ -256,7 +256,7 @@ TEST_F(ColorsTest, GridClicks) {
     con().Key(Key::Enter);
     Run();
     EXPECT_EQ(open, !c.closesTheGrid);
-    EXPECT_EQ(CurrentAttr(), c.result);
+    EXPECT_EQ(CurrentAttr(Ed()), c.result);
     EXPECT_EQ(con().bells(), c.bells);
   }
 }
@@ -273,7 +273,7 @@ TEST_F(ColorsTest, WithoutAMouseClicksAreNotRead) {
   con().Key(Key::Enter);
   Run();
   EXPECT_TRUE(open);
-  EXPECT_EQ(CurrentAttr(), 0x1E);
+  EXPECT_EQ(CurrentAttr(Ed()), 0x1E);
   EXPECT_EQ(con().bells(), 0);
 }
 
@@ -297,7 +297,7 @@ TEST_F(ColorsTest, PopupGivesBackEveryCellTheCursorAndItsShape) {
   EXPECT_EQ(CursorCol(), 40);
   EXPECT_EQ(CursorRow(), 12);
   EXPECT_EQ(Video.cursorShape, CursorFullBlock);
-  EXPECT_EQ(CurrentAttr(), 0x1E);
+  EXPECT_EQ(CurrentAttr(Ed()), 0x1E);
   EXPECT_TRUE(Video.pointer.visible);
 }
 
@@ -316,7 +316,7 @@ TEST_F(ColorsTest, GridThatCannotBeCreatedKeepsTheColour) {
   con().Type("k");
   Run();
   EXPECT_TRUE(same) << "nothing is shown";
-  EXPECT_EQ(CurrentAttr(), 0x1E);
+  EXPECT_EQ(CurrentAttr(Ed()), 0x1E);
   EXPECT_EQ(EditCell(1, 1), (Cell{'k', 0x1E})) << "the next key is the editor's again";
 }
 
@@ -354,7 +354,7 @@ TEST_F(ColorsTest, AttributeCommands) {
     con().Type("b");
     Run();
     EXPECT_EQ(sample, c.result) << "the Color sample follows";
-    EXPECT_EQ(CurrentAttr(), c.result);
+    EXPECT_EQ(CurrentAttr(Ed()), c.result);
     EXPECT_EQ(EditCell(1, 1), (Cell{'a', c.start})) << "cells already drawn keep their colour";
     EXPECT_EQ(EditCell(5, 5), (Cell{'b', c.result})) << "typing takes the new colour";
     EXPECT_TRUE(Video.pointer.visible);
@@ -368,14 +368,14 @@ TEST_F(ColorsTest, FastMenuItemsReachTheColourCommands) {
   con().Key(Key::Esc).Key(Key::Down).Key(Key::Enter);
   Run();
   EXPECT_TRUE(gridOpen);
-  EXPECT_EQ(CurrentAttr(), 0xFF);
+  EXPECT_EQ(CurrentAttr(Ed()), 0xFF);
   EXPECT_EQ(SampleAttr(), 0xFF);
 }
 
 TEST_F(ColorsTest, AltUOnTheEmptyDrawingTakesTheBlankAttribute) {
   con().Key(Key::Alt('u'));
   Run();
-  EXPECT_EQ(CurrentAttr(), 0x03);
+  EXPECT_EQ(CurrentAttr(Ed()), 0x03);
   EXPECT_EQ(SampleAttr(), 0x03);
 }
 
@@ -387,7 +387,7 @@ namespace {
 // interior corner (8, 6), frame from (7, 5) to (73, 24); the colour sample reads iCE.
 TEST_F(ColorsTest, InIceColoursTheGridHasSixteenBackgrounds) {
   bool checked = false;
-  con().Do([] { State->Info->iceColors = true; });
+  con().Do([] { Ed().Info->iceColors = true; });
   StartWith(0x9E);  // yellow on the bright blue 9
   con().Key(Key::Alt('a')).Do([&] {
     checked = true;
@@ -406,16 +406,16 @@ TEST_F(ColorsTest, InIceColoursTheGridHasSixteenBackgrounds) {
   con().Key(Key::Alt('a')).Key(Key::Home).Key(Key::Left).Key(Key::Enter);  // wraps from 0 to 15
   Run();
   EXPECT_TRUE(checked);
-  EXPECT_EQ(CurrentAttr(), 0xF0);
+  EXPECT_EQ(CurrentAttr(Ed()), 0xF0);
   EXPECT_EQ(ScreenText(2, 14, 18), " iCE ");
 }
 
 TEST_F(ColorsTest, InIceColoursLeftAndRightChooseBrightBackgrounds) {
-  con().Do([] { State->Info->iceColors = true; });
+  con().Do([] { Ed().Info->iceColors = true; });
   StartWith(0x1E);
   con().Key(Key::Alt('a')).Keys({Key::Left, Key::Left, Key::Enter});
   Run();
-  EXPECT_EQ(CurrentAttr(), 0xFE) << "from background 1 two to the left: 15";
+  EXPECT_EQ(CurrentAttr(Ed()), 0xFE) << "from background 1 two to the left: 15";
 }
 
 }  // namespace

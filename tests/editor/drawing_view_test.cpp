@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
@@ -16,7 +16,7 @@ class DrawingViewTest : public EditorFixture {
   // From a scripted action: a drawing of the given height whose row y starts with "row<y>".
   void TallDrawing(int rows) {
     con().Do([rows] {
-      Document& d = *State->Drawing;
+      Document& d = *Ed().Drawing;
       d.Resize(rows, Cell{' ', 0x03});
       for (int y = 1; y <= rows; ++y) {
         const std::string text = "row" + std::to_string(y);
@@ -29,7 +29,7 @@ class DrawingViewTest : public EditorFixture {
   // The characters of a drawing row, trailing blanks dropped.
   static std::string DrawingRow(int y) {
     std::string s;
-    for (const Cell& c : State->Drawing->Row(y)) s += static_cast<char>(c.ch);
+    for (const Cell& c : Ed().Drawing->Row(y)) s += static_cast<char>(c.ch);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   // The text a screen row shows from column 1, trailing blanks dropped.
@@ -37,8 +37,8 @@ class DrawingViewTest : public EditorFixture {
     std::string s = ScreenText(windowRow + 2);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
-  static int Top() { return State->View->Top(); }
-  static int Row() { return State->View->CursorY(); }
+  static int Top() { return Ed().View->Top(); }
+  static int Row() { return Ed().View->CursorY(); }
 };
 
 TEST_F(DrawingViewTest, TypingPastTheLastCellGrowsTheDrawingAndRowOneStaysInIt) {
@@ -46,14 +46,14 @@ TEST_F(DrawingViewTest, TypingPastTheLastCellGrowsTheDrawingAndRowOneStaysInIt) 
   StartAt(80, 23);
   con().Type("B");
   con().Do([] {
-    EXPECT_EQ(State->Drawing->Rows(), 24);
+    EXPECT_EQ(Ed().Drawing->Rows(), 24);
     EXPECT_EQ(Top(), 2) << "the view follows the cursor onto the new row";
     EXPECT_EQ(ScreenText(2, 3, 11), "(  1, 24)") << "the position field shows the drawing's row";
   });
   con().Key(Key::CtrlHome);
   Run();
   EXPECT_EQ(Shown(1), "TOP");
-  EXPECT_EQ(State->Drawing->At(80, 23).ch, 'B');
+  EXPECT_EQ(Ed().Drawing->At(80, 23).ch, 'B');
   EXPECT_EQ(Row(), 1);
 }
 
@@ -65,7 +65,7 @@ TEST_F(DrawingViewTest, APasteOfFortyLinesKeepsEveryLine) {
   Run();
   for (int i = 1; i <= 40; ++i) ASSERT_EQ(DrawingRow(i), "line " + std::to_string(i)) << i;
   EXPECT_EQ(DrawingRow(41), "end");
-  EXPECT_EQ(State->Drawing->Rows(), 41);
+  EXPECT_EQ(Ed().Drawing->Rows(), 41);
   EXPECT_EQ(Top(), 19);
   EXPECT_EQ(Shown(23), "end");
 }
@@ -74,8 +74,8 @@ TEST_F(DrawingViewTest, EnterTypedOnTheLastRowStaysOnIt) {
   StartAt(5, 23);
   con().Key(Key::Enter).Type("x");
   Run();
-  EXPECT_EQ(State->Drawing->Rows(), 23);
-  EXPECT_EQ(State->Drawing->At(1, 23).ch, 'x');
+  EXPECT_EQ(Ed().Drawing->Rows(), 23);
+  EXPECT_EQ(Ed().Drawing->At(1, 23).ch, 'x');
 }
 
 TEST_F(DrawingViewTest, InsertLinePushesTheLastRowDownInsteadOfOut) {
@@ -83,7 +83,7 @@ TEST_F(DrawingViewTest, InsertLinePushesTheLastRowDownInsteadOfOut) {
   StartAt(1, 5);
   con().Key(Key::Alt('v'));
   Run();
-  EXPECT_EQ(State->Drawing->Rows(), 24);
+  EXPECT_EQ(Ed().Drawing->Rows(), 24);
   EXPECT_EQ(DrawingRow(5), "");
   EXPECT_EQ(DrawingRow(6), "row5");
   EXPECT_EQ(DrawingRow(24), "row23");
@@ -113,7 +113,7 @@ TEST_F(DrawingViewTest, TheViewFollowsTheCursorThroughATallDrawing) {
   Run();
   EXPECT_EQ(Row(), 60) << "Down stops on the drawing's last row";
   EXPECT_EQ(Shown(23), "row60");
-  EXPECT_EQ(State->Drawing->Rows(), 60);
+  EXPECT_EQ(Ed().Drawing->Rows(), 60);
 }
 
 TEST_F(DrawingViewTest, ScrollingKeysAndTheWheelMoveTheView) {
@@ -136,7 +136,7 @@ TEST_F(DrawingViewTest, ScrollingKeysAndTheWheelMoveTheView) {
     con().Do([s] {
       EXPECT_EQ(Top(), s.top) << s.name;
       EXPECT_EQ(Row(), s.row) << s.name;
-      EXPECT_EQ(State->View->CursorX(), 7) << s.name << ": the column stays";
+      EXPECT_EQ(Ed().View->CursorX(), 7) << s.name << ": the column stays";
       EXPECT_EQ(Shown(1), "row" + std::to_string(s.top)) << s.name;
     });
   }
@@ -146,8 +146,8 @@ TEST_F(DrawingViewTest, ScrollingKeysAndTheWheelMoveTheView) {
 TEST_F(DrawingViewTest, WithoutAMouseTheWheelIsNotBound) {
   UseConsole(true, false);
   con().Do([] {
-    EXPECT_EQ(State->EditorCommands.Translate(Key::WheelUp), 0);
-    EXPECT_EQ(State->EditorCommands.Translate(Key::WheelDown), 0);
+    EXPECT_EQ(Ed().EditorCommands.Translate(Key::WheelUp), 0);
+    EXPECT_EQ(Ed().EditorCommands.Translate(Key::WheelDown), 0);
   });
   Run();
 }
@@ -163,7 +163,7 @@ TEST_F(DrawingViewTest, MarkingScrollsTheViewAndTheAreaSpansIt) {
   });
   con().Key(Key::End).Key(Key::Enter).Key(Key::Enter);  // the two corners, then Yes
   Run();
-  EXPECT_EQ(State->LastArea, (Rect{1, 5, 80, 40}));
+  EXPECT_EQ(Ed().LastArea, (Rect{1, 5, 80, 40}));
   EXPECT_EQ(DrawingRow(4), "row4");
   for (int y = 5; y <= 40; ++y) ASSERT_EQ(DrawingRow(y), "") << y;
   EXPECT_EQ(DrawingRow(41), "row41");
@@ -177,7 +177,7 @@ TEST_F(DrawingViewTest, ACopyDropsFarBelowTheWindow) {
   con().Key(Key::Enter);
   Run();
   EXPECT_EQ(DrawingRow(52), "row22") << "row2 over the first four cells of row52";
-  EXPECT_EQ(State->LastArea, (Rect{1, 52, 4, 52}));
+  EXPECT_EQ(Ed().LastArea, (Rect{1, 52, 4, 52}));
   EXPECT_EQ(DrawingRow(2), "row2");
   EXPECT_EQ(Top(), 30);
 }
@@ -196,14 +196,14 @@ TEST_F(DrawingViewTest, RowsFromAThousandOnTakeFourDigits) {
 
 TEST_F(DrawingViewTest, AtTheLimitNothingIsPushedOutAndTheBellRings) {
   con().Do([] {
-    State->Drawing->Resize(Document::MaxRows, Cell{' ', 0x03});
+    Ed().Drawing->Resize(Document::MaxRows, Cell{' ', 0x03});
     PutDrawing(1, 1, "first", 0x07);
     PutDrawing(1, Document::MaxRows, "last", 0x07);
   });
   con().Key(Key::CtrlEnd).Key(Key::End).Type("xy");
   con().Key(Key::Alt('v'));
   Run();
-  EXPECT_EQ(State->Drawing->Rows(), Document::MaxRows);
+  EXPECT_EQ(Ed().Drawing->Rows(), Document::MaxRows);
   EXPECT_EQ(DrawingRow(1), "first");
   EXPECT_EQ(DrawingRow(Document::MaxRows), "last" + std::string(75, ' ') + "y");
   EXPECT_EQ(con().bells(), 3) << "two refused wraps and a refused inserted line";

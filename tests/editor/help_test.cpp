@@ -4,22 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
 namespace {
 
-// The key lines; the keys beyond the original set stand in free second-column slots. The
+// The key lines; the keys beyond the original set, Esc, Tab, the mouse and how an area is marked
+// stand in the free second-column slots. The
 // character-set keys are named the right way round (Alt-F1 to Alt-F10 select sets 1 to 10).
 const char* const KeyLines[20] = {
     " Alt-A   Color/attribute select         Alt F1-F10  Select character sets",
     " Alt-B   Blinking toggle                Ctl F1-F5   Select character sets",
-    " Alt-C   Copy area                      F1-F10      Enter special character",
+    " Alt-C   Copy area                      F1-F10      Special char (Alt 1-0)",
     " Alt-D   Drawing mode                   Ctl PgUp/Dn Scroll by a window",
-    " Alt-E   Enclose in frame               Ctl Home    First row of drawing",
-    " Alt-F   Attribute Fill area            Ctl End     Last row of drawing",
-    " Alt-G   Get extended character set     Mouse wheel Scroll three rows",
+    " Alt-E   Enclose in frame               Ctl Home    First row; Ctl End: last",
+    " Alt-F   Attribute Fill area            Esc         Fast menu (right button)",
+    " Alt-G   Get extended character set     Mouse       Left moves, wheel scrolls",
     " Alt-H   Help                           Alt-T       Title, author, iCE",
     " Alt-I   Intensity toggle               Home        Beginning of line",
     " Alt-J   Jump to Dos                    End         End of line",
@@ -29,10 +30,10 @@ const char* const KeyLines[20] = {
     " Alt-R   Reverse attribute              Alt-O       Drawing tool",
     " Alt-S   Save screen area               Del         Delete character",
     " Alt-U   Color Under cursor             Ins         Toggle insert mode",
-    " Alt-V   Insert line                    Alt-Bksp    Undo",
-    " Alt-X   Exit                           Alt-N       Redo",
-    " Alt-Y   Delete line                    Alt-W       Save drawing to its file",
-    " Alt-Z   Zap/clear area                 Alt 1-0     Same as F1-F10",
+    " Alt-V   Insert line                    Alt-Bksp/N  Undo / redo",
+    " Alt-X   Exit                           Alt-W       Save drawing to its file",
+    " Alt-Y   Delete line                    Tab/Sh-Tab  Next/previous tab stop",
+    " Alt-Z   Zap/clear area                 Marking     Enter, move, Enter; Esc",
 };
 
 // A text padded with blanks to the 78 columns of the window's interior.
@@ -141,8 +142,10 @@ TEST_F(HelpTest, MouseButtonsAreNotReadWhileOpenAndWorkAtOnceAfter) {
 
 TEST_F(HelpTest, TheFastMenuHelpItemOpensIt) {
   bool open = false, closed = false;
-  // Up from the first item wraps to the last; four steps reach "Help", item 16.
-  con().Key(Key::Esc).Keys({Key::Up, Key::Up, Key::Up, Key::Up}).Key(Key::Enter).Do([&] { open = HelpOpen(); });
+  // Fifteen steps down from the first item reach "Help", item 16.
+  con().Key(Key::Esc);
+  for (int i = 1; i < 16; ++i) con().Key(Key::Down);
+  con().Key(Key::Enter).Do([&] { open = HelpOpen(); });
   con().Key('x').Do([&] { closed = !HelpOpen(); });
   Run();
   EXPECT_TRUE(open);

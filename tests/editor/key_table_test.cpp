@@ -3,7 +3,7 @@
 
 #include "editor/cursor.h"
 #include "editor/command_codes.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
@@ -42,7 +42,7 @@ TEST_F(KeyTableTest, KeysTranslateToTheirCommands) {
       {"Ctrl-End", Key::CtrlEnd, 65},    {"wheel up", Key::WheelUp, 60},     {"wheel down", Key::WheelDown, 61},
   };
   con().Do([&] {
-    for (const Case& c : cases) EXPECT_EQ(State->EditorCommands.Translate(c.key), c.code) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Ed().EditorCommands.Translate(c.key), c.code) << c.name;
   });
   Run();
 }
@@ -50,9 +50,9 @@ TEST_F(KeyTableTest, KeysTranslateToTheirCommands) {
 TEST_F(KeyTableTest, WithoutAMouseTheButtonsAreNotBound) {
   UseConsole(true, false);
   con().Do([] {
-    EXPECT_EQ(State->EditorCommands.Translate(Key::MouseLeft), 0);
-    EXPECT_EQ(State->EditorCommands.Translate(Key::MouseRight), 0);
-    EXPECT_FALSE(State->EditorCommands.MouseButtons());
+    EXPECT_EQ(Ed().EditorCommands.Translate(Key::MouseLeft), 0);
+    EXPECT_EQ(Ed().EditorCommands.Translate(Key::MouseRight), 0);
+    EXPECT_FALSE(Ed().EditorCommands.MouseButtons());
   });
   con().Click(Key::MouseLeft, 20, 10).Type("k");
   Run();
@@ -61,7 +61,7 @@ TEST_F(KeyTableTest, WithoutAMouseTheButtonsAreNotBound) {
 
 TEST_F(KeyTableTest, RebindingReplacesAndTheTableHasRoom) {
   con().Do([] {
-    CommandProcessor& cp = State->EditorCommands;
+    CommandProcessor& cp = Ed().EditorCommands;
     EXPECT_TRUE(cp.AddCommand(250, 0x266C));  // l
     EXPECT_EQ(cp.Translate(0x266C), 250);
     EXPECT_TRUE(cp.AddCommand(3, 0x3920));    // Space as Enter

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
@@ -92,7 +92,7 @@ TEST_F(LineDrawingTest, StepsJoinWithTheLinesAround) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
     con().Do([&c] {
-      State->DrawMode = c.mode;
+      Ed().DrawMode = c.mode;
       for (const Put& p : c.before) PutDrawing(p.x, p.y, p.text, Old);
     });
     StartAt(c.startX, c.startY);
@@ -133,7 +133,7 @@ TEST_F(LineDrawingTest, EveryModeDrawsItsOwnCornersTeesAndCrossing) {
   for (const ModeCase& m : modes) {
     SCOPED_TRACE(m.mode);
     UseConsole(true, true);
-    con().Do([&m] { State->DrawMode = m.mode; });
+    con().Do([&m] { Ed().DrawMode = m.mode; });
     StartAt(10, 10);
     // The square clockwise, then Right once more so that (10,10) joins the left side.
     con().Keys({R, R, R, R, D, D, D, D, L, L, L, L, U, U, U, U, R});
@@ -173,7 +173,7 @@ TEST_F(DrawModeMenuTest, TheChosenModeDrawsAndShowsOnTheTitleLine) {
     con().Key(Key::Enter);
     StartAt(10, 5);
     con().Key(R).Do([&m] {
-      EXPECT_EQ(State->DrawMode, m.mode);
+      EXPECT_EQ(Ed().DrawMode, m.mode);
       EXPECT_EQ(ScreenText(1, 46, 51), m.indicator);
       for (int x = 46; x <= 51; ++x) EXPECT_EQ(Video.At(x, 1).attr, 0x1F) << x;
       EXPECT_EQ(EditCell(10, 5), (Cell{static_cast<std::uint8_t>(m.horizontal), Drawn}));
@@ -185,7 +185,7 @@ TEST_F(DrawModeMenuTest, TheChosenModeDrawsAndShowsOnTheTitleLine) {
     StartAt(10, 7);
     con().Key(R);
     Run();
-    EXPECT_EQ(State->DrawMode, 5);
+    EXPECT_EQ(Ed().DrawMode, 5);
     EXPECT_EQ(ScreenText(1, 46, 51), "      ");
     EXPECT_EQ(EditCell(10, 7), (Cell{' ', Empty}));
     EXPECT_EQ(CursorCol(), 11);
@@ -194,12 +194,12 @@ TEST_F(DrawModeMenuTest, TheChosenModeDrawsAndShowsOnTheTitleLine) {
 
 TEST_F(DrawModeMenuTest, LeavingTheMenuKeepsTheModeAndStillRedrawsTheIndicator) {
   con().Do([] {
-    State->DrawMode = 2;
+    Ed().DrawMode = 2;
     for (int x = 46; x <= 51; ++x) Video.At(x, 1) = Cell{'?', 0x07};
   });
   con().Key(Key::Alt('d')).Key(Key::Esc);
   Run();
-  EXPECT_EQ(State->DrawMode, 2);
+  EXPECT_EQ(Ed().DrawMode, 2);
   EXPECT_EQ(ScreenText(1, 46, 51), "\xC9\xBB\xC8\xBC\xCD\xBA");
   EXPECT_EQ(Video.At(46, 1).attr, 0x1F);
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "editor/typing.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
@@ -76,7 +76,7 @@ TEST_F(TypingTest, ALongerTextFitsTheRowInInsertModeAndWrapsInOverwriteMode) {
     });
     if (c.insert) con().Key(Key::Ins);
     StartAt(c.x, c.y);
-    con().Do([] { TypeText("ABCDE"); });
+    con().Do([] { TypeText(Ed(), "ABCDE"); });
     Run();
     EXPECT_EQ(ScreenText(c.y + 2, 76, 80), c.row);
     EXPECT_EQ(ScreenText(c.y + 3, 1, 3), c.nextRow);
@@ -199,7 +199,7 @@ TEST_F(TypingTest, FunctionKeysTypeTheSetAndSelectSets) {
   con().Key(Key::ShiftF(1)).Key(Key::CtrlF(6));
   Run();
   EXPECT_EQ(ScreenText(3, 1, 4), "\xDA\xC2\x01\xA0");
-  EXPECT_EQ(State->CurrentSet, 13);
+  EXPECT_EQ(Ed().CurrentSet, 13);
   EXPECT_EQ(ScreenText(2, 30, 31), "13");
   EXPECT_EQ(CursorCol(), 5) << "Shift-F1 and Ctrl-F6 are not bound";
 }

@@ -26,7 +26,7 @@ TEST(UndoHistory, AStepPutsBackTheCellsAndTheCursorAndRedoesThem) {
   Put(doc, 3, 5, "XY");
   ASSERT_TRUE(history.Record(doc, {3, 5}, {5, 5}, false));
   const Document changed = doc;
-  EXPECT_EQ(history.Bytes(), 2 * DrawingCols * sizeof(Cell)) << "one row before and after";
+  EXPECT_EQ(history.Bytes(), 2 * DefaultDrawingCols * sizeof(Cell)) << "one row before and after";
   CursorAt at;
   ASSERT_TRUE(history.Undo(doc, at));
   EXPECT_TRUE(doc == start);
@@ -87,7 +87,7 @@ TEST(UndoHistory, RowsInsertedAndRemovedKeepOnlyWhatChanged) {
   const Document start = doc;
   doc.InsertRow(10, Cell{' ', 0x03});
   ASSERT_TRUE(history.Record(doc, {1, 10}, {1, 10}, false));
-  EXPECT_EQ(history.Bytes(), DrawingCols * sizeof(Cell)) << "just the new row: the rows below only moved";
+  EXPECT_EQ(history.Bytes(), DefaultDrawingCols * sizeof(Cell)) << "just the new row: the rows below only moved";
   CursorAt at;
   history.Undo(doc, at);
   EXPECT_TRUE(doc == start);
@@ -171,6 +171,48 @@ TEST(UndoHistory, TheMarkTellsWhenTheDrawingIsBackWhereItWasSaved) {
   Put(doc, 1, 1, "y");
   history.Record(doc, {1, 1}, {2, 1}, false);
   EXPECT_NE(history.Mark(), afterRedo) << "a different change is a different drawing";
+}
+
+TEST(UndoHistory, AChangeOfWidthIsOneStepOfTheWholeDrawingAtBothWidths) {
+  Document doc(30, Cell{' ', 0x03}, 160);
+  Put(doc, 100, 3, "far");
+  Put(doc, 1, 30, "low");
+  UndoHistory history(doc);
+  const Document start = doc;
+  ASSERT_TRUE(doc.SetCols(80, Cell{' ', 0x03}));
+  ASSERT_TRUE(history.Record(doc, {120, 3}, {80, 3}, false));
+  EXPECT_EQ(history.StoredCols(), 80);
+  EXPECT_EQ(history.StoredRows(), 30);
+  Put(doc, 1, 1, "typed");
+  ASSERT_TRUE(history.Record(doc, {1, 1}, {6, 1}, false)) << "a step at the new width";
+  CursorAt at;
+  ASSERT_TRUE(history.Undo(doc, at));
+  ASSERT_TRUE(history.Undo(doc, at));
+  EXPECT_TRUE(doc == start) << "the cut cells and the width come back";
+  EXPECT_EQ(doc.Cols(), 160);
+  EXPECT_EQ(at, (CursorAt{120, 3}));
+  EXPECT_EQ(history.StoredCols(), 160);
+  ASSERT_TRUE(history.Redo(doc, at));
+  EXPECT_EQ(doc.Cols(), 80);
+  EXPECT_EQ(RowText(doc, 3), "");
+  ASSERT_TRUE(history.Redo(doc, at));
+  EXPECT_EQ(RowText(doc, 1), "typed");
+  EXPECT_EQ(RowText(doc, 30), "low");
+}
+
+TEST(UndoHistory, TypingDoesNotJoinAcrossAChangeOfWidth) {
+  Document doc;
+  UndoHistory history(doc);
+  Put(doc, 1, 1, "a");
+  ASSERT_TRUE(history.Record(doc, {1, 1}, {2, 1}, true));
+  doc.SetCols(100, Cell{' ', 0x03});
+  Put(doc, 2, 1, "b");
+  ASSERT_TRUE(history.Record(doc, {2, 1}, {3, 1}, true));
+  EXPECT_EQ(history.Steps(), 2u);
+  CursorAt at;
+  ASSERT_TRUE(history.Undo(doc, at));
+  EXPECT_EQ(doc.Cols(), 80);
+  EXPECT_EQ(RowText(doc, 1), "a");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "editor/colors.h"
 #include "editor/drawing_tools.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "paint/half_blocks.h"
 #include "platform/terminal/term_input.h"
 #include "platform/terminal/term_output.h"
@@ -31,7 +31,7 @@ class DrawingToolsTest : public EditorFixture {
   }
   // The drawing colour for what follows.
   void UseInk(std::uint8_t attr = Ink) {
-    con().Do([attr] { SetCurrentAttr(attr); });
+    con().Do([attr] { SetCurrentAttr(Ed(), attr); });
   }
   // A left-button drag over screen cells, pressed at the first and let go at the last.
   void DragThrough(const std::vector<std::pair<int, int>>& screen, KeyWord button = Key::MouseLeft,
@@ -40,12 +40,12 @@ class DrawingToolsTest : public EditorFixture {
     for (std::size_t i = 1; i < screen.size(); ++i) con().Drag(screen[i].first, screen[i].second);
     con().Release(screen.back().first, screen.back().second);
   }
-  static Cell At(int x, int y) { return State->Drawing->At(x, y); }
+  static Cell At(int x, int y) { return Ed().Drawing->At(x, y); }
   // The number of cells of the drawing that hold a character.
   static int CellsHolding(std::uint8_t ch) {
     int n = 0;
-    for (int y = 1; y <= State->Drawing->Rows(); ++y)
-      for (int x = 1; x <= State->Drawing->Cols(); ++x) n += At(x, y).ch == ch;
+    for (int y = 1; y <= Ed().Drawing->Rows(); ++y)
+      for (int x = 1; x <= Ed().Drawing->Cols(); ++x) n += At(x, y).ch == ch;
     return n;
   }
 };
@@ -63,7 +63,7 @@ TEST_F(DrawingToolsTest, AltOShowsEveryToolAndTheChoiceShowsOnTheTitleLine) {
   const char* names[] = {"Cursor", "Brush", "Colourizer", "Half blocks", "Line", "Rectangle", "Ellipse", "Fill", "Select"};
   ASSERT_EQ(rows.size(), 9u);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(rows[i].substr(0, 2 + std::string(names[i]).size()), "  " + std::string(names[i]));
-  EXPECT_EQ(State->tools.tool, Tool::HalfBlocks);
+  EXPECT_EQ(Ed().tools.tool, Tool::HalfBlocks);
   EXPECT_EQ(title, "Tool: Half blocks   ");
 }
 
@@ -100,16 +100,16 @@ TEST_F(DrawingToolsTest, AFastDiagonalStrokeLeavesNoRowUnpainted) {
 }
 
 TEST_F(DrawingToolsTest, TheBrushIsTheCharacterTypedLastFromASetAndTheRightButtonPaintsBlanks) {
-  con().Do([] { State->Drawing->Fill(Rect{1, 1, 80, 5}, Cell{'z', 0x07}); });
+  con().Do([] { Ed().Drawing->Fill(Rect{1, 1, 80, 5}, Cell{'z', 0x07}); });
   con().Key(Key::F(2));  // set 1's second character, typed at the cursor (1, 1)
   Choose(Tool::Brush);
   UseInk();
   std::uint8_t brush = 0;
-  con().Do([&] { brush = State->tools.brush; });
+  con().Do([&] { brush = Ed().tools.brush; });
   DragThrough({{3, 5}, {6, 5}});
   DragThrough({{10, 6}, {12, 6}}, Key::MouseRight);
   Run();
-  EXPECT_EQ(brush, static_cast<std::uint8_t>(State->CharSetTable[1][1]));
+  EXPECT_EQ(brush, static_cast<std::uint8_t>(Ed().CharSetTable[1][1]));
   for (int x = 3; x <= 6; ++x) EXPECT_EQ(At(x, 3), (Cell{brush, Ink}));
   for (int x = 10; x <= 12; ++x) EXPECT_EQ(At(x, 4), (Cell{' ', Ink}));
   EXPECT_EQ(At(13, 4), (Cell{'z', 0x07}));
@@ -130,7 +130,7 @@ TEST_F(DrawingToolsTest, AKeyOrAPressEndsAStrokeWhoseReleaseWasLost) {
 }
 
 TEST_F(DrawingToolsTest, TheColourizerKeepsTheCharacters) {
-  con().Do([] { State->Drawing->Fill(Rect{1, 4, 80, 4}, Cell{'k', 0x07}); });
+  con().Do([] { Ed().Drawing->Fill(Rect{1, 4, 80, 4}, Cell{'k', 0x07}); });
   Choose(Tool::Colourizer);
   UseInk(0x4F);
   DragThrough({{2, 6}, {9, 6}});
@@ -157,7 +157,7 @@ TEST_F(DrawingToolsTest, ARectangleFollowsThePointerAndAFillInsideItFillsTheInsi
   con().Press(Key::MouseLeft, 10, 5).Drag(40, 20).Do([&] { shownWhileDragging = CellsHolding(FullBlock); });
   con().Drag(30, 12).Release(30, 12);
   Choose(Tool::Fill);
-  con().Do([] { SetCurrentAttr(0x2A); });
+  con().Do([] { SetCurrentAttr(Ed(), 0x2A); });
   con().Click(Key::MouseLeft, 20, 8).Release(20, 8);
   Run();
   EXPECT_EQ(shownWhileDragging, 2 * 31 + 2 * 14) << "the shape follows the pointer while dragging";
@@ -285,7 +285,7 @@ TEST_F(DrawingToolsTest, AFillInHalfBlocksFillsConnectedPixelsOfOneColour) {
 }
 
 TEST_F(DrawingToolsTest, ASelectDragIsTheAreaAltZClears) {
-  con().Do([] { State->Drawing->Fill(Rect{1, 1, 80, 10}, Cell{'q', 0x07}); });
+  con().Do([] { Ed().Drawing->Fill(Rect{1, 1, 80, 10}, Cell{'q', 0x07}); });
   Choose(Tool::Select);
   UseInk(0x70);
   Cell shown;
@@ -301,11 +301,11 @@ TEST_F(DrawingToolsTest, ASelectDragIsTheAreaAltZClears) {
   for (int y = 5; y <= 6; ++y)
     for (int x = 20; x <= 22; ++x) EXPECT_EQ(At(x, y), (Cell{' ', 0x70}));
   EXPECT_EQ(EditCell(23, 5), (Cell{'q', 0x07})) << "the highlight is gone";
-  EXPECT_EQ(State->LastArea, (Rect{20, 5, 22, 6}));
+  EXPECT_EQ(Ed().LastArea, (Rect{20, 5, 22, 6}));
 }
 
 TEST_F(DrawingToolsTest, EscDropsASelection) {
-  con().Do([] { State->Drawing->Fill(Rect{1, 1, 80, 10}, Cell{'q', 0x07}); });
+  con().Do([] { Ed().Drawing->Fill(Rect{1, 1, 80, 10}, Cell{'q', 0x07}); });
   Choose(Tool::Select);
   DragThrough({{20, 7}, {22, 8}});
   std::string title;
@@ -318,7 +318,7 @@ TEST_F(DrawingToolsTest, EscDropsASelection) {
 
 TEST_F(DrawingToolsTest, AToolShowsTheCellUnderThePointerReversed) {
   TermFrame cursorFrame, brushFrame;
-  con().Do([] { State->Drawing->Put(5, 3, Cell{'w', 0x1E}); });
+  con().Do([] { Ed().Drawing->Put(5, 3, Cell{'w', 0x1E}); });
   con().MoveMouse(5, 5).Do([&] { cursorFrame = ComposeFrame(Video); });
   Choose(Tool::Brush);
   con().MoveMouse(5, 5).Do([&] { brushFrame = ComposeFrame(Video); });

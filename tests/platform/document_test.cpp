@@ -281,7 +281,7 @@ class DocumentViewTest : public ToolkitFixture {
  protected:
   void SetUp() override {
     ToolkitFixture::SetUp();
-    window = Window::Create(1, ViewTop, DrawingCols, ScreenRows, WindowColors{}, 0);
+    window = Window::Create(1, ViewTop, ScreenCols, ScreenRows, WindowColors{}, 0);
     window->Draw();
     view.Attach(*window);
     for (int y = 1; y <= doc.Rows(); ++y) PutText(doc, 1, y, "row" + std::to_string(y));
@@ -322,6 +322,52 @@ TEST_F(DocumentViewTest, FollowsTheCursorWithTheLeastScrolling) {
   EXPECT_FALSE(view.GotoCell(1, 61));
   EXPECT_FALSE(view.GotoCell(81, 5));
   EXPECT_EQ(view.CursorY(), 60) << "a cell outside the document leaves the cursor";
+}
+
+TEST_F(DocumentViewTest, FollowsTheCursorSidewaysAndShowsWhatLiesOutsideTheDocument) {
+  Document wide(ViewRows, Blank, 200);
+  PutText(wide, 150, 1, "far");
+  DocumentView v{wide};
+  v.Attach(*window);
+  ASSERT_TRUE(v.GotoCell(152, 1));
+  EXPECT_EQ(v.Left(), 73) << "the least scrolling that shows column 152";
+  EXPECT_EQ(window->CursorCol(), 80);
+  v.Refresh();
+  EXPECT_EQ(Video.At(78, ViewTop).ch, 'f');
+  int x = 0, y = 0;
+  ASSERT_TRUE(v.CellAt(78, ViewTop, x, y));
+  EXPECT_EQ(x, 150);
+  v.GotoCell(100, 1);
+  EXPECT_EQ(v.Left(), 73) << "a shown column needs no scrolling";
+  v.ScrollSideways(500);
+  EXPECT_EQ(v.Left(), 121) << "kept within the document";
+  EXPECT_EQ(v.CursorX(), 121 + window->CursorCol() - 1) << "the cursor stays on its window column";
+  v.ScrollSideways(-1000);
+  EXPECT_EQ(v.Left(), 1);
+  Document narrow(ViewRows, Blank, 30);
+  DocumentView n{narrow};
+  n.Attach(*window);
+  n.Refresh();
+  EXPECT_EQ(Video.At(30, ViewTop), Blank);
+  EXPECT_EQ(Video.At(31, ViewTop), DocumentView::OutsideCell);
+  EXPECT_EQ(Video.At(80, ScreenRows), DocumentView::OutsideCell);
+  EXPECT_FALSE(n.CellAt(31, ViewTop, x, y)) << "no cell of the document there";
+  n.ScrollSideways(5);
+  EXPECT_EQ(n.Left(), 1) << "nothing to scroll in a document narrower than the window";
+  // A highlight is drawn where its columns show, and never on the cells outside the document.
+  v.GotoCell(152, 1);
+  const Rect marked{100, 1, 200, 1};
+  v.Highlight(&marked);
+  v.Refresh();
+  EXPECT_EQ(Video.At(27, ViewTop).attr, Blank.attr) << "column 99";
+  EXPECT_EQ(Video.At(28, ViewTop).attr, ReversedAttr(Blank.attr)) << "column 100, where the highlight starts";
+  EXPECT_EQ(Video.At(70, ViewTop).attr, ReversedAttr(Blank.attr));
+  v.Highlight(nullptr);
+  const Rect beyond{20, 1, 60, 1};
+  n.Highlight(&beyond);
+  n.Refresh();
+  EXPECT_EQ(Video.At(31, ViewTop), DocumentView::OutsideCell);
+  view.Refresh();
 }
 
 TEST_F(DocumentViewTest, ScrollingKeepsTheCursorOnItsWindowRowAndTheViewInTheDocument) {

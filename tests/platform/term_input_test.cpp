@@ -186,6 +186,16 @@ const std::vector<Case>& Cases() {
       {"Ctrl-Backspace kitty", "\x1b[127;5u", {K(Key::CtrlBackspace)}},
       {"Ctrl-Backspace modifyOtherKeys", "\x1b[27;5;127~", {K(Key::CtrlBackspace)}},
       {"Ctrl-A modifyOtherKeys", "\x1b[27;5;97~", {K(0x1E01)}},
+      // Keys a key map binds, in today's forms: Ctrl-letters keep their scan code, so they stay
+      // apart from the characters a paste or UTF-8 brings.
+      {"Ctrl-S modifyOtherKeys", "\x1b[27;5;115~", {K(Key::Ctrl('s'))}},
+      {"Ctrl-S formatOtherKeys / kitty", "\x1b[115;5u", {K(Key::Ctrl('s'))}},
+      {"Ctrl-S as its control byte", "\x13", {K(Key::Ctrl('s'))}},
+      {"the glyph of Ctrl-S from UTF-8", "\xE2\x80\xBC", {K(0x0013)}},
+      {"Alt-A CSI u", "\x1b[97;3u", {K(Key::Alt('a'))}},
+      {"Alt-A modifyOtherKeys", "\x1b[27;3;97~", {K(Key::Alt('a'))}},
+      {"Shift-Alt-A CSI u is Alt-A", "\x1b[97:65;4u", {K(Key::Alt('a'))}},
+      {"Alt-F1 CSI u form of the legacy key", "\x1b[1;3P", {K(Key::AltF(1))}},
       // The kitty keyboard protocol.
       {"kitty Esc", "\x1b[27u", {K(Key::Esc)}},
       {"kitty Ctrl-a", "\x1b[97;5u", {K(0x1E01)}},

@@ -13,7 +13,7 @@
 #include <sys/file.h>
 #include <vector>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
@@ -121,13 +121,13 @@ class BbsCodesTest : public EditorFixture {
   // The descriptions, or the codes, of the user codes read at start-up.
   static std::vector<std::string> Descriptions() {
     std::vector<std::string> d;
-    for (std::uint16_t k = 0; k < State->UserCodeCount; ++k)
-      d.push_back(State->UserCodes->entries[k].description.Str());
+    for (std::uint16_t k = 0; k < Session().userCodes->count; ++k)
+      d.push_back(Session().userCodes->entries[k].description.Str());
     return d;
   }
   static std::vector<std::string> Codes() {
     std::vector<std::string> c;
-    for (std::uint16_t k = 0; k < State->UserCodeCount; ++k) c.push_back(State->UserCodes->entries[k].code.Str());
+    for (std::uint16_t k = 0; k < Session().userCodes->count; ++k) c.push_back(Session().userCodes->entries[k].code.Str());
     return c;
   }
 
@@ -407,8 +407,8 @@ TEST_F(BbsCodesTest, MissingOrLockedFileOffersTheBuiltinCodes) {
     bool table = false;
     std::uint16_t count = 1;
     con().Do([&] {
-      table = State->UserCodes != nullptr;
-      count = State->UserCodeCount;
+      table = Session().userCodes != nullptr;
+      count = Session().userCodes ? Session().userCodes->count : 0;
     });
     con().Key(Key::Alt('p')).Key(Key::Enter);
     EXPECT_EQ(Run(), -1);
@@ -437,7 +437,7 @@ TEST_F(BbsCodesTest, ACodesFileThatIsNoOrdinaryFileIsNotReadAndTheStartGoesOn) {
     int codesWriter = what == std::string("a pipe") ? open(dir_.File("Codes.VLM").c_str(), O_RDWR | O_CLOEXEC) : -1;
     UseConsole(true, true);
     std::uint16_t count = 1;
-    con().Do([&] { count = State->UserCodeCount; });
+    con().Do([&] { count = Session().userCodes ? Session().userCodes->count : 0; });
     con().Key(Key::Alt('p')).Key(Key::Enter);
     EXPECT_EQ(Run(), -1);
     EXPECT_EQ(count, 0);
@@ -454,22 +454,22 @@ TEST_F(BbsCodesTest, NoMemoryForTheTableOrTheReader) {
   bool tableMade = true, readerTableMade = false;
   std::uint16_t count = 1, readerCount = 1;
   con().Do([&] {
-    FreeUserCodes();
+    FreeUserCodes(Session().userCodes);
     TakeAllMemory();
-    LoadUserCodes();
-    tableMade = State->UserCodes != nullptr;
-    count = State->UserCodeCount;
+    LoadUserCodes(Session().userCodes);
+    tableMade = Session().userCodes != nullptr;
+    count = Session().userCodes ? Session().userCodes->count : 0;
     GiveBackMemory();
   });
   con().Key(Key::Alt('p')).Key(Key::Enter);
   con().Do([&] {
-    FreeUserCodes();
+    FreeUserCodes(Session().userCodes);
     void* room = ArenaAlloc(sizeof(UserCodeTable));
     TakeAllMemory();
     ArenaFree(room);  // room for the table, none for the line reader
-    LoadUserCodes();
-    readerTableMade = State->UserCodes != nullptr;
-    readerCount = State->UserCodeCount;
+    LoadUserCodes(Session().userCodes);
+    readerTableMade = Session().userCodes != nullptr;
+    readerCount = Session().userCodes ? Session().userCodes->count : 0;
     GiveBackMemory();
   });
   con().Key(Key::Alt('p')).Key(Key::Down).Key(Key::Enter);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "editor/charsets.h"
-#include "editor/state.h"
+#include "editor/command_codes.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
 #include "app/commands.h"
@@ -34,6 +35,9 @@ const std::vector<std::string> FastMenuTexts = {
     "   Clear area of the screen",  "   Pick BBS Screen Code",      "   Get extended char set",
     "   Enclose area in box frame", "   Load a screen file",        "   Save a screen file",
     "   Help",                      "   Shell to Dos",              "   Exit from Velmor",
+    // The commands added since, after the original's eighteen.
+    "   Undo",                      "   Redo",                      "   Save the whole drawing",
+    "   Title and record",
     "   Drawing tool",
 };
 
@@ -53,13 +57,13 @@ std::vector<MenuShape> Menus() {
   for (int n = 1; n <= 4; ++n) modes.push_back(SetItem(n));
   modes.push_back("    Normal");
   return {
-      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 5, 55, 23, "[ Velmor Fast Menu ]", 30,
+      {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }, 25, 2, 55, 24, "[ Velmor Fast Menu ]", 30,
        FastMenuTexts, 1},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }, 30, 10, 50, 13, "[ Action ]", 15,
        {" None", " Home", " Clear Screen"}, 1},
       {"character-set menu", [](HeadlessConsole& c) { c.Key(Key::Alt('g')); }, 32, 5, 48, 20, "[ Ext Char Set ]", 14,
        sets, 1},
-      {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(); }); }, 32, 10, 48, 14,
+      {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(EditorFixture::Ed()); }); }, 32, 10, 48, 14,
        "[ Drawing Mode ]", 15, modes, 5},
   };
 }
@@ -96,7 +100,9 @@ void CheckMenu(const MenuShape& m, bool color, const VideoMemory& before) {
   }
   EXPECT_EQ(sliders, 1);
   EXPECT_EQ(Video.At(m.x2 + 2, m.y1), before.At(m.x2 + 2, m.y1)) << "no shadow right of the frame";
-  EXPECT_EQ(Video.At(m.x1 + 1, m.y2 + 2), before.At(m.x1 + 1, m.y2 + 2)) << "no shadow under the frame";
+  if (m.y2 + 2 <= ScreenRows) {
+    EXPECT_EQ(Video.At(m.x1 + 1, m.y2 + 2), before.At(m.x1 + 1, m.y2 + 2)) << "no shadow under the frame";
+  }
   EXPECT_EQ(Video.cursorShape, CursorHidden);
   EXPECT_EQ(Video.pointer.visible, color) << "the colour console has a mouse, the monochrome one none";
   if (color) {
@@ -129,9 +135,11 @@ TEST_F(MenuTest, GeometryTextsAndColours) {
 }
 
 TEST_F(MenuTest, FastMenuItemsGiveTheirCommands) {
-  const CommandCode codes[19] = {201, 203, 241, 209, 206, 208, 207, 243, 244,
-                                 205, 240, 242, 246, 204, 113, 31, 210, 47, 73};
-  for (int k = 1; k <= 19; ++k) {
+  const CommandCode codes[] = {201, 203, 241, 209, 206, 208, 207, 243, 244, 205, 240,
+                               242, 246, 204, 113, 31,  210, 47,  Cmd::Undo, Cmd::Redo, Cmd::QuickSave,
+                               Cmd::ScreenRecord, Cmd::DrawingTool};
+  ASSERT_EQ(FastMenuItems().size(), std::size(codes));
+  for (int k = 1; k <= static_cast<int>(std::size(codes)); ++k) {
     SCOPED_TRACE(FastMenuTexts[k - 1]);
     UseConsole(true, true);
     CommandCode code = 255;
@@ -156,19 +164,45 @@ TEST_F(MenuTest, FastMenuLeftWithoutChoiceGivesZero) {
   }
 }
 
+// The menu grows up the screen with its items, so every item shows and the ends wrap.
 TEST_F(MenuTest, FastMenuWrapsBetweenFirstAndLastItem) {
   std::uint8_t lastRowAttr = 0, firstRowAttr = 0;
-  con().Key(Key::Esc).Key(Key::Up).Do([&] { lastRowAttr = Video.At(25, 23).attr; });
-  con().Key(Key::Down).Do([&] { firstRowAttr = Video.At(25, 5).attr; }).Key(Key::Esc);
+  std::string lastRow;
+  con().Key(Key::Esc).Key(Key::Up).Do([&] {
+    lastRowAttr = Video.At(25, 24).attr;
+    lastRow = ScreenText(24, 25, 54);
+  });
+  con().Key(Key::Down).Do([&] { firstRowAttr = Video.At(25, 2).attr; }).Key(Key::Esc);
   Run();
-  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights item 19";
-  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on item 19 highlights item 1";
+  EXPECT_EQ(lastRowAttr, 0x3E) << "Up on item 1 highlights the last item";
+  EXPECT_EQ(lastRow, PadRight(FastMenuTexts.back(), ' ', 30));
+  EXPECT_EQ(firstRowAttr, 0x3E) << "Down on the last item highlights item 1";
+}
+
+// Items 19 and 20 undo and redo on the real editor loop.
+TEST_F(MenuTest, UndoAndRedoItemsChangeTheDrawing) {
+  Cell undone, redone;
+  auto choose = [this](int item) {
+    con().Key(Key::Esc);
+    for (int i = 1; i < item; ++i) con().Key(Key::Down);
+    con().Key(Key::Enter);
+  };
+  con().Type("a");
+  choose(19);
+  con().Do([&] { undone = EditCell(1, 1); });
+  choose(20);
+  con().Do([&] { redone = EditCell(1, 1); });
+  Run();
+  EXPECT_EQ(undone.ch, ' ');
+  EXPECT_EQ(redone.ch, 'a');
 }
 
 TEST_F(MenuTest, ExitItemOpensTheExitPromptAndYesEnds) {
   std::string header;
   Cell menuCorner;
-  con().Key(Key::Esc).Key(Key::End).Key(Key::Up).Key(Key::Enter).Do([&] {
+  con().Key(Key::Esc);
+  for (int i = 1; i < 18; ++i) con().Key(Key::Down);  // item 18
+  con().Key(Key::Enter).Do([&] {
     header = ScreenText(9, 32, 46);
     menuCorner = Video.At(24, 4);
   });
@@ -181,13 +215,13 @@ TEST_F(MenuTest, ExitItemOpensTheExitPromptAndYesEnds) {
 TEST_F(MenuTest, MouseOpensChoosesAndLeavesTheFastMenu) {
   std::string listHeader;
   con().Click(Key::MouseRight, 40, 12);            // the fast menu
-  con().Click(Key::MouseLeft, 30, 16);             // highlights item 12
-  con().Click(Key::MouseLeft, 40, 16);             // chooses it: the character-set menu
+  con().Click(Key::MouseLeft, 30, 13);             // highlights item 12 (the menu starts on row 2)
+  con().Click(Key::MouseLeft, 40, 13);             // chooses it: the character-set menu
   con().Do([&] { listHeader = ScreenText(4, 32, 47); });
   con().Click(Key::MouseLeft, 35, 7).Click(Key::MouseLeft, 35, 7);  // set 3
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(listHeader, "[ Ext Char Set ]");
-  EXPECT_EQ(State->CurrentSet, 3);
+  EXPECT_EQ(Ed().CurrentSet, 3);
   EXPECT_EQ(ScreenText(2, 30, 31), " 3");
 }
 
@@ -204,7 +238,7 @@ TEST_F(MenuTest, CharSetMenuShowsGlyphsAndChoosesTheSet) {
   EXPECT_EQ(item7, std::string("  \x01\x02\x03\x04\x05\x06\xF0\x7F\x0E\x0F  ")) << "set 7's symbols as glyphs";
   EXPECT_EQ(item8, std::string("  \x18\x19\x1E\x1F\x10\x11\x12\x1D\x14\x15  "));
   EXPECT_EQ(item7Attr, 0x3E) << "opens on the current set";
-  EXPECT_EQ(State->CurrentSet, 8);
+  EXPECT_EQ(Ed().CurrentSet, 8);
   EXPECT_EQ(ScreenText(2, 30, 31), " 8");
   EXPECT_EQ(Video.At(38, 2).ch, 0x18);
   EXPECT_EQ(Video.At(75, 2).ch, 0x15);
@@ -218,7 +252,7 @@ TEST_F(MenuTest, CharSetMenuLeftWithEscKeepsTheSetAndRedrawsIt) {
   });
   con().Key(Key::Alt('g')).Key(Key::Down).Key(Key::Esc);
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(State->CurrentSet, 7);
+  EXPECT_EQ(Ed().CurrentSet, 7);
   EXPECT_EQ(ScreenText(2, 30, 31), " 7");
 }
 
@@ -227,7 +261,7 @@ TEST_F(MenuTest, FastMenuReachesTheCharSetMenu) {
   for (int i = 1; i < 12; ++i) con().Key(Key::Down);
   con().Key(Key::Enter).Key(Key::End).Key(Key::Enter);
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(State->CurrentSet, 15);
+  EXPECT_EQ(Ed().CurrentSet, 15);
   EXPECT_EQ(ScreenText(2, 30, 31), "15");
 }
 
@@ -248,7 +282,7 @@ TEST_F(MenuTest, DrawModeMenuOpensOnTheModeAndSetsIt) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
     std::uint8_t openAttr = 0;
-    con().Do([&] { State->DrawMode = c.start; }).Do([] { DrawModeMenu(); });
+    con().Do([&] { Ed().DrawMode = c.start; }).Do([] { DrawModeMenu(Ed()); });
     con().Do([&] { openAttr = Video.At(40, 9 + c.start).attr; });
     for (KeyWord k : c.keys) {
       if (k == Key::MouseRight) con().Click(k, 1, 1);
@@ -256,7 +290,7 @@ TEST_F(MenuTest, DrawModeMenuOpensOnTheModeAndSetsIt) {
     }
     Run();
     EXPECT_EQ(openAttr, 0x3E);
-    EXPECT_EQ(State->DrawMode, c.mode);
+    EXPECT_EQ(Ed().DrawMode, c.mode);
   }
 }
 

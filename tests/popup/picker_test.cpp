@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/mouse.h"
@@ -336,12 +336,12 @@ TEST_F(PickerTest, LeavingGivesBackTheScreenAndTheDrawingColour) {
   con().Do([&] {
     FillDrawing();
     before = Video;
-    attrBefore = CurrentAttr();
+    attrBefore = CurrentAttr(Ed());
   });
   std::string result = Pick(dir.path() + "/*.ANS", [](HeadlessConsole& c) { c.Key(Key::Right).Key(Key::Esc); });
   EXPECT_EQ(result, "");
   EXPECT_EQ(FirstDifference(before, Video, 3, ScreenRows), "") << "the drawing comes back cell for cell";
-  EXPECT_EQ(CurrentAttr(), attrBefore);
+  EXPECT_EQ(CurrentAttr(Ed()), attrBefore);
 }
 
 TEST_F(PickerTest, FindingScreenFilesShowsWhileTheFirstDirectoryIsRead) {
@@ -549,14 +549,14 @@ TEST_F(PickerTest, StartedWithoutAnArgumentThePickerOpensOnTheCurrentDirectory) 
   EXPECT_EQ(Run({}), -1);
   EXPECT_EQ(header, Shortened(Dos("*.A*")));
   EXPECT_EQ(entries, (std::vector<std::string>{"../", "pic.ans", "pic.asc", "pic.avt"}));
-  EXPECT_EQ(State->ScreenFileName.View(), "") << "left without a choice: the empty name";
+  EXPECT_EQ(Ed().ScreenFileName.View(), "") << "left without a choice: the empty name";
 }
 
 TEST_F(PickerTest, StartedWithAPatternThePickedNameBecomesTheScreenFileName) {
   Files({"one.avt", "two.avt"});
   con().Key(Key::Right).Key(Key::Enter);
   EXPECT_EQ(Run({dir.path() + "/*.avt"}), -1);
-  EXPECT_EQ(State->ScreenFileName.View(), Dos("TWO.AVT"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("TWO.AVT"));
 }
 
 TEST_F(PickerTest, ALongPatternOnTheCommandLinePicksAndLoadsTheWholeName) {
@@ -567,7 +567,7 @@ TEST_F(PickerTest, ALongPatternOnTheCommandLinePicksAndLoadsTheWholeName) {
   con().Key(Key::Enter);
   EXPECT_EQ(Run({dir.File(deep) + "*.ans"}), -1);
   EXPECT_EQ(header, Shortened(Dos(UpperCase(deep) + "*.ANS")));
-  EXPECT_EQ(State->ScreenFileName.View(), Dos(UpperCase(deep) + "DEEP.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos(UpperCase(deep) + "DEEP.ANS"));
   EXPECT_EQ(ScreenText(3, 1, 5), "DEEP ");
 }
 
@@ -590,7 +590,7 @@ TEST_F(PickerTest, NamesThatDifferOnlyInCaseShowAsSpelledAndEachOpensItsOwnFile)
     con().Key(Key::Enter);
     EXPECT_EQ(Run({dir.path() + "/*.ans"}), -1);
     EXPECT_EQ(entries, (std::vector<std::string>{"../", "A.ANS", "a.ans", "b.ans"})) << "twins can be told apart";
-    EXPECT_EQ(State->ScreenFileName.View(), c.name);
+    EXPECT_EQ(Ed().ScreenFileName.View(), c.name);
     EXPECT_EQ(ScreenText(3, 1, 5), c.shown);
   }
 }

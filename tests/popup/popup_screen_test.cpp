@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "editor/colors.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/keys.h"
 #include "popup/menus.h"
 #include "popup/picker.h"
 #include "popup/popup_checks.h"
-#include "popup/prompts.h"
+#include "dialog/prompts.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -22,6 +23,12 @@ using namespace popup_checks;
 using Script = std::function<void(HeadlessConsole&)>;
 
 class PopupScreenTest : public EditorFixture {};
+
+// The message window shown between two scripted actions.
+std::optional<ShownMessage>& Message() {
+  static std::optional<ShownMessage> shown;
+  return shown;
+}
 
 struct Popup {
   const char* name;
@@ -42,7 +49,7 @@ const Popup Popups[] = {
      [](HeadlessConsole& c) { c.Key(Key::Esc); }, 1},
     {"character-set menu, a choice", [](HeadlessConsole& c) { c.Key(Key::Alt('g')); },
      [](HeadlessConsole& c) { c.Key(Key::End).Key(Key::Enter); }, 1},
-    {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(); }); },
+    {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(EditorFixture::Ed()); }); },
      [](HeadlessConsole& c) { c.Key(Key::Home).Key(Key::Enter); }, 2},
     {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); },
      [](HeadlessConsole& c) { c.Key(Key::Enter); }, 2},
@@ -55,8 +62,8 @@ const Popup Popups[] = {
        });
      },
      [](HeadlessConsole& c) { c.Type("yz").Key(Key::Enter); }, 2},
-    {"message window", [](HeadlessConsole& c) { c.Do([] { ShowMessage("Working", "[ Please Wait ]"); }); },
-     [](HeadlessConsole& c) { c.Do([] { HideMessage(); }); }, 2},
+    {"message window", [](HeadlessConsole& c) { c.Do([] { Message().emplace("Working", "[ Please Wait ]"); }); },
+     [](HeadlessConsole& c) { c.Do([] { Message().reset(); }); }, 2},
     {"BBS code list, Esc", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); },
      [](HeadlessConsole& c) { c.Key(Key::End).Key(Key::Esc); }, 1},
     {"BBS code list, right button", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); },
@@ -79,8 +86,8 @@ TEST_F(PopupScreenTest, EveryPopupGivesBackWhatItCovered) {
     bool covered = false, checked = false;
     con().Do([&] {
       FillDrawing();
-      SetCurrentAttr(0x4A);
-      SelectEditWindow();  // the colour sample leaves the status window current
+      SetCurrentAttr(Ed(), 0x4A);
+      SelectEditWindow(Ed());  // the colour sample leaves the status window current
       GotoXY(40, 8);
       before = Video;
     });
@@ -90,7 +97,7 @@ TEST_F(PopupScreenTest, EveryPopupGivesBackWhatItCovered) {
     con().Do([&] {
       EXPECT_EQ(FirstDifference(before, Video, 3), "") << "the drawing";
       EXPECT_EQ(FirstDifference(before, Video, 1, p.lastRowKept), "") << "the status window";
-      EXPECT_EQ(CurrentAttr(), 0x4A);
+      EXPECT_EQ(CurrentAttr(Ed()), 0x4A);
       EXPECT_EQ(Video.cursorX, before.cursorX);
       EXPECT_EQ(Video.cursorY, before.cursorY);
       EXPECT_EQ(Video.cursorShape, CursorFullBlock);
@@ -113,7 +120,7 @@ TEST_F(PopupScreenTest, ListThatCannotBeCreatedEndsWithCodeZero) {
       {"fast menu", [](HeadlessConsole& c) { c.Key(Key::Esc); }},
       {"exit prompt", [](HeadlessConsole& c) { c.Key(Key::Alt('x')); }},
       {"character-set menu", [](HeadlessConsole& c) { c.Key(Key::Alt('g')); }},
-      {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(); }); }},
+      {"drawing-mode menu", [](HeadlessConsole& c) { c.Do([] { DrawModeMenu(EditorFixture::Ed()); }); }},
       {"action menu", [](HeadlessConsole& c) { c.Do([] { ActionMenu(); }); }},
       {"overwrite prompt", [](HeadlessConsole& c) { c.Do([] { AskYesNo("[ Overwrite File ]", false); }); }},
       {"BBS code list", [](HeadlessConsole& c) { c.Key(Key::Alt('p')); }},

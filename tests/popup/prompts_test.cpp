@@ -1,15 +1,16 @@
 // The Yes/No prompt, the file-name prompt and the message window on the real editor.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/pc/keys.h"
 #include "platform/base/text.h"
 #include "popup/popup_checks.h"
-#include "popup/prompts.h"
+#include "dialog/prompts.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -231,11 +232,12 @@ TEST_F(PromptTest, FileNameFieldShowsControlCharactersInTheirColour) {
 
 TEST_F(PromptTest, MessageWindow) {
   VideoMemory before;
+  std::optional<ShownMessage> message;
   con().Do([&] {
     FillDrawing();
     before = Video;
   });
-  con().Do([] { ShowMessage("Finding Screen Files", "[ Please Wait ]"); });
+  con().Do([&] { message.emplace("Finding Screen Files", "[ Please Wait ]"); });
   con().Do([&] {
     EXPECT_EQ(FrameProblem(9, 11, 71, 13, 0x1F), "");
     EXPECT_EQ(ScreenText(11, 33, 47), "[ Please Wait ]");
@@ -247,10 +249,9 @@ TEST_F(PromptTest, MessageWindow) {
     EXPECT_EQ(Video.At(40, 14), (Cell{before.At(40, 14).ch, 0x08}));
     EXPECT_EQ(Video.cursorShape, CursorHidden);
   });
-  con().Do([] { HideMessage(); }).Do([&] {
+  con().Do([&] { message.reset(); }).Do([&] {
     EXPECT_EQ(FirstDifference(before, Video), "");
     EXPECT_EQ(Video.cursorShape, CursorFullBlock) << "the cursor shape from before the message";
-    EXPECT_EQ(State->MessageWindow, nullptr);
   });
   EXPECT_EQ(Run(), -1);
 }
@@ -270,9 +271,8 @@ TEST_F(PromptTest, MessageTextIsCutAndCentred) {
     UseConsole(true, true);
     std::string shown;
     con().Do([&] {
-      ShowMessage(c.text, "[ T ]");
+      ShownMessage message(c.text, "[ T ]");
       shown = ScreenText(12, 10, 70);
-      HideMessage();
     });
     Run();
     EXPECT_EQ(shown, c.shown);
@@ -284,10 +284,11 @@ TEST_F(PromptTest, MessageWithoutMemoryStillHidesAndGivesBackTheCursor) {
   con().Do([&] {
     before = Video;
     FillArena();
-    ShowMessage("Finding Screen Files", "[ Please Wait ]");
-    EXPECT_EQ(FirstDifference(before, Video), "") << "nothing is shown";
-    EXPECT_EQ(Video.cursorShape, CursorHidden);
-    HideMessage();
+    {
+      ShownMessage message("Finding Screen Files", "[ Please Wait ]");
+      EXPECT_EQ(FirstDifference(before, Video), "") << "nothing is shown";
+      EXPECT_EQ(Video.cursorShape, CursorHidden);
+    }
     EXPECT_EQ(Video.cursorShape, CursorFullBlock);
   });
   EXPECT_EQ(Run(), -1);

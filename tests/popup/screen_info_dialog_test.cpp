@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/video.h"
@@ -50,7 +50,7 @@ TEST_F(ScreenInfoDialogTest, ANewRecordFromTheFormsFields) {
     EXPECT_NE(ScreenText(1).find('*'), std::string::npos) << "a new record is a change to save: " << ScreenText(1);
   });
   Run();
-  const ScreenInfo& info = *State->Info;
+  const ScreenInfo& info = *Ed().Info;
   ASSERT_TRUE(info.sauce);
   EXPECT_EQ(info.sauce->title, "Welcome");
   EXPECT_EQ(info.sauce->author, "Ann");
@@ -67,13 +67,13 @@ TEST_F(ScreenInfoDialogTest, EscLeavesTheRecordAndTheModeAsTheyWere) {
   record.date = "19940101";
   record.fontName = "IBM VGA";
   record.flags = 0x10;
-  con().Do([&] { State->Info->sauce = record; });
+  con().Do([&] { Ed().Info->sauce = record; });
   con().Key(Key::Alt('t'));
   con().Do([&] { EXPECT_EQ(FieldText(TitleRow, FieldCol, 35), "Old"); });
   con().Type(" and new").Key(Key::Tab).Key(Key::Tab).Key(Key::Tab).Key(Key::Space).Key(Key::Esc);
   Run();
-  EXPECT_EQ(State->Info->sauce, record);
-  EXPECT_FALSE(State->Info->iceColors);
+  EXPECT_EQ(Ed().Info->sauce, record);
+  EXPECT_FALSE(Ed().Info->iceColors);
 }
 
 TEST_F(ScreenInfoDialogTest, EditingARecordKeepsWhatTheFormDoesNotShow) {
@@ -84,15 +84,15 @@ TEST_F(ScreenInfoDialogTest, EditingARecordKeepsWhatTheFormDoesNotShow) {
   record.flags = 0x12;
   record.tInfo1 = 160;
   record.comments = {"kept"};
-  con().Do([&] { State->Info->sauce = record; });
+  con().Do([&] { Ed().Info->sauce = record; });
   con().Key(Key::Alt('t'));
   con().Do([&] { EXPECT_EQ(FieldText(FirstCommentRow, 9, 64), "kept"); });
   // Backspace over the title and a text longer than the field's 35 characters.
   con().Keys({Key::Backspace, Key::Backspace, Key::Backspace}).Type(std::string(40, 't'));
   con().Key(Key::ShiftTab).Key(Key::Up).Key(Key::Tab).Key(Key::Tab).Key(Key::Tab).Type("y").Key(Key::Enter);
   Run();
-  ASSERT_TRUE(State->Info->sauce);
-  const SauceRecord& now = *State->Info->sauce;
+  ASSERT_TRUE(Ed().Info->sauce);
+  const SauceRecord& now = *Ed().Info->sauce;
   EXPECT_EQ(now.title, std::string(35, 't')) << "the field holds no more than the record does";
   EXPECT_EQ(now.date, "19940101");
   EXPECT_EQ(now.fontName, "IBM VGA");
@@ -106,13 +106,13 @@ TEST_F(ScreenInfoDialogTest, EditingARecordKeepsWhatTheFormDoesNotShow) {
 TEST_F(ScreenInfoDialogTest, NoRecordNobodyAskedFor) {
   con().Key(Key::Alt('t')).Key(Key::Tab).Key(Key::Tab).Key(Key::Tab).Key(Key::Space).Key(Key::Enter);
   Run();
-  EXPECT_FALSE(State->Info->sauce);
-  EXPECT_TRUE(State->Info->iceColors);
+  EXPECT_FALSE(Ed().Info->sauce);
+  EXPECT_TRUE(Ed().Info->iceColors);
   UseConsole(true, true);
   con().Key(Key::Alt('t')).Key(Key::Enter);
   Run();
-  EXPECT_FALSE(State->Info->sauce);
-  EXPECT_FALSE(State->Info->iceColors);
+  EXPECT_FALSE(Ed().Info->sauce);
+  EXPECT_FALSE(Ed().Info->iceColors);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
+#include "editor/editor_context.h"
 #include "platform/dos/child_process.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/mouse.h"
@@ -45,8 +45,8 @@ class ShellTest : public EditorFixture {
   // The view at this point of the script, into *into.
   void Capture(std::optional<EditorView>* into) {
     con().Do([into] {
-      *into = EditorView{ScreenCells(), CursorCol(), CursorRow(), CurrentAttr(), Video.cursorShape,
-                         std::vector<std::uint8_t>(std::begin(State->EditorKeyTable), std::end(State->EditorKeyTable)),
+      *into = EditorView{ScreenCells(), CursorCol(), CursorRow(), CurrentAttr(Ed()), Video.cursorShape,
+                         std::vector<std::uint8_t>(std::begin(Ed().EditorKeyTable), std::end(Ed().EditorKeyTable)),
                          PointerVisible()};
     });
   }
@@ -84,7 +84,7 @@ TEST_F(ShellTest, AltJRunsTheInterpreterAndComesBackToTheUnchangedEditor) {
   });
   Draw();
   Capture(&before);
-  con().Do([&] { drawingAttr = CurrentAttr(); }).Key(Key::Alt('j'));
+  con().Do([&] { drawingAttr = CurrentAttr(Ed()); }).Key(Key::Alt('j'));
   Capture(&after);
   con().Type("Z");
   StderrCapture stderrOut;
@@ -93,7 +93,7 @@ TEST_F(ShellTest, AltJRunsTheInterpreterAndComesBackToTheUnchangedEditor) {
   ExpectSame(before, after);
   EXPECT_EQ(dir.Read("marker"), "editor's environment\n");
   EXPECT_TRUE(dosScreenCleared) << "the DOS screen starts blank in the drawing colour";
-  EXPECT_EQ(dosCursor, State->StartCursor);
+  EXPECT_EQ(dosCursor, Ed().StartCursor);
   EXPECT_FALSE(pointerDuringChild);
   EXPECT_TRUE(after->pointer);
   EXPECT_EQ(after->shape, CursorFullBlock);

@@ -2,28 +2,19 @@
 
 #include "app/editor_main.h"
 #include "editor/screen_windows.h"
-#include "editor/state.h"
+#include "editor/editor_context.h"
+#include "editor/edited_drawing.h"
 #include "platform/pc/console.h"
 #include "platform/toolkit/window.h"
 
-namespace {
-
-// Destroys the data segment a run left behind (a script that ran out ends the editor without its
-// shutdown), so that what it holds outside the arena, the drawing's cells, is given back. A
-// segment in an arena that is gone already is only forgotten.
-void DropDataSegment() {
-  const auto* at = reinterpret_cast<const std::uint8_t*>(State);
-  if (State && ArenaBase() && at >= ArenaBase() && at < ArenaBase() + ArenaSize()) FreeDataSegment();
-  State = nullptr;
+void EditorFixture::SetUp() {
+  run_ = &ownRun_;
+  UseConsole(true, true);
 }
-
-}  // namespace
-
-void EditorFixture::SetUp() { UseConsole(true, true); }
 
 void EditorFixture::TearDown() {
   taken_.clear();
-  DropDataSegment();
+  ownRun_.End();
   SetConsole(nullptr);
   ArenaRelease();
 }
@@ -49,10 +40,10 @@ void EditorFixture::GiveBackMemory() {
 }
 
 int EditorFixture::Run(std::vector<std::string> args) {
-  DropDataSegment();  // a run left by an exhausted script keeps its data segment in the old arena
+  ownRun_.End();  // a run left by an exhausted script keeps its session in the old arena
   ArenaInit(arenaSize_);
   try {
-    return RunEditor(args);
+    return RunEditor(args, ownRun_);
   } catch (const ScriptExhausted&) {
     UpdateScreen();  // the screen as the next frame would show it
     return -1;
@@ -73,20 +64,20 @@ std::vector<Cell> EditorFixture::ScreenCells() {
 }
 
 void EditorFixture::StartAt(int x, int y) {
-  con().Do([x, y] { State->View->GotoCell(x, y); });
+  con().Do([x, y] { Ed().View->GotoCell(x, y); });
 }
 
 void EditorFixture::PutDrawing(int x, int y, const std::string& text, std::uint8_t attr) {
-  for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) <= DrawingCols; ++i)
-    State->Drawing->Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
+  for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) <= Ed().Drawing->Cols(); ++i)
+    Ed().Drawing->Put(x + static_cast<int>(i), y, Cell{static_cast<std::uint8_t>(text[i]), attr});
   DrawingIsTheStart();
 }
 
 void EditorFixture::DrawingIsTheStart() {
-  EditedDrawing& e = *State->Edited;
+  EditedDrawing& e = *Ed().Edited;
   e.history.Reset(e.doc);
   e.savedMark = e.history.Mark();
-  ShowFileName();
-  SelectEditWindow();
-  State->View->Refresh();
+  ShowFileName(Ed());
+  SelectEditWindow(Ed());
+  Ed().View->Refresh();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editor_main.h"
 #include "platform/pc/arena.h"
 #include "support/child_tools.h"
 #include "support/temp_dir.h"
@@ -23,13 +24,18 @@ class EditorFixture : public ::testing::Test {
   // After a fixture wrote into the drawing: the drawing as it stands is where the history starts
   // and what counts as saved, as if it had been loaded; and it is shown.
   static void DrawingIsTheStart();
+  // The running (or last run) editor's session and its context, from scripted actions or after
+  // a run whose script ran out; Running() says whether there is one.
+  static EditorSession& Session() { return *run_->Session(); }
+  static EditorContext& Ed() { return Session().editor; }
+  static bool Running() { return run_ && run_->Session(); }
 
  protected:
   void SetUp() override;
   void TearDown() override;
 
   // Runs the editor with the arguments until it ends (the exit code) or the scripted input runs
-  // out (-1; the screen and the data segment then stay as the editor left them).
+  // out (-1; the screen and the editor's session then stay as the editor left them).
   int Run(std::vector<std::string> args = {NoSuchFile});
   // The arena size for the next Run.
   void SetArenaSize(std::size_t bytes) { arenaSize_ = bytes; }
@@ -62,12 +68,20 @@ class EditorFixture : public ::testing::Test {
 
   // Where the editor keeps drawings for their recovery during the test ($XDG_STATE_HOME).
   const std::string& StateHome() const { return stateHome_.path(); }
+  // Where the editor finds its key map during the test ($XDG_CONFIG_HOME, empty unless written).
+  const std::string& ConfigHome() const { return configHome_.path(); }
 
  private:
   // Every test keeps its recovery snapshots apart, in a directory of its own.
   TempDir stateHome_;
   ScopedEnv stateHomeEnv_{"XDG_STATE_HOME", stateHome_.path()};
+  // Nor does a user's own key map reach a test.
+  TempDir configHome_;
+  ScopedEnv configHomeEnv_{"XDG_CONFIG_HOME", configHome_.path()};
   std::unique_ptr<HeadlessConsole> console_;
+  // The run of the editor the test drives; the one a static accessor reads.
+  EditorRun ownRun_;
+  static inline EditorRun* run_ = nullptr;
   std::size_t arenaSize_ = DefaultArenaSize;
   std::vector<void*> taken_;
 };

@@ -33,3 +33,7 @@ HostFileRead ReadWholeHostFile(const std::string& path, std::size_t maxBytes);
 bool HostEntryExists(const std::string& path);
 // True when the host path is a directory (through links).
 bool IsHostDirectory(const std::string& path);
+
+// A directory of the user's by the XDG rule: the variable's value when it is an absolute path,
+// else $HOME/underHome; "" when neither can be named ("XDG_CONFIG_HOME", ".config").
+std::string UserDirectory(const char* variable, const char* underHome);

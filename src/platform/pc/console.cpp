@@ -1,14 +1,16 @@
 #include "platform/pc/console.h"
 
+#include <utility>
+
 namespace {
 Console* current = nullptr;
-void (*screenUpdate)() = nullptr;
+std::function<void()> screenUpdate;
 }
 
 Console& Con() { return *current; }
 void SetConsole(Console* console) { current = console; }
 
-void SetScreenUpdate(void (*update)()) { screenUpdate = update; }
+void SetScreenUpdate(std::function<void()> update) { screenUpdate = std::move(update); }
 void UpdateScreen() {
   if (screenUpdate) screenUpdate();
 }

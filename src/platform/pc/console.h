@@ -2,6 +2,7 @@
 // The terminal backend serves users; the headless console serves tests.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/pc/keys.h"
 
@@ -67,7 +68,7 @@ void SetConsole(Console* console);
 
 // What brings video memory up to date before the screen is shown or input is awaited: the
 // editor draws its view of the drawing there. Nothing is run when none is set.
-void SetScreenUpdate(void (*update)());
+void SetScreenUpdate(std::function<void()> update);
 void UpdateScreen();
 // Shows the screen now (at the pauses of animations and music): video memory brought up to
 // date, then the frame.

@@ -8,6 +8,15 @@ void HidePointer();
 void ShowPointer();
 // Shows the pointer again when a mouse is present (the closing step of every screen routine).
 void ShowPointerIfMouse();
+// Hides the pointer for a scope (a routine that writes to the screen) and shows it again, when a
+// mouse is present, on every way out.
+class HiddenPointer {
+ public:
+  HiddenPointer() { HidePointer(); }
+  ~HiddenPointer() { ShowPointerIfMouse(); }
+  HiddenPointer(const HiddenPointer&) = delete;
+  HiddenPointer& operator=(const HiddenPointer&) = delete;
+};
 bool PointerVisible();
 // Pointer position, 1-based screen coordinates.
 int PointerX();

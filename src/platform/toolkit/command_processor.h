@@ -24,6 +24,12 @@ class CommandProcessor {
   bool AddCommands(std::span<const KeyBinding> bindings);
   // Removes a key's binding, if it has one.
   void RemoveCommand(KeyWord key);
+  // Binds exactly this key word, its scan code and its character, ahead of the binding of its
+  // character alone: Ctrl-S (scan 1Fh, character 13h) then means its command while a pasted or
+  // typed character 13h still finds the binding of the character. False when the table is full.
+  bool AddExactCommand(CommandCode cmd, KeyWord key);
+  // Removes the exact binding of a key word, if it has one.
+  void RemoveExactCommand(KeyWord key);
   // Delivers unbound control characters (1 to 31) as typed characters (code 1).
   void SetControlCharsTyped(bool on) { controlCharsTyped_ = on; }
   // Reads mouse buttons as keys.
@@ -32,13 +38,18 @@ class CommandProcessor {
   // The command of a key: a key with a character is looked up by its character alone, one without
   // by its scan code; an unbound key gives 1 for a typed character and 0 for nothing.
   CommandCode Translate(KeyWord key) const;
-  // The command bound to exactly this key word (for tests and rebinding), or 0.
+  // The command bound to this key word (exactly, else by its character or scan code), or 0.
   CommandCode BindingOf(KeyWord key) const;
   // Waits for a key or mouse button and translates it; the key word goes to lastKey.
   CommandCode GetCommand(KeyWord& lastKey);
 
  private:
   std::uint8_t* Find(KeyWord key) const;
+  std::uint8_t* FindExact(KeyWord key) const;
+  // The exact binding of a key word, else the binding of its character (or scan code).
+  std::uint8_t* Bound(KeyWord key) const;
+  bool Add(CommandCode cmd, std::uint8_t ch, std::uint8_t scan);
+  void Remove(std::uint8_t* e);
   std::uint8_t* table_;
   std::size_t capacity_;
   bool controlCharsTyped_ = false;

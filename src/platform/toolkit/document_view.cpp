@@ -1,6 +1,7 @@
 #include "platform/toolkit/document_view.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/pc/console.h"
@@ -8,13 +9,22 @@
 void DocumentView::Attach(Window& window) {
   window_ = &window;
   top_ = 1;
+  left_ = 1;
   Invalidate();
 }
 
-int DocumentView::CursorX() const { return window_ ? window_->CursorCol() : 1; }
+int DocumentView::CursorX() const { return left_ + (window_ ? window_->CursorCol() : 1) - 1; }
 int DocumentView::CursorY() const { return top_ + (window_ ? window_->CursorRow() : 1) - 1; }
 
 int DocumentView::MaxTop() const { return std::max(1, doc_->Rows() - Height() + 1); }
+
+int DocumentView::MaxLeft() const { return std::max(1, doc_->Cols() - Width() + 1); }
+
+int DocumentView::LeftShowing(int x) const {
+  if (x < left_) return x;
+  if (x > Right()) return x - Width() + 1;
+  return std::min(left_, MaxLeft());
+}
 
 int DocumentView::TopShowing(int y) const {
   if (y < top_) return y;
@@ -25,7 +35,8 @@ int DocumentView::TopShowing(int y) const {
 bool DocumentView::GotoCell(int x, int y) {
   if (!doc_->Contains(x, y) || !window_) return false;
   top_ = TopShowing(y);
-  window_->SetCursor(x, y - top_ + 1);
+  left_ = LeftShowing(x);
+  window_->SetCursor(x - left_ + 1, y - top_ + 1);
   return true;
 }
 
@@ -41,11 +52,18 @@ void DocumentView::ScrollTo(int top) {
   window_->SetCursor(window_->CursorCol(), std::min(row, doc_->Rows() - top_ + 1));
 }
 
+void DocumentView::ScrollSideways(int n) {
+  if (!window_) return;
+  const int col = window_->CursorCol();
+  left_ = std::clamp(left_ + n, 1, MaxLeft());
+  window_->SetCursor(std::min(col, doc_->Cols() - left_ + 1), window_->CursorRow());
+}
+
 bool DocumentView::CellAt(int screenX, int screenY, int& x, int& y) const {
   if (!window_) return false;
   const int col = screenX - window_->X1() + 1, row = screenY - window_->Y1() + 1;
   if (col < 1 || col > window_->Width() || row < 1 || row > window_->Height()) return false;
-  x = col;
+  x = left_ + col - 1;
   y = top_ + row - 1;
   return doc_->Contains(x, y);
 }
@@ -104,20 +122,24 @@ void DocumentView::Highlight(const Rect* r) {
 void DocumentView::Refresh() {
   if (!window_ || !window_->IsDrawn()) return;
   top_ = std::min(top_, MaxTop());
-  if (drawnVersion_ == doc_->Version() && drawnTop_ == top_) return;
-  const std::size_t width = static_cast<std::size_t>(std::min(window_->Width(), doc_->Cols()));
-  std::vector<Cell> shown;
+  left_ = std::min(left_, MaxLeft());
+  if (drawnVersion_ == doc_->Version() && drawnTop_ == top_ && drawnLeft_ == left_) return;
+  const int width = window_->Width();
+  std::vector<Cell>& shown = rowBuffer_;
+  shown.resize(static_cast<std::size_t>(width));
   for (int row = 1; row <= window_->Height(); ++row) {
     const int y = top_ + row - 1;
-    std::span<const Cell> cells = doc_->Row(y).first(width);
-    if (highlighted_ && y >= highlight_.y1 && y <= highlight_.y2) {
-      shown.assign(cells.begin(), cells.end());
-      for (int x = std::max(highlight_.x1, 1); x <= std::min<int>(highlight_.x2, static_cast<int>(width)); ++x)
-        shown[x - 1].attr = ReversedAttr(shown[x - 1].attr);
-      cells = shown;
-    }
-    PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, cells);
+    const std::span<const Cell> cells = doc_->Row(y);
+    const int inside = std::clamp(static_cast<int>(cells.size()) - (left_ - 1), 0, width);
+    std::copy_n(cells.begin() + std::min<std::ptrdiff_t>(left_ - 1, static_cast<std::ptrdiff_t>(cells.size())), inside,
+                shown.begin());
+    std::fill(shown.begin() + inside, shown.end(), OutsideCell);
+    if (highlighted_ && y >= highlight_.y1 && y <= highlight_.y2)
+      for (int col = std::max(highlight_.x1 - left_ + 1, 1); col <= std::min(highlight_.x2 - left_ + 1, inside); ++col)
+        shown[col - 1].attr = ReversedAttr(shown[col - 1].attr);
+    PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, shown);
   }
   drawnVersion_ = doc_->Version();
   drawnTop_ = top_;
+  drawnLeft_ = left_;
 }

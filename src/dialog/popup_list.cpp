@@ -1,4 +1,4 @@
-#include "popup/popup_list.h"
+#include "dialog/popup_list.h"
 
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"

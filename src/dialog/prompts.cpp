@@ -1,11 +1,10 @@
-#include "popup/prompts.h"
+#include "dialog/prompts.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
@@ -13,7 +12,7 @@
 #include "platform/base/bounded_string.h"
 #include "platform/base/text.h"
 #include "platform/toolkit/window.h"
-#include "popup/popup_list.h"
+#include "dialog/popup_list.h"
 
 namespace {
 
@@ -68,6 +67,18 @@ std::vector<std::string> NoticeLines(std::string_view text) {
   return lines;
 }
 
+// The message window over the lines, as tall as they are, centred on row 12; nullptr without room.
+Owned<Window> MessageWindow(const std::vector<std::string>& lines, std::string_view header) {
+  const int top = 12 - static_cast<int>(lines.size()) / 2;
+  Owned<Window> w(Window::Create(10, top, 70, top + static_cast<int>(lines.size()) - 1, PopupColors.Window(),
+                                 WinFramed | WinClear | WinShadow, DoubleFrame, header));
+  if (!w) return w;
+  w->Draw();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    PutText(*w, lines[i], static_cast<int>(i) + 1, 1, PopupColors.text.Value());
+  return w;
+}
+
 }  // namespace
 
 std::uint16_t AskYesNo(std::string_view header, bool yesFirst) {
@@ -101,45 +112,31 @@ bool AskFileName(std::string_view prompt, bool upperCase, bool trimBlanks, std::
   return accepted;
 }
 
-void ShowMessage(std::string_view text, std::string_view header) {
-  // A second message replaces the first; the cursor shape from before the first is kept.
-  if (State->MessageWindow) Window::Dispose(State->MessageWindow);
-  else State->MessageCursor = CurrentCursorShape();
-  State->MessageWindow = Window::Create(10, 12, 70, 12, PopupColors.Window(), WinFramed | WinClear | WinShadow,
-                                        DoubleFrame, header);
-  if (Window* w = State->MessageWindow) {
-    w->Draw();
-    PutText(*w, CentredMessage(text), 1, 1, PopupColors.text.Value());
-  }
+ShownMessage::ShownMessage(std::string_view text, std::string_view header)
+    : cursor_(CurrentCursorShape()), window_(MessageWindow({CentredMessage(text)}, header)) {
   CursorShape(CursorHidden);
   // The message stays up while a slow step runs, so it goes to the screen now.
   ShowFrame();
 }
 
-void HideMessage() {
-  Window::Dispose(State->MessageWindow);
-  State->MessageWindow = nullptr;
-  CursorShape(State->MessageCursor);
+ShownMessage::~ShownMessage() {
+  window_.reset();
+  CursorShape(cursor_);
 }
 
 void ShowNotice(std::string_view text, std::string_view header) {
   const std::vector<std::string> lines = NoticeLines(text);
   if (lines.size() <= 1) {
-    ShowMessage(text, header);
-  } else {
-    // The message window, as tall as the lines need.
-    if (State->MessageWindow) Window::Dispose(State->MessageWindow);
-    else State->MessageCursor = CurrentCursorShape();
-    const int top = 12 - static_cast<int>(lines.size()) / 2;
-    State->MessageWindow = Window::Create(10, top, 70, top + static_cast<int>(lines.size()) - 1, PopupColors.Window(),
-                                          WinFramed | WinClear | WinShadow, DoubleFrame, header);
-    if (Window* w = State->MessageWindow) {
-      w->Draw();
-      for (std::size_t i = 0; i < lines.size(); ++i)
-        PutText(*w, " " + lines[i], static_cast<int>(i) + 1, 1, PopupColors.text.Value());
-    }
-    CursorShape(CursorHidden);
+    ShownMessage shown(text, header);
+    ReadKeyWord(MousePresent());
+    return;
   }
+  const std::uint8_t cursor = CurrentCursorShape();
+  std::vector<std::string> indented;
+  for (const std::string& line : lines) indented.push_back(" " + line);
+  Owned<Window> w = MessageWindow(indented, header);
+  CursorShape(CursorHidden);
   ReadKeyWord(MousePresent());
-  HideMessage();
+  w.reset();
+  CursorShape(cursor);
 }

@@ -1,0 +1,3 @@
+#include "editor/editor_context.h"
+
+std::uint8_t CurrentAttr(const EditorContext& ed) { return ed.EditWindow ? ed.EditWindow->TextAttr() : OutputAttr(); }
