@@ -26,7 +26,7 @@ constexpr std::span<const std::string_view> NoExtensions;
 constexpr std::string_view DetectedExtensions[] = {".BBS", ".MSG", ".ASC"};
 
 constexpr ScreenFormat Formats[] = {
-    {"ans", AnsiExtensions, WriteAnsi, ScreenReader::AnsiInterpreter, true, 1, IceMarking::AnsiSequence},
+    {"ans", AnsiExtensions, WriteAnsi, ScreenReader::AnsiInterpreter, true, 1, IceMarking::AnsiSequence, nullptr, true},
     {"avt", AvatarExtensions, WriteAvatar, ScreenReader::AvatarInterpreter, true, 5, IceMarking::None},
     {"asc", PlainTextExtensions, WritePlainText, ScreenReader::AnsiInterpreter, true, 0, IceMarking::None},
     {"pas", PascalSourceExtensions, WritePascalSource, ScreenReader::CombinedInterpreter, false, 0, IceMarking::PascalLine},

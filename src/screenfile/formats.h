@@ -41,8 +41,12 @@ struct ScreenFormat {
   // is then empty. An export is written only, never read as a screen (its reader is never used:
   // a file of its extension is read as a name no format lists), and carries no record.
   ScreenExporter exporter = nullptr;
+  // Its files keep a cell's exact colours (every export does); a format that cannot refuses such a
+  // cell, unless the nearest palette colours are asked for.
+  bool keepsExactColours = false;
 
   bool IsExport() const { return exporter != nullptr; }
+  bool KeepsExactColours() const { return keepsExactColours || IsExport(); }
 };
 
 // Every format, each once.

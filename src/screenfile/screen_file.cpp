@@ -142,8 +142,15 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
 }
 
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
-                        const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors) {
-  if (format.IsExport()) return format.exporter(doc, area, action, ExportStyle{info.iceColors, colors});
+                        const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors,
+                        bool nearestColours) {
+  if (format.IsExport()) return format.exporter(doc, area, action, ExportStyle{info.iceColors, colors, info.palette});
+  if (!format.KeepsExactColours())
+    if (const auto exact = FirstExactCell(doc, area)) {
+      if (!nearestColours) return {{}, UnwritableCell{exact->first, exact->second, UnwritableCell::Why::ExactColour}};
+      return WriteScreen(format, InNearestColours(doc, info.palette, info.iceColors), area, action, info, date, name,
+                         colors);
+    }
   WriteResult written = format.writer(doc, area, action);
   const bool withRecord = format.carriesSauce && info.sauce;
   if (!withRecord && ExtensionNeedsDetection(FSplit(name).ext)) {
@@ -165,6 +172,14 @@ WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const R
   record.flags = static_cast<std::uint8_t>((record.flags & ~SauceRecord::IceFlag) | (info.iceColors ? SauceRecord::IceFlag : 0));
   bytes += SauceBytes(record);
   return written;
+}
+
+Document InNearestColours(const Document& doc, const Palette& palette, bool iceColors) {
+  Document nearest = doc;
+  for (int y = 1; y <= nearest.Rows(); ++y)
+    for (Cell& c : nearest.EditRow(y))
+      if (c.exact) c = Cell{c.ch, NearestAttr(c.fg.Value(), c.bg.Value(), palette, iceColors)};
+  return nearest;
 }
 
 std::string TodaysSauceDate() {

@@ -35,6 +35,9 @@ constexpr Cell ExactCell(std::uint8_t ch, std::uint32_t fg, std::uint32_t bg, st
   return Cell{ch, nearestAttr, true, Rgb::Of(fg), Rgb::Of(bg)};
 }
 
+// The cell as the nearest palette colours show it: its character and attribute alone.
+constexpr Cell NearestCell(const Cell& c) { return Cell{c.ch, c.attr}; }
+
 // The colours a cell is drawn in, apart from its character: what typing, fills and frames give
 // the cells they make.
 struct Ink {

@@ -29,8 +29,6 @@ std::uint8_t NearestAttr(std::uint32_t fg, std::uint32_t bg, const Palette& pale
 // a bright background in iCE colours).
 std::uint32_t ForegroundOf(const Cell& c, const Palette& palette);
 std::uint32_t BackgroundOf(const Cell& c, const Palette& palette, bool iceColors);
-// The cell as the nearest palette colours show it: its character and attribute alone.
-constexpr Cell NearestCell(const Cell& c) { return Cell{c.ch, c.attr}; }
 // "#RRGGBB" for a colour, and the colour of such a text (the "#" may be left out); -1 for a
 // text that is none.
 std::array<char, 8> HexColor(std::uint32_t rgb);
