@@ -107,12 +107,18 @@ void BM_LoadBeforeTheRules(benchmark::State& state) {
 BENCHMARK(BM_LoadBeforeTheRules)->Unit(benchmark::kMillisecond);
 
 // The load with its rules on the same bytes as one ANSI file: the end of the screen data, the
-// search for a CR and an ESC, the ANSI dialect.
+// search for a CR and an ESC, the ANSI dialect. Every ^Z that a record's letters follow would end
+// the data there, so each file's ^Z becomes a blank.
 void BM_LoadWithTheRules(benchmark::State& state) {
   if (!HaveCorpus(state)) return;
+  static const std::string bytes = [] {
+    std::string all = CorpusBytes();
+    std::replace(all.begin(), all.end(), '\x1a', ' ');
+    return all;
+  }();
   for (auto _ : state) {
     Document doc;
-    const ScreenRead read = ReadScreen(AsBytes(CorpusBytes()), "corpus.ans", doc);
+    const ScreenRead read = ReadScreen(AsBytes(bytes), "corpus.ans", doc);
     benchmark::DoNotOptimize(read.attr);
   }
   ReportRate(state);

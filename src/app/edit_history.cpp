@@ -52,7 +52,8 @@ void EditHistoryWatch::Record(const CommandCall& call) {
   typingRow_ = typing ? before_.y : 0;
   pasting_ = pasted;
   HoldRecovery();
-  history.Record(*ed.Drawing, *ed.Info, before_, after, typing);
+  if (history.Record(*ed.Drawing, *ed.Info, before_, after, typing) && ed.Edited->settledAs)
+    RememberFileStep(*ed.Edited);
   SettleDrawingFile(*ed.Edited);
   ShowFileName(ed);
 }
@@ -64,6 +65,7 @@ void StartEditHistory(EditorSession& session, std::string_view file) {
   e.file = std::string(file);
   e.savedMark = e.history.Mark();
   e.settledAs.reset();
+  e.fileSteps.clear();
   session.history = EditHistoryWatch{};
   session.watch = &session.history;
   ShowFileName(ed);
@@ -74,7 +76,9 @@ void StopEditHistory(EditorSession& session) { session.watch = nullptr; }
 void UndoCommand(EditorContext& ed) {
   CursorAt at;
   HoldRecovery();
+  const std::uint64_t undone = ed.Edited->history.Mark();
   if (!ed.Edited->history.Undo(*ed.Drawing, *ed.Info, at)) return Bell();
+  CrossFileStep(*ed.Edited, undone);
   ShowStep(ed, at);
 }
 
@@ -82,5 +86,6 @@ void RedoCommand(EditorContext& ed) {
   CursorAt at;
   HoldRecovery();
   if (!ed.Edited->history.Redo(*ed.Drawing, *ed.Info, at)) return Bell();
+  CrossFileStep(*ed.Edited, ed.Edited->history.Mark());
   ShowStep(ed, at);
 }

@@ -23,6 +23,7 @@
 #include "popup/picker.h"
 #include "platform/dos/file_helpers.h"
 #include "app/load_command.h"
+#include "app/unshown_keys.h"
 #include "screenfile/screen_primitives.h"
 
 namespace {
@@ -74,9 +75,9 @@ void SetUpEditorCommands(EditorContext& ed) {
 
 void ResolveScreenFileName(EditorContext& ed, const std::vector<std::string>& args) {
   if (args.empty()) ed.ScreenFileName.Assign(AddBackslash(CurrentDirectory()) + "*.A*");
-  // Expanded and in capitals; a name with a twin that differs only in case keeps the spelling
-  // that finds the file typed.
-  else ed.ScreenFileName.Assign(NameInCapitals(FullPath(args[0])));
+  // Expanded, and spelled as typed: an existing file is found without regard to case, the exact
+  // spelling winning over a twin that differs only in case; a new file gets the name as typed.
+  else ed.ScreenFileName.Assign(FullPath(args[0]));
 }
 
 void Startup(EditorRun& run, const std::vector<std::string>& args) {
@@ -107,7 +108,8 @@ void Startup(EditorRun& run, const std::vector<std::string>& args) {
   ResolveScreenFileName(ed, args);
   if (IsWildcard(ed.ScreenFileName.View()))
     ed.ScreenFileName.Assign(PickScreenFile(ed.ScreenFileName.View()));
-  if (FileExists(ed.ScreenFileName.View())) LoadScreen(ed, session.loads, ed.ScreenFileName.View());
+  if (FileExists(ed.ScreenFileName.View()) || StartLoadFails(ed.ScreenFileName.View()))
+    LoadScreen(ed, session.loads, ed.ScreenFileName.View());
   ShowColorSample(ed);
   // The drawing is the named file's, whether that exists yet or not.
   const std::string_view name = ed.ScreenFileName.View();
@@ -118,12 +120,14 @@ void Startup(EditorRun& run, const std::vector<std::string>& args) {
 void EditorLoop(EditorSession& session) {
   EditorContext& ed = session.editor;
   bool exitFlag = false;
+  std::size_t unshown = 0;  // characters without a CP437 form since the last notice
   do {
     ShowPosition(ed);
     ShowToolPointer(ed);
     SelectEditWindow(ed);
     CommandCode code = ed.EditorCommands.GetCommand(ed.LastKey);
     Dispatch(session, code, exitFlag, ed.LastKey);
+    if (!exitFlag) NoteUnshownKeys(unshown);
     SelectEditWindow(ed);
   } while (!exitFlag);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/load_progress.h"
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
 #include "dialog/prompts.h"
@@ -92,6 +93,10 @@ bool ReadWholeFile(DosFile& file, FileBytes& read) {
 }
 
 constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
+// Written after what was read of a file whose load Esc stopped.
+constexpr std::string_view LoadStoppedNote = "\r\nLoad stopped with Esc: the rest of the file was not read\r\n";
+// The question before a load replaces a drawing changed since it was saved.
+constexpr std::string_view LoadUnsavedHeader = "[ Load: drawing not saved ]";
 
 // Why a name cannot be loaded, in words; empty when it names a file.
 std::string WhyNotLoadable(std::string_view name) {
@@ -106,7 +111,7 @@ std::string WhyNotLoadable(std::string_view name) {
 // was.
 void RefuseLoad(std::string_view name, std::string_view why) {
   CursorWrite("\a\a\a");
-  ShowNotice("Cannot load " + std::string(name) + ": " + std::string(why), NotLoadedHeader);
+  ShowNotice("Cannot load " + EscapeControls(name) + ": " + std::string(why), NotLoadedHeader);
 }
 
 // The load command's starting text: the directory of the current name and "*.A??".
@@ -128,12 +133,21 @@ void EndLoads(LoadMemory*& loads) {
 }
 
 void LoadCommand(EditorContext& ed, LoadMemory* loads) {
+  if (DrawingChanged(*ed.Edited) && AskYesNo(LoadUnsavedHeader, false) != 1) return;
   std::string text = DefaultLoadPattern(ed);
-  if (!AskFileName("FileName: ", true, true, 55, text)) return;
+  if (!AskFileName("FileName: ", false, true, 55, text)) return;
   if (IsWildcard(text)) text = PickScreenFile(text);
-  if (text.empty() || !FileExists(text)) return;
+  if (text.empty()) return;
+  if (const std::string why = WhyNotLoadable(text); !why.empty()) {
+    HiddenPointer hidden;
+    return RefuseLoad(text, why);
+  }
   ed.ScreenFileName.Assign(text);
   LoadScreen(ed, loads, ed.ScreenFileName.View());
+}
+
+bool StartLoadFails(std::string_view name) {
+  return !IsWildcard(name) && !name.empty() && (NamesADirectory(name) || NamesASpecialFile(name));
 }
 
 void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
@@ -184,11 +198,14 @@ void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
   options.saved = carried.saved;
   options.trailer = file.errors;
   options.started = [&drawing](const TermInterpreter& term) { drawing = &term; };
+  LoadProgress progress(ed);
+  options.proceed = [&progress](std::size_t done, std::size_t total) { return progress.Proceed(done, total); };
+  options.stoppedNote = LoadStoppedNote;
   const ScreenRead read = ReadScreen(file.bytes, name, *ed.Drawing, options);
   carried.saved = read.saved;
   *ed.Info = read.info;
   // A file read whole is the drawing's file from now on (the one a quick save writes).
-  if (file.errors.empty()) NoteDrawingIsFile(*ed.Edited, name);
+  if (file.errors.empty() && !read.stopped) NoteDrawingIsFile(*ed.Edited, name);
   ShowWhereTheFileIs(*ed.View, read.cursorX, read.cursorY);
   ed.EditWindow->SetTextAttr(read.attr, read.attr);
   ShowColorSample(ed);

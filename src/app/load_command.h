@@ -18,7 +18,11 @@ struct LoadMemory {
 void StartLoads(LoadMemory*& loads);
 void EndLoads(LoadMemory*& loads);
 
-// Alt-L: asks for a name (through the picker for a pattern) and loads it.
+// Alt-L: asks first when the drawing changed since it was saved (No preselected), then for a name
+// (through the picker for a pattern), and loads it; a name that cannot be loaded says why.
 void LoadCommand(EditorContext& ed, LoadMemory* loads);
+// True when a name given at start-up cannot be loaded and must say why (a directory, a device, a
+// pipe); a missing name is a new drawing, a pattern opens the picker.
+bool StartLoadFails(std::string_view name);
 // Clears the drawing and interprets the file's bytes onto it.
 void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name);

@@ -10,11 +10,12 @@
 #include "platform/pc/arena.h"
 #include "platform/base/cp437.h"
 #include "platform/base/process_signals.h"
+#include "platform/base/text.h"
 #include "platform/terminal/terminal_console.h"
 
 namespace {
 
-constexpr const char* Version = "velmor 0.04\n";
+constexpr const char* Version = "velmor " VELMOR_VERSION "\n";
 
 constexpr const char* Usage =
     "Usage: velmor [--] [FILE|PATTERN]\n"
@@ -37,7 +38,7 @@ constexpr const char* Usage =
 
 // A usage error: its message and where the help is, exit code 2.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "velmor: %s\nTry 'velmor --help'.\n", message.c_str());
+  std::fprintf(stderr, "velmor: %s\nTry 'velmor --help'.\n", EscapeControls(message, TextBytes::Utf8).c_str());
   return 2;
 }
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   SetConsole(console.get());
   ArenaInit();
   int code = RunEditor(args);
+  HoldEndingSignalsToTheEnd();
   console.reset();
   return code;
 }

@@ -2,13 +2,16 @@
 
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "editor/drawing_snapshot.h"
 #include "editor/edited_drawing.h"
 #include "editor/screen_windows.h"
 #include "editor/editor_context.h"
+#include "platform/base/text.h"
 #include "platform/base/process_signals.h"
 #include "platform/host/host_files.h"
 #include "platform/dos/dos_path.h"
@@ -163,6 +166,54 @@ void PutBack(EditorContext& ed, const DrawingSnapshot& s) {
   SelectEditWindow(ed);
 }
 
+// Every slot of the file's key that no other editor holds: those holding a snapshot into kept,
+// newest first; the first one without a snapshot is returned (nullptr when there is none).
+std::unique_ptr<RecoveryStore> TakeSlots(const std::string& file, std::vector<std::unique_ptr<RecoveryStore>>& kept) {
+  std::unique_ptr<RecoveryStore> free;
+  const std::string dir = RecoveryDirectory();
+  std::string why;
+  for (int slot = 0; !dir.empty() && slot < RecoveryStore::Slots; ++slot) {
+    std::unique_ptr<RecoveryStore> store = RecoveryStore::Open(dir, KeyOf(keeping.directory, file), slot, why);
+    if (!store) break;
+    slot = store->Slot();
+    if (store->Exists()) kept.push_back(std::move(store));
+    else if (!free) free = std::move(store);
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a->WrittenAt() > b->WrittenAt(); });
+  return free;
+}
+
+// Offers each kept snapshot of the file in turn: Yes puts its drawing back (as a change of its
+// own), No removes it; one that cannot be read, or is another's, is left where it is with a
+// notice. The store of the last drawing put back, which becomes this editor's (the others put
+// back are removed: their drawings are in the history now), or else that of the first one
+// removed; nullptr when there is neither.
+std::unique_ptr<RecoveryStore> OfferSnapshots(EditorContext& ed, const std::string& file,
+                                              std::vector<std::unique_ptr<RecoveryStore>>& kept) {
+  std::unique_ptr<RecoveryStore> taken, emptied;
+  for (std::unique_ptr<RecoveryStore>& store : kept) {
+    std::string bytes, why;
+    DrawingSnapshot s;
+    const bool read = store->Read(bytes);
+    if (read && DecodeSnapshot(bytes, s, why) && s.directory == keeping.directory && s.file == file) {
+      if (AskYesNo(OfferHeader, true) == 1) {
+        PutBack(ed, s);
+        if (taken) taken->Remove();
+        taken = std::move(store);
+      } else {
+        store->Remove();
+        if (!emptied) emptied = std::move(store);
+      }
+      continue;
+    }
+    if (read && why.empty()) why = "it is another directory's or file's";
+    ShowNotice("The drawing kept in " + EscapeControls(store->Path()) + " is " + (read ? why : "unreadable") +
+                   ": it was not recovered and is left where it is.",
+               RefusedHeader);
+  }
+  return taken ? std::move(taken) : std::move(emptied);
+}
+
 }  // namespace
 
 std::string RecoveryDirectory() {
@@ -177,26 +228,10 @@ void StartRecovery(EditorContext& ed) {
   keeping.directory = CurrentDirectory();
   const std::string file = ed.Edited->file;
   keeping.file = file;
-  const std::string dir = RecoveryDirectory();
-  std::string why;
-  for (int slot = 0; !dir.empty() && slot < RecoveryStore::Slots; ++slot) {
-    keeping.store = RecoveryStore::Open(dir, KeyOf(keeping.directory, file), slot, why);
-    if (!keeping.store || !keeping.store->Exists()) break;
-    std::string bytes;
-    DrawingSnapshot s;
-    const bool read = keeping.store->Read(bytes);
-    if (read && DecodeSnapshot(bytes, s, why) && s.directory == keeping.directory && s.file == file) {
-      if (AskYesNo(OfferHeader, true) == 1) PutBack(ed, s);
-      else keeping.store->Remove();
-      break;
-    }
-    if (read && why.empty()) why = "it is another directory's or file's";
-    ShowNotice("The drawing kept in " + keeping.store->Path() + " is " + (read ? why : "unreadable") +
-                   ": it was not recovered and is left where it is.",
-               RefusedHeader);
-    slot = keeping.store->Slot();
-    keeping.store.reset();
-  }
+  std::vector<std::unique_ptr<RecoveryStore>> kept;
+  std::unique_ptr<RecoveryStore> free = TakeSlots(file, kept);
+  keeping.store = OfferSnapshots(ed, file, kept);
+  if (!keeping.store) keeping.store = std::move(free);
   MakePrefix(file);
   Publish(ed);
   AddEndingHook(WriteOnEndingSignal);

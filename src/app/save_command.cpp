@@ -7,6 +7,7 @@
 #include "area/marking.h"
 #include "dialog/prompts.h"
 #include "editor/editor_context.h"
+#include "platform/base/text.h"
 #include "popup/menus.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
@@ -38,7 +39,7 @@ bool MayWrite(const std::vector<SaveTarget>& targets) {
 bool AskSaveName(const EditorContext& ed, std::string& name) {
   PathParts current = FSplit(ed.ScreenFileName.View());
   name = current.dir + current.base;
-  return AskFileName("FileName: ", true, true, FileNameLength, name);
+  return AskFileName("FileName: ", false, true, FileNameLength, name);
 }
 
 // True when a target's format cannot keep the exact colours the area holds and the user asks for
@@ -68,7 +69,7 @@ bool WriteTargets(const EditorContext& ed, const std::vector<SaveTarget>& target
       HiddenPointer hidden;
       return SaveFileBytes(target.file, written.bytes);
     }();
-    if (!result.Ok()) problems += "Cannot write " + target.file + ": " + DosErrorText(result.error) + "\n";
+    if (!result.Ok()) problems += "Cannot write " + EscapeControls(target.file) + ": " + DosErrorText(result.error) + "\n";
   }
   if (problems.empty()) return true;
   problems.pop_back();
@@ -106,7 +107,7 @@ void QuickSave(EditorContext& ed) {
   const std::string file = ed.Edited->file;
   std::vector<SaveTarget> targets;
   if (!file.empty()) {
-    targets.push_back({file, &FormatForExtension(FSplit(file).ext)});
+    targets.push_back({file, &FormatForName(file)});
   } else {
     std::string name;
     if (!AskSaveName(ed, name)) return;

@@ -6,6 +6,7 @@
 
 #include "convert/converter.h"
 #include "platform/base/process_signals.h"
+#include "platform/base/text.h"
 #include "platform/terminal/standard_streams.h"
 #include "screenfile/screen_file.h"
 
@@ -19,6 +20,15 @@ class ProgressLine {
     const std::string text = "velmor: converted " + std::to_string(done) + " of " + std::to_string(all) + " files";
     std::fprintf(stderr, "\r%s", text.c_str());
     shown_ = text.size();
+    std::fflush(stderr);
+  }
+  // Ends the line as the batch's summary, which stays: how many files were converted.
+  void Summarize(std::size_t failed, std::size_t all) {
+    const std::string text = failed == 0 ? "velmor: converted " + std::to_string(all) + " files"
+                                         : "velmor: converted " + std::to_string(all - failed) + " of " +
+                                               std::to_string(all) + " files, " + std::to_string(failed) + " failed";
+    Wipe();
+    std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
   }
   // Wipes the line, leaving the cursor at its start.
@@ -35,7 +45,7 @@ class ProgressLine {
 
 // A usage error: its message and where the help is, exit code 2.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "velmor convert: %s\nTry 'velmor convert --help'.\n", message.c_str());
+  std::fprintf(stderr, "velmor convert: %s\nTry 'velmor convert --help'.\n", EscapeControls(message, TextBytes::Utf8).c_str());
   return 2;
 }
 
@@ -59,12 +69,17 @@ int RunConvertCommand(const std::vector<std::string>& args, const char* version)
   IgnoreWriteSignals();
   ProgressLine progress;
   ConvertReport report;
-  report.failed = [&progress](const std::string& input, const std::string& why) {
+  std::size_t failures = 0;
+  report.failed = [&progress, &failures](const std::string& input, const std::string& why) {
     progress.Wipe();
-    std::fprintf(stderr, "velmor: %s: %s\n", input.c_str(), why.c_str());
+    ++failures;
+    std::fprintf(stderr, "velmor: %s: %s\n", EscapeControls(input, TextBytes::Utf8).c_str(),
+                 EscapeControls(why, TextBytes::Utf8).c_str());
   };
   const ConvertPlan& plan = std::get<ConvertPlan>(planned);
-  if (plan.jobs.size() > 1 && StandardErrorIsTerminal())
-    report.progress = [&progress](std::size_t done, std::size_t all) { progress.Show(done, all); };
-  return RunConversion(request, plan, report, TodaysSauceDate());
+  const bool showProgress = plan.jobs.size() > 1 && StandardErrorIsTerminal();
+  if (showProgress) report.progress = [&progress](std::size_t done, std::size_t all) { progress.Show(done, all); };
+  const int code = RunConversion(request, plan, report, TodaysSauceDate());
+  if (showProgress) progress.Summarize(failures, plan.jobs.size());
+  return code;
 }

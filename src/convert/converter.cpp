@@ -68,11 +68,24 @@ std::string ReadFailureText(const HostFileRead& read) {
   return {};
 }
 
-// Converts one file; empty when it was, else why not.
+// A picture has no empty form: an empty input still gives a (blank) picture.
+bool IsPicture(const ScreenFormat& format) { return format.name == "png"; }
+
+// Puts an output's bytes in place; empty when it was, else why not.
+std::string WriteOutput(const ConvertRequest& request, const ConvertJob& job, const std::string& bytes) {
+  const ReplaceResult result =
+      ReplaceHostFileContent(job.output, bytes, request.force ? ExistingFile::Replace : ExistingFile::Keep);
+  if (result.error == DosError::FileExists) return job.output + " exists";
+  if (!result.Ok()) return "cannot write " + job.output + ": " + DosErrorText(result.error);
+  return {};
+}
+
+// Converts one file (an empty one into an empty file); empty when it was, else why not.
 std::string ConvertOne(const ConvertRequest& request, const ConvertJob& job, std::string_view today) {
   const HostFileRead read = ReadWholeHostFile(job.input, MaxScreenFileBytes);
   if (!read.Ok()) return ReadFailureText(read);
   if (!request.force && HostEntryExists(job.output)) return job.output + " exists";
+  if (read.bytes.empty() && !IsPicture(*job.format)) return WriteOutput(request, job, {});
   Document doc;
   ScreenReadOptions options;
   options.reader = request.from;
@@ -83,11 +96,7 @@ std::string ConvertOne(const ConvertRequest& request, const ConvertJob& job, std
   const WriteResult written = WriteScreen(*job.format, doc, DrawingExtent(doc), SaveAction::None, screen.info, date,
                                           out.base + out.ext, request.colors, request.nearestColours);
   if (!written.Ok()) return WriteFailureText(*job.format, written);
-  const ReplaceResult result =
-      ReplaceHostFileContent(job.output, written.bytes, request.force ? ExistingFile::Replace : ExistingFile::Keep);
-  if (result.error == DosError::FileExists) return job.output + " exists";
-  if (!result.Ok()) return "cannot write " + job.output + ": " + DosErrorText(result.error);
-  return {};
+  return WriteOutput(request, job, written.bytes);
 }
 
 }  // namespace

@@ -64,12 +64,16 @@ bool MoveCursor(EditorContext& ed, CommandCode code) {
   DocumentView& view = *ed.View;
   const int x = view.CursorX(), y = view.CursorY();
   if (code == Cmd::Enter) {
-    // A line end typed in a paste goes on below the drawing's last row, so no pasted line is
-    // written over another; one typed at the keyboard stays on the last row.
-    if (y == view.Doc().Rows() && LastKeyPasted()) view.Write("\r\n", CurrentAttr(ed));
-    else view.GotoCell(1, y < view.Doc().Rows() ? y + 1 : y);
+    // A line end on the drawing's last row adds a row below it (up to the limit), typed or pasted.
+    if (y == view.Doc().Rows()) view.Write("\r\n", CurrentAttr(ed));
+    else view.GotoCell(1, y + 1);
     return true;
   }
   if (Direction d; ArrowDirection(code, d)) DrawStep(ed, x, y, d);
+  // Down from the drawing's last row adds a row below it (up to the limit), as Enter does.
+  if (code == Cmd::Down && y == view.Doc().Rows()) {
+    view.Write("\n", CurrentAttr(ed));
+    return true;
+  }
   return StepCursor(ed, code, x, y);
 }

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screenfile/screen_info.h"
+#include "editor/file_steps.h"
 #include "editor/undo.h"
 #include "platform/base/document.h"
 #include "platform/toolkit/document_view.h"
@@ -24,6 +26,8 @@ struct EditedDrawing {
   // A load or save during the running command: the drawing counts as that file's once the
   // command's change is in the history.
   std::optional<std::string> settledAs;
+  // The steps of the history that changed the file, with the drawing's file on their other side.
+  std::vector<FileStep> fileSteps;
 };
 
 // The drawing now matches the named file (a load or a whole save during the running command).

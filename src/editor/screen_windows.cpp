@@ -151,11 +151,23 @@ void ShowDrawMode(EditorContext& ed) {
 void ShowFileName(EditorContext& ed) {
   HiddenPointer hidden;
   const EditedDrawing& e = *ed.Edited;
-  std::string name = e.file.substr(e.file.find_last_of('/') + 1);
+  std::string name = EscapeControls(e.file.substr(e.file.find_last_of('/') + 1));
   const std::string mark = DrawingChanged(*ed.Edited) ? "*" : "";
   name = name.substr(0, FileNameWidth - mark.size()) + mark;
   BeginStatusField(ed, true);
   WriteField(FileNameCol, 1, PadRight(name, ' ', FileNameWidth));
+}
+
+void ShowStatusNote(EditorContext& ed, std::string_view note) {
+  constexpr int NoteCol = 36;
+  HiddenPointer hidden;
+  BeginStatusField(ed, false);
+  if (!note.empty()) {
+    WriteField(NoteCol, 2, PadRight(note, ' ', StatusText.size() - (NoteCol - 1)));
+    return;
+  }
+  WriteField(NoteCol, 2, StatusText.substr(NoteCol - 1));
+  ShowCharSet(ed);
 }
 
 void ShowCharSet(EditorContext& ed) {

@@ -38,5 +38,8 @@ void ShowCharSet(EditorContext& ed);
 void ShowFileName(EditorContext& ed);
 // The drawing tool on the title line in place of the help hint (which the Cursor tool shows).
 void ShowTool(EditorContext& ed);
+// A note on the status line in place of the character set (a long load's progress); an empty
+// note puts the character set back.
+void ShowStatusNote(EditorContext& ed, std::string_view note);
 // Makes the editing window current: its cursor and CurrentAttr are in force again.
 void SelectEditWindow(EditorContext& ed);

@@ -80,6 +80,7 @@ void UndoHistory::Put(const Step& step, bool after) {
 void UndoHistory::Apply(Document& doc) const { doc.Replace(cols_, StoredRows(), copy_); }
 
 void UndoHistory::DropOldest() {
+  baseId_ = steps_.front().id;  // the oldest state left is the one after the dropped step
   bytes_ -= steps_.front().Size();
   steps_.pop_front();
   --done_;

@@ -121,28 +121,19 @@ class DirEntries {
   std::uint16_t count_ = 0;
 };
 
-// The header text for the directory and mask: in capitals, shortened to 28 characters, a blank
+// The header text for the directory and mask: as spelled, shortened to 28 characters, a blank
 // each side.
 std::string HeaderText(const std::string& dir, const std::string& mask) {
-  std::string path = UpperCase(dir + mask);
+  std::string path = EscapeControls(dir + mask);
   if (path.size() > HeaderMax) path = path.substr(0, HeaderHead) + "..." + path.substr(path.size() - HeaderTail);
   return " " + path + " ";
 }
 
-// True when an entry next to the item (the list is sorted by lower-case names, so twins are
-// neighbours) differs from it only in letter case.
-bool HasCaseTwin(const DirEntries& entries, std::uint16_t item) {
-  for (std::uint16_t other : {static_cast<std::uint16_t>(item - 1), static_cast<std::uint16_t>(item + 1)})
-    if (other >= 1 && other <= entries.Count() && SameDosName(entries.Name(other), entries.Name(item))) return true;
-  return false;
-}
-
-// The text of an entry's cell: a blank, the name in lower case (a sub-directory with the
-// separator after it), cut so that the cell's last column stays blank. Names that differ only
-// in case show as they are spelled, so that the two can be told apart.
+// The text of an entry's cell: a blank, the name as it is spelled (a sub-directory with the
+// separator after it), cut so that the cell's last column stays blank.
 std::string EntryText(const DirEntries& entries, std::uint16_t item) {
   std::string suffix = entries.IsDirectory(item) ? std::string(1, DirSeparator) : std::string();
-  std::string shown = HasCaseTwin(entries, item) ? std::string(entries.Name(item)) : LowerCase(entries.Name(item));
+  std::string shown = EscapeControls(entries.Name(item));
   return " " + shown.substr(0, NameRoom - suffix.size()) + suffix;
 }
 
@@ -200,20 +191,18 @@ std::uint16_t FirstFile(const DirEntries& entries) {
   return 1;
 }
 
-// The directory a chosen sub-directory entry leads to ("..": the parent), in capitals unless a
-// twin differing only in case needs the spelling.
+// The directory a chosen sub-directory entry leads to ("..": the parent), spelled as on disk.
 std::string EnterDirectory(const std::string& dir, std::string_view name) {
-  return AddBackslash(NameInCapitals(FullPath(dir + std::string(name) + DirSeparator)));
+  return AddBackslash(FullPath(dir + std::string(name) + DirSeparator));
 }
 
 }  // namespace
 
 std::string PickScreenFile(std::string_view pattern) {
-  // The pattern is taken in capitals; only a directory with a twin differing in case keeps the
-  // spelling that finds it.
+  // The pattern is taken as typed; its directory and mask find their entries without regard to case.
   std::string dirPart = JustPathName(pattern);
-  std::string dir = AddBackslash(NameInCapitals(FullPath(dirPart.empty() ? std::string(".") : dirPart)));
-  std::string mask = UpperCase(JustFileName(pattern));
+  std::string dir = AddBackslash(FullPath(dirPart.empty() ? std::string(".") : dirPart));
+  std::string mask = JustFileName(pattern);
   if (mask.empty()) mask = "*.*";
 
   DirEntries entries;
@@ -237,8 +226,8 @@ std::string PickScreenFile(std::string_view pattern) {
     list->Process();
     std::uint16_t item = list->Choice();
     if (!item) return {};
-    // The chosen entry's own name: in capitals, unless they would find its twin.
-    if (!entries.IsDirectory(item)) return NameInCapitals(dir + std::string(entries.Name(item)));
+    // The chosen entry's own name, as it is spelled on disk.
+    if (!entries.IsDirectory(item)) return dir + std::string(entries.Name(item));
     dir = EnterDirectory(dir, entries.Name(item));
     found = ReadDirectory(*list, dir, mask, error);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/base/geometry.h"
 #include "screenfile/avatar_codes.h"
+#include "screenfile/term_commands.h"
 
 namespace {
 
@@ -26,19 +27,23 @@ constexpr std::array<CodedReader, 5> CodedReaders = {{
     {ScreenReader::WwivHeartCodes, WwivHeartCodes},
 }};
 
-// The drawing a coded file is read onto, as a caller's terminal with scrollback shows it: the
-// cursor, the colour in force and the colour kept by a save code.
+// The drawing a coded file is read onto, as a terminal with scrollback shows it, with the
+// interpreter's rules for the cursor, growth and the end of input; the colour kept by a save code
+// is the codes' own.
 class CodedCanvas {
  public:
-  explicit CodedCanvas(Document& doc) : doc_(doc) { doc_.Clear(ViewRows, Blank()); }
+  explicit CodedCanvas(Document& doc) : writer_(doc, {}, CodedStartAttr, TermGrowth::Scrollback) {
+    doc.Clear(ViewRows, Cell{' ', CodedStartAttr});
+    writer_.SetLineFeedReturns(true);
+  }
 
   // What a code does.
   void Apply(const Code& code) {
     switch (code.kind) {
-      case Code::Kind::Attr: attr_ = static_cast<std::uint8_t>((attr_ & ~code.mask) | code.bits); break;
-      case Code::Kind::Clear: Clear(); break;
-      case Code::Kind::SaveAttr: saved_ = attr_; break;
-      case Code::Kind::RestoreAttr: attr_ = saved_; break;
+      case Code::Kind::Attr: writer_.SetAttr(static_cast<std::uint8_t>((writer_.Attr() & ~code.mask) | code.bits)); break;
+      case Code::Kind::Clear: writer_.ClearDocument(); break;
+      case Code::Kind::SaveAttr: saved_ = writer_.Attr(); break;
+      case Code::Kind::RestoreAttr: writer_.SetAttr(saved_); break;
       case Code::Kind::Char: Put(code.bits); break;
       case Code::Kind::None: break;
     }
@@ -46,62 +51,24 @@ class CodedCanvas {
   // A byte that is no code: a control the readers act on, else a character.
   void Byte(std::uint8_t b) {
     switch (b) {
-      case CodedControl::CarriageReturn: x_ = 1; break;
-      case CodedControl::LineFeed:
-        x_ = 1;
-        Down();
-        break;
-      case CodedControl::Tab: x_ = std::min(((x_ - 1) / TabWidth + 1) * TabWidth + 1, DrawingCols); break;
-      case CodedControl::FormFeed: Clear(); break;
+      case CodedControl::CarriageReturn:
+      case CodedControl::LineFeed: writer_.Write(b); break;
+      case CodedControl::Tab: writer_.MoveTo(((writer_.X() - 1) / TabWidth + 1) * TabWidth + 1, writer_.Y()); break;
+      case CodedControl::FormFeed: writer_.ClearDocument(); break;
       default: Put(b);
     }
   }
-  // The end of the file: a last row that only the last line end or wrap made goes again.
+  // The end of the file: the rows at the end that only line ends or wraps reached go again.
   ScreenEnd Finish() {
-    if (grownEmpty_ && doc_.Rows() > ViewRows) {
-      doc_.Resize(doc_.Rows() - 1, Blank());
-      if (y_ > doc_.Rows()) {
-        y_ = doc_.Rows();
-        x_ = 1;
-      }
-    }
-    return {x_, y_, attr_};
+    writer_.Finish();
+    return {writer_.X(), writer_.Y(), writer_.Attr()};
   }
 
  private:
-  Cell Blank() const { return Cell{' ', attr_}; }
-  void Put(std::uint8_t ch) {
-    doc_.Put(x_, y_, Cell{ch, attr_});
-    grownEmpty_ = false;
-    if (++x_ > DrawingCols) {
-      x_ = 1;
-      Down();
-    }
-  }
-  // One row down: a new row below the last, or at the limit everything up one row.
-  void Down() {
-    if (y_ < doc_.Rows()) {
-      ++y_;
-      return;
-    }
-    if (doc_.AddRow(Blank())) {
-      ++y_;
-      grownEmpty_ = true;
-    } else {
-      doc_.ScrollUp(doc_.Bounds(), 1, Blank());
-      grownEmpty_ = false;
-    }
-  }
-  void Clear() {
-    doc_.Clear(ViewRows, Blank());
-    x_ = y_ = 1;
-    grownEmpty_ = false;
-  }
+  void Put(std::uint8_t ch) { writer_.WriteChars(std::span<const std::uint8_t>(&ch, 1)); }
 
-  Document& doc_;
-  int x_ = 1, y_ = 1;
-  std::uint8_t attr_ = CodedStartAttr, saved_ = CodedStartAttr;
-  bool grownEmpty_ = false;  // the last row was added and nothing has been written on it since
+  TermWriter writer_;
+  std::uint8_t saved_ = CodedStartAttr;
 };
 
 // The screen data of a file: a ^Z as the very last byte is DOS's end-of-file mark.
@@ -176,7 +143,7 @@ UnwritableCell FirstForeignColour(const Document& doc, const Rect& area, ScreenR
       text.push_back(doc.At(x, y).ch);
       cells.push_back({x, y});
     }
-    if (r.x2 < DrawingCols || doc.At(r.x2, y).ch == ' ') {
+    if (r.x2 < doc.Cols() || doc.At(r.x2, y).ch == ' ') {
       text.insert(text.end(), {CodedControl::CarriageReturn, CodedControl::LineFeed});
       cells.insert(cells.end(), 2, Place{});
     }

@@ -1,9 +1,9 @@
-// The ANSI/Avatar interpreter: draws a screen file on a document one byte at a time, as a
-// caller's terminal with scrollback would. Characters go to the cursor in the attribute in force,
-// which the file's colours change; ANSI sequences and Avatar commands move the cursor and edit
-// the screen, the document's last ViewRows rows; ANSI music is collected and handed to a music
-// player. The interpreter knows nothing but its document and its hooks, and keeps every state
-// between calls, so input may be cut anywhere.
+// The ANSI/Avatar interpreter: draws a screen file on a document, the drawing as a canvas. Its
+// parser reads the bytes into events; this screen layer acts on them: characters go to the cursor
+// in the attribute in force, which the file's colours change; ANSI sequences and Avatar commands
+// move the cursor and edit the drawing; ANSI music is handed to a music player. The interpreter
+// knows nothing but its document and its hooks, and keeps every state between calls, so input
+// may be cut anywhere.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,12 +13,15 @@
 #include "platform/base/document.h"
 #include "screenfile/music.h"
 #include "screenfile/term_commands.h"
+#include "screenfile/term_parser.h"
 #include "screenfile/term_state.h"
 
 // What the interpreter needs besides its document; each may be left out.
 struct TermHooks {
   std::function<void()> bell;    // rings for BEL; without it nothing rings
   MusicPlayer* music = nullptr;  // plays ANSI music; without one the music is read and dropped
+  // Asked before each run of an Avatar pattern: false stops the runs (a reading being stopped).
+  std::function<bool()> goOn = nullptr;
 };
 
 // How a file is to be read.
@@ -32,9 +35,9 @@ struct TermOptions {
 // original program's reading) in cyan, Avatar's reset colour.
 std::uint8_t StartAttrOf(TermDialect dialect);
 
-class TermInterpreter {
+class TermInterpreter : private TermEvents {
  public:
-  // An interpreter as at the start of a file: the ground state, the cursor at the screen's
+  // An interpreter as at the start of a file: the ground state, the cursor at the drawing's
   // upper-left corner, attribute 7 for the ANSI dialect and 3 for the others; saved is the
   // position an earlier file saved with ESC[s.
   explicit TermInterpreter(Document& doc, TermHooks hooks = {}, SavedCursor saved = {}, TermOptions options = {});
@@ -50,8 +53,8 @@ class TermInterpreter {
   // Text as a terminal's output takes it, whatever state the interpreter is in: BEL, BS, LF and
   // CR act, every other byte is a character (for messages written into the drawing).
   void WriteText(std::string_view text);
-  // The input has ended: an empty last row that only its final line end or its last wrap made is
-  // dropped (see TermWriter::Finish).
+  // The input has ended: the rows at the end that the file only reached are dropped (see
+  // TermWriter::Finish).
   void Finish();
 
   // The cursor in document positions.
@@ -61,30 +64,36 @@ class TermInterpreter {
   // the file ended with.
   std::uint8_t Attr() const { return writer_.Attr(); }
   // The attribute SGR parameters and Avatar blink modify.
-  std::uint8_t TermAttr() const { return t_.TermAttr; }
-  bool AvatarInsert() const { return t_.AvatarInsert; }
+  std::uint8_t TermAttr() const { return s_.TermAttr; }
+  bool AvatarInsert() const { return s_.AvatarInsert; }
   // Whether attribute bit 7 is a bright background: set by ESC[?33h, cleared by ESC[?33l.
-  bool IceColors() const { return t_.IceColors; }
+  bool IceColors() const { return s_.IceColors; }
   // The position ESC[s saved, for the next file.
   SavedCursor Saved() const { return saved_; }
 
-  // The transition tables and their actions (interpreter.cpp).
-  struct Grammar;
-
  private:
-  // Takes one byte in the given state.
-  void Step(TermStates state, std::uint8_t b);
+  // What the parser reports, acted on.
+  void Text(std::span<const std::uint8_t> bytes) override;
+  void Control(std::uint8_t b) override;
+  void Csi(const CsiEvent& csi) override;
+  void Avatar(const AvatarEvent& command) override;
+  void Music(std::string_view text) override;
   // A byte shown as a character; with Avatar insert on it is pushed in first.
   void Emit(std::uint8_t b);
-  void PlayCollectedMusic();
-  // Runs the Avatar/0+ pattern just read count times.
-  void RunPattern(std::uint8_t count);
+  // Form feed: TermAttr and the attribute back to the dialect's start, the document cleared,
+  // insert off.
+  void FormFeed();
+  void SelectGraphicRendition(const CsiEvent& csi);
+  void TrueColor(const CsiEvent& csi);
+  // The bytes of an Avatar/0+ pattern run count times through the parser.
+  void RunPattern(std::span<const std::uint8_t> pattern, int count);
 
   TermWriter writer_;
+  TermParser parser_;
   MusicPlayer* music_;
-  TermEmulatorState t_;
+  std::function<bool()> goOn_;
+  TermScreenState s_;
   SavedCursor saved_;
-  TermDialect dialect_;
   std::uint8_t startAttr_;      // the attribute the file starts in, and a form feed resets to
   bool runningPattern_ = false;  // an Avatar/0+ pattern is running
 };

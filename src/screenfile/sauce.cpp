@@ -1,6 +1,7 @@
 #include "screenfile/sauce.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -67,7 +68,25 @@ void AppendWord(std::string& out, std::uint16_t v) {
 
 }  // namespace
 
-SauceSplit SplitSauce(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Where the first ^Z that "SAUCE" or "COMNT" follows stands: what comes after it is a record
+// (whole, cut short or of another version), never screen data. The size when none does.
+std::size_t MarkedRecordStart(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* const start = bytes.data();
+  const std::uint8_t* const end = start + bytes.size();
+  for (const std::uint8_t* p = start; p != end; ++p) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, EndOfFileByte, static_cast<std::size_t>(end - p)));
+    if (!p) break;
+    const std::size_t i = static_cast<std::size_t>(p - start);
+    if (HasText(bytes, i + 1, RecordId) || HasText(bytes, i + 1, CommentId)) return i;
+  }
+  return bytes.size();
+}
+
+// The split of a file's bytes by its valid record alone.
+SauceSplit SplitByRecord(std::span<const std::uint8_t> bytes) {
+
   SauceSplit split{bytes.size(), std::nullopt};
   const bool endsInEof = !bytes.empty() && bytes.back() == EndOfFileByte;
   if (bytes.size() < SauceRecordBytes) {
@@ -91,6 +110,14 @@ SauceSplit SplitSauce(std::span<const std::uint8_t> bytes) {
   }
   split.dataLength = blockAt > 0 && bytes[blockAt - 1] == EndOfFileByte ? blockAt - 1 : blockAt;
   split.record = std::move(record);
+  return split;
+}
+
+}  // namespace
+
+SauceSplit SplitSauce(std::span<const std::uint8_t> bytes) {
+  SauceSplit split = SplitByRecord(bytes);
+  split.dataLength = std::min(split.dataLength, MarkedRecordStart(bytes));
   return split;
 }
 

@@ -22,8 +22,10 @@ struct SauceSplit {
 
 // Where a file's screen data ends: before a ^Z that a valid record (with or without its comment
 // block) follows, before the comment block or the record when no ^Z stands there, or before a
-// ^Z that is the very last byte; otherwise at the end. A comment block that is not where the
-// record's count puts it (or does not start with "COMNT") is left out and the record kept.
+// ^Z that is the very last byte; and in any case before the first ^Z that "SAUCE" or "COMNT"
+// follows, even when the record after it is cut short or of another version; otherwise at the
+// end. A comment block that is not where the record's count puts it (or does not start with
+// "COMNT") is left out and the record kept.
 SauceSplit SplitSauce(std::span<const std::uint8_t> bytes);
 
 // What follows a saved screen's data for its record: ^Z, the comment block when there are

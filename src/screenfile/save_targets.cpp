@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/base/text.h"
 #include "platform/dos/dos_path.h"
 
 namespace {
@@ -44,12 +45,18 @@ std::string WriteFailureText(const ScreenFormat& format, const WriteResult& writ
   return std::string(format.name) + ": " + written.failure;
 }
 
+const ScreenFormat& FormatForName(std::string_view name) { return FormatForExtension(UpperCase(FSplit(name).ext)); }
+
 std::vector<SaveTarget> SaveTargets(const std::string& name) {
-  if (name.find('.') != std::string::npos) return {{name, &FormatForExtension(FSplit(name).ext)}};
+  if (name.find('.') != std::string::npos) return {{name, &FormatForName(name)}};
+  // The extensions added take the name's case: small letters for a name in small letters only.
+  const std::string base = JustFileName(name);
+  const bool small = LowerCase(base) == base && UpperCase(base) != base;
   std::vector<SaveTarget> targets;
   for (std::string_view formatName : NoExtensionFormats) {
     const ScreenFormat* format = FormatNamed(formatName);
-    targets.push_back({name + std::string(format->extensions.front()), format});
+    const std::string ext(format->extensions.front());
+    targets.push_back({name + (small ? LowerCase(ext) : ext), format});
   }
   return targets;
 }

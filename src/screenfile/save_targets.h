@@ -17,6 +17,8 @@ struct SaveTarget {
 // The files a save under the entered name writes, in the order they are written: for a name
 // without a dot anywhere, the name with .ASC, .ANS and .AVT in those three formats; for any other
 // name, the name itself in the format its extension chooses.
+// The format a file's name chooses by its extension, in any letter case.
+const ScreenFormat& FormatForName(std::string_view name);
 std::vector<SaveTarget> SaveTargets(const std::string& name);
 
 // What the save says when a format cannot write a cell of the drawing: the format, the cell

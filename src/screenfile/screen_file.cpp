@@ -105,6 +105,29 @@ ScreenReader ReaderFor(const SauceRecord* record, std::string_view name, std::sp
   return ExtensionNeedsDetection(FSplit(name).ext) ? DetectScreenReader(data, usual) : usual;
 }
 
+namespace {
+
+// Bytes of screen data written between two questions to a reading that can be stopped.
+constexpr std::size_t ReadStep = 256;
+
+// The data into the interpreter, asking goOn (when there is one) before each step, with done
+// the bytes written so far; false when it said stop.
+bool WriteInSteps(TermInterpreter& term, std::span<const std::uint8_t> data, const std::function<bool()>& goOn,
+                  std::size_t& done) {
+  if (!goOn) {
+    term.Write(data);
+    done = data.size();
+    return true;
+  }
+  for (done = 0; done < data.size(); done += std::min(ReadStep, data.size() - done)) {
+    if (!goOn()) return false;
+    term.Write(data.subspan(done, std::min(ReadStep, data.size() - done)));
+  }
+  return goOn();
+}
+
+}  // namespace
+
 ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name, Document& doc,
                       const ScreenReadOptions& options) {
   const SauceSplit split = SplitSauce(bytes);
@@ -127,10 +150,14 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
   termOptions.lineFeedReturns = std::ranges::find(data, Cr) == data.end();
   termOptions.iceColors = read.info.iceColors;
   doc.Clear(ViewRows, Cell{' ', StartAttrOf(read.dialect)});
-  TermInterpreter term(doc, TermHooks{options.bell, options.music}, options.saved, termOptions);
+  std::size_t done = 0;
+  std::function<bool()> goOn;
+  if (options.proceed) goOn = [&options, &done, &data] { return options.proceed(done, data.size()); };
+  TermInterpreter term(doc, TermHooks{options.bell, options.music, goOn}, options.saved, termOptions);
   if (options.started) options.started(term);
-  term.Write(data);
+  read.stopped = !WriteInSteps(term, data, goOn, done);
   if (!options.trailer.empty()) term.WriteText(options.trailer);
+  if (read.stopped && !options.stoppedNote.empty()) term.WriteText(options.stoppedNote);
   term.Finish();
 
   read.info.iceColors = term.IceColors();

@@ -31,6 +31,10 @@ struct ScreenReadOptions {
   // How the file is to be read whatever its record, name and content say (a format named on the
   // command line); left empty, they decide.
   std::optional<ScreenReader> reader;
+  // Asked as the reading goes on, with the bytes of screen data read so far and in all: false
+  // stops it, keeping what was read; the stoppedNote is then written after it (and the trailer).
+  std::function<bool(std::size_t done, std::size_t total)> proceed;
+  std::string_view stoppedNote;
 };
 
 // What a reading gives besides the document's cells.
@@ -42,6 +46,7 @@ struct ScreenRead {
   std::uint8_t attr = 3;         // the colour the file ended with
   SavedCursor saved;             // the position ESC[s saved, for the next file
   std::size_t dataLength = 0;    // the bytes that were screen data
+  bool stopped = false;          // proceed stopped the reading before the end
 };
 
 // How a file is read: as its SAUCE record's data and file type say (ASCII, ANSi and ANSiMation as

@@ -16,9 +16,6 @@ constexpr std::uint16_t ColorSegment = 0xB800;
 
 std::uint16_t CellWord(std::uint8_t ch, std::uint8_t attr) { return static_cast<std::uint16_t>(attr << 8 | ch); }
 
-// True when screen position (x, y) lies on the screen.
-bool OnTheScreen(int x, int y) { return x >= 1 && x <= DrawingCols && y >= 1 && y <= ViewRows; }
-
 // The column count of the current video mode, or 80 when it lies outside 40-132.
 std::uint8_t ValidCols(int cols) { return static_cast<std::uint8_t>(cols < 40 || cols > 132 ? 80 : cols); }
 // The row count from the BIOS's last-row byte plus one, or 25 when it lies outside 8-66.
@@ -44,25 +41,22 @@ void PutScreenCell(int x, int y, std::uint16_t cell) {
   if (OnScreen(x, y)) Video.At(x, y) = Cell{static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>(cell >> 8)};
 }
 
-Rect ScreenToDocument(const Document& doc, int x1, int y1, int x2, int y2) {
-  const int top = ScreenTop(doc);
-  return Rect{x1, y1 + top - 1, x2, y2 + top - 1}.Within(Rect{1, top, DrawingCols, doc.Rows()});
-}
+Rect DrawingArea(const Document& doc, int x1, int y1, int x2, int y2) { return Rect{x1, y1, x2, y2}.Within(doc.Bounds()); }
 
-void FillRegion(Document& doc, int x1, int y1, int x2, int y2, Cell c) { doc.Fill(ScreenToDocument(doc, x1, y1, x2, y2), c); }
+void FillRegion(Document& doc, int x1, int y1, int x2, int y2, Cell c) { doc.Fill(DrawingArea(doc, x1, y1, x2, y2), c); }
 
 void ScrollUpRegion(Document& doc, int x1, int y1, int x2, int y2, int n, Cell blank) {
-  doc.ScrollUp(ScreenToDocument(doc, x1, y1, x2, y2), n, blank);
+  doc.ScrollUp(DrawingArea(doc, x1, y1, x2, y2), n, blank);
 }
 
 void ScrollDownRegion(Document& doc, int x1, int y1, int x2, int y2, int n, Cell blank) {
-  doc.ScrollDown(ScreenToDocument(doc, x1, y1, x2, y2), n, blank);
+  doc.ScrollDown(DrawingArea(doc, x1, y1, x2, y2), n, blank);
 }
 
 void InsertCellsAt(Document& doc, int x, int y, int n, Cell c) {
-  if (OnTheScreen(x, y)) doc.InsertCells(x, y + ScreenTop(doc) - 1, DrawingCols, n, c);
+  if (doc.Contains(x, y)) doc.InsertCells(x, y, doc.Cols(), n, c);
 }
 
 void DeleteCellsAt(Document& doc, int x, int y, int n, Cell blank) {
-  if (OnTheScreen(x, y)) doc.DeleteCells(x, y + ScreenTop(doc) - 1, DrawingCols, n, blank);
+  if (doc.Contains(x, y)) doc.DeleteCells(x, y, doc.Cols(), n, blank);
 }

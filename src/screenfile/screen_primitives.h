@@ -1,7 +1,7 @@
 // Screen primitives: video detection and single cells at absolute positions of the PC's screen,
 // and, beneath the interpreter, filling, scrolling, inserting and deleting within a rectangle of a
-// document's screen. A document's screen is its last ViewRows rows, the part a caller's terminal
-// shows; screen positions are 1-based from its upper-left corner.
+// document, the drawing as a canvas: positions are the drawing's, 1-based from its upper-left
+// corner, and a rectangle is cut at the drawing's edges.
 #pragma once
 #include <cstdint>
 
@@ -28,12 +28,9 @@ std::uint16_t GetScreenCell(int x, int y);
 // Stores a cell word at an absolute screen position; off the screen nothing happens.
 void PutScreenCell(int x, int y, std::uint16_t cell);
 
-// The document row of screen row 1.
-inline int ScreenTop(const Document& doc) { return doc.Rows() - ViewRows + 1; }
-// A rectangle in screen positions, both corners included, as document positions cut at the
-// screen's edges (a corner left of or above the screen starts at its edge); empty when nothing of
-// it lies on the screen.
-Rect ScreenToDocument(const Document& doc, int x1, int y1, int x2, int y2);
+// A rectangle, both corners included, cut at the drawing's edges (a corner left of or above the
+// drawing starts at its edge); empty when nothing of it lies on the drawing.
+Rect DrawingArea(const Document& doc, int x1, int y1, int x2, int y2);
 
 // Every cell of the rectangle becomes c.
 void FillRegion(Document& doc, int x1, int y1, int x2, int y2, Cell c);
@@ -42,8 +39,8 @@ void FillRegion(Document& doc, int x1, int y1, int x2, int y2, Cell c);
 void ScrollUpRegion(Document& doc, int x1, int y1, int x2, int y2, int n, Cell blank);
 void ScrollDownRegion(Document& doc, int x1, int y1, int x2, int y2, int n, Cell blank);
 
-// n copies of c come in at screen position (x, y) and the rest of the row moves right; the cells
-// pushed past the row's end are lost. Outside the screen nothing happens.
+// n copies of c come in at (x, y) and the rest of the row moves right; the cells pushed past the
+// row's end are lost. Outside the drawing nothing happens.
 void InsertCellsAt(Document& doc, int x, int y, int n, Cell c);
 // n cells at (x, y) go and the rest of the row moves left; blanks come in at the row's end.
 void DeleteCellsAt(Document& doc, int x, int y, int n, Cell blank);

@@ -2,105 +2,116 @@
 
 #include <algorithm>
 
+#include "platform/base/teletype.h"
 #include "screenfile/screen_primitives.h"
 
-TermWriter::TermWriter(Document& doc, std::function<void()> bell, std::uint8_t attr)
-    : doc_(doc), bell_(std::move(bell)), y_(ScreenTop()), attr_(attr) {}
+namespace {
+constexpr int TabWidth = 8;
+}  // namespace
 
-void TermWriter::NewLine() {
+struct TermWriter::Surface {
+  TermWriter& w;
+  int& x = w.x_;
+  int Left() const { return 1; }
+  int Right() const { return w.doc_.Cols(); }
+  void Ring() {
+    if (w.bell_) w.bell_();
+  }
+  void Put(std::uint8_t b) {
+    w.doc_.Put(x, w.y_, Cell{b, w.attr_});
+    w.Wrote(w.y_);
+  }
+  bool NewLine() {
+    if (w.lineFeedReturns_) x = 1;
+    return w.NewLine();
+  }
+};
+
+TermWriter::TermWriter(Document& doc, std::function<void()> bell, std::uint8_t attr, TermGrowth growth)
+    : doc_(doc), bell_(std::move(bell)), attr_(attr), startAttr_(attr), growth_(growth) {}
+
+bool TermWriter::NewLine() {
   if (y_ < doc_.Rows()) {
     ++y_;
-  } else if (doc_.AddRow(Blank())) {
+  } else if (doc_.AddRow(GrownBlank())) {
     ++y_;
-    grew_ = true;
-    grownVersion_ = doc_.Version();
   } else {
-    doc_.ScrollUp(doc_.Bounds(), 1, Blank());
+    doc_.ScrollUp(doc_.Bounds(), 1, GrownBlank());
+    lastWritten_ = doc_.Rows();
   }
+  return true;
 }
 
 void TermWriter::Write(std::uint8_t b) {
-  switch (b) {
-    case 7:  // BEL: the bell; the cursor stays
-      if (bell_) bell_();
-      break;
-    case 8:  // BS: one column left, nothing erased
-      if (x_ > 1) --x_;
-      break;
-    case 10:  // LF: one row down
-      if (lineFeedReturns_) x_ = 1;
-      NewLine();
-      break;
-    case 13:  // CR: the first column
-      x_ = 1;
-      break;
-    default:  // a character
-      doc_.Put(x_, y_, Cell{b, attr_});
-      if (++x_ > DrawingCols) {
-        x_ = 1;
-        NewLine();
-      }
-  }
+  Surface surface{*this};
+  TeletypeWrite(surface, b);
 }
 
 void TermWriter::WriteText(std::string_view text) {
-  for (char c : text) Write(static_cast<std::uint8_t>(c));
+  Surface surface{*this};
+  for (char c : text) TeletypeWrite(surface, static_cast<std::uint8_t>(c));
 }
 
-const std::uint8_t* TermWriter::WriteChars(const std::uint8_t* p, const std::uint8_t* end,
-                                           const std::array<bool, 256>& isCharacter) {
-  while (p != end && isCharacter[*p]) {
+void TermWriter::WriteChars(std::span<const std::uint8_t> chars) {
+  const std::uint8_t* p = chars.data();
+  const std::uint8_t* const end = p + chars.size();
+  const int cols = doc_.Cols();
+  while (p != end) {
     // The rest of the cursor's row, taken only now that a character comes for it, so that no row
     // counts as changed before.
     Cell* const row = doc_.EditRow(y_).data();
     const std::uint8_t attr = attr_;
-    int x = x_;
-    std::uint8_t b = *p;
-    do {
-      row[x - 1] = Cell{b, attr};
-      ++x;
-      if (++p == end) break;
-      b = *p;
-    } while (x <= DrawingCols && isCharacter[b]);
-    x_ = x;
-    if (x_ > DrawingCols) {
+    const std::ptrdiff_t n = std::min<std::ptrdiff_t>(end - p, cols - x_ + 1);
+    for (std::ptrdiff_t i = 0; i < n; ++i) row[x_ - 1 + i] = Cell{p[i], attr};
+    p += n;
+    x_ += static_cast<int>(n);
+    Wrote(y_);
+    if (x_ > cols) {
       x_ = 1;
       NewLine();
     }
   }
-  return p;
 }
 
-void TermWriter::InsertChar(std::uint8_t b) { doc_.InsertCells(x_, y_, DrawingCols, 1, Cell{b, attr_}); }
+void TermWriter::InsertChar(std::uint8_t b) {
+  doc_.InsertCells(x_, y_, doc_.Cols(), 1, Cell{b, attr_});
+  Wrote(y_);
+}
 
 void TermWriter::Tab() {
-  if (x_ > 71) {
+  const int next = (x_ / TabWidth + 1) * TabWidth;
+  if (next >= doc_.Cols()) {
     Write('\r');
     Write('\n');
   } else {
-    x_ = (x_ / 8 + 1) * 8;
+    x_ = next;
   }
 }
 
-void TermWriter::MoveBy(int cols, int rows) { MoveTo(x_ + cols, ScreenY() + rows); }
+void TermWriter::MoveBy(int cols, int rows) { MoveTo(x_ + cols, y_ + rows); }
 
 void TermWriter::MoveTo(int col, int row) {
-  x_ = std::clamp(col, 1, DrawingCols);
-  y_ = std::clamp(row, 1, ViewRows) + ScreenTop() - 1;
+  x_ = std::clamp(col, 1, doc_.Cols());
+  y_ = std::clamp(row, 1, Document::MaxRows);
+  if (y_ > doc_.Rows()) doc_.Resize(y_, GrownBlank());
 }
 
-void TermWriter::ClearToRowEnd() { doc_.Fill(Rect{x_, y_, DrawingCols, y_}, Blank()); }
+void TermWriter::ClearToRowEnd() {
+  doc_.Fill(Rect{x_, y_, doc_.Cols(), y_}, Blank());
+  Wrote(y_);
+}
 
 void TermWriter::EraseInDisplay(int mode) {
-  const int row = ScreenY();
   switch (mode) {
-    case 0:  // from the cursor to the end of the screen
+    case 0:  // from the cursor to the end of the drawing
       ClearToRowEnd();
-      FillRegion(doc_, 1, row + 1, DrawingCols, ViewRows, Blank());
+      FillRegion(doc_, 1, y_ + 1, doc_.Cols(), doc_.Rows(), Blank());
+      Wrote(doc_.Rows());
       break;
     case 1:  // the rows above and the row up to the cursor; the cursor cell stays
-      FillRegion(doc_, 1, 1, DrawingCols, row - 1, Blank());
-      FillRegion(doc_, 1, row, x_ - 1, row, Blank());
+      FillRegion(doc_, 1, 1, doc_.Cols(), y_ - 1, Blank());
+      FillRegion(doc_, 1, y_, x_ - 1, y_, Blank());
+      Wrote(y_);
       break;
     case 2:  // the whole document, the cursor home
       ClearDocument();
@@ -117,9 +128,11 @@ void TermWriter::EraseInLine(int mode) {
       break;
     case 1:  // from the row start up to the cursor; the cursor cell stays
       doc_.Fill(Rect{1, y_, x_ - 1, y_}, Blank());
+      Wrote(y_);
       break;
     case 2:  // the whole row
-      doc_.Fill(Rect{1, y_, DrawingCols, y_}, Blank());
+      doc_.Fill(Rect{1, y_, doc_.Cols(), y_}, Blank());
+      Wrote(y_);
       break;
     default:
       break;
@@ -130,33 +143,48 @@ void TermWriter::ClearDocument() {
   doc_.Clear(ViewRows, Blank());
   x_ = 1;
   y_ = 1;
-  grew_ = false;
+  lastWritten_ = 0;
 }
 
-void TermWriter::InsertBlanks(int n) { doc_.InsertCells(x_, y_, DrawingCols, n, Blank()); }
-void TermWriter::DeleteCells(int n) { doc_.DeleteCells(x_, y_, DrawingCols, n, Blank()); }
+void TermWriter::InsertBlanks(int n) {
+  doc_.InsertCells(x_, y_, doc_.Cols(), n, Blank());
+  Wrote(y_);
+}
+void TermWriter::DeleteCells(int n) {
+  doc_.DeleteCells(x_, y_, doc_.Cols(), n, Blank());
+  Wrote(y_);
+}
 
-void TermWriter::InsertRows(int n) { ScrollDownRegion(doc_, 1, ScreenY(), DrawingCols, ViewRows, n, Blank()); }
-void TermWriter::DeleteRows(int n) { ScrollUpRegion(doc_, 1, ScreenY(), DrawingCols, ViewRows, n, Blank()); }
+void TermWriter::InsertRows(int n) {
+  ScrollDownRegion(doc_, 1, y_, doc_.Cols(), doc_.Rows(), n, Blank());
+  Wrote(doc_.Rows());
+}
+void TermWriter::DeleteRows(int n) {
+  ScrollUpRegion(doc_, 1, y_, doc_.Cols(), doc_.Rows(), n, Blank());
+  Wrote(doc_.Rows());
+}
 
 void TermWriter::FillAreaAtCursor(int rows, int cols, std::uint8_t ch) {
-  const int row = ScreenY();
-  FillRegion(doc_, x_, row, x_ + cols, row + rows, Cell{ch, attr_});
+  const Rect area = DrawingArea(doc_, x_, y_, x_ + cols, y_ + rows);
+  doc_.Fill(area, Cell{ch, attr_});
+  if (!area.Empty()) Wrote(area.y2);
 }
 
 void TermWriter::ScrollArea(bool up, int x1, int y1, int x2, int y2, int n) {
-  if (up) ScrollUpRegion(doc_, x1, y1, x2, y2, n, Blank());
-  else ScrollDownRegion(doc_, x1, y1, x2, y2, n, Blank());
+  const Rect area = DrawingArea(doc_, x1, y1, x2, y2);
+  if (area.Empty()) return;
+  if (up) doc_.ScrollUp(area, n, Blank());
+  else doc_.ScrollDown(area, n, Blank());
+  Wrote(area.y2);
 }
 
 void TermWriter::Finish() {
-  if (grew_ && doc_.Version() == grownVersion_) {
-    const int last = doc_.Rows();
-    doc_.Resize(last - 1, Blank());
-    if (y_ == last) {
-      y_ = last - 1;
-      x_ = 1;
-    }
+  const bool canvas = growth_ == TermGrowth::Canvas;
+  const int keep = std::max({lastWritten_, ViewRows, canvas ? 0 : doc_.Rows() - 1});
+  if (keep >= doc_.Rows()) return;
+  if (y_ > keep) {
+    y_ = canvas ? std::min(lastWritten_ + 1, keep) : keep;
+    x_ = 1;
   }
-  grew_ = false;
+  doc_.Resize(keep, Blank());
 }

@@ -112,7 +112,7 @@ TEST_F(EditHistoryTest, UndoTakesALoadBackAndANewChangeClearsRedo) {
   dir.Write("pic.ans", "\x1b[31mLOADED");
   con().Do([] { Ed().ScreenFileName.Assign(""); });  // the field then starts as "*.A??"
   con().Type("mine");
-  con().Key(Key::Alt('l'));
+  con().Key(Key::Alt('l')).Key('y');  // the drawing changed: load all the same
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);  // the field's "*.A??"
   con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
   con().Do([] { EXPECT_EQ(Ed().Drawing->At(1, 1).ch, 'L'); });
@@ -142,7 +142,7 @@ TEST_F(EditHistoryTest, TheRecordAndTheColourModeGoBackWithUndo) {
     ASSERT_TRUE(Ed().Info->sauce);
     EXPECT_EQ(Ed().Info->sauce->title, "Mine");
   });
-  con().Key(Key::Alt('l'));
+  con().Key(Key::Alt('l')).Key('y');
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
   con().Type(dir.path() + "/ice.ans").Key(Key::Enter);
   con().Do([] {
@@ -171,11 +171,11 @@ TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
   dir.Write("pic.ans", "LOADED");
   con().Do([] { Ed().ScreenFileName.Assign(""); });
   con().Type("mine");
-  con().Key(Key::Alt('l'));
+  con().Key(Key::Alt('l')).Key('y');
   for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
   con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
   con().Do([this] {
-    EXPECT_EQ(FileField().substr(FileField().size() - 7), "PIC.ANS") << FileField();
+    EXPECT_EQ(FileField().substr(FileField().size() - 7), "pic.ans") << FileField();
     EXPECT_FALSE(DrawingChanged(*Ed().Edited));
   });
   con().Type("!").Key(Key::Alt('w'));  // the cursor is where the file left it
@@ -184,21 +184,105 @@ TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
   EXPECT_FALSE(DrawingChanged(*Ed().Edited));
 }
 
-TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
-  con().Do([] { EXPECT_EQ(FileField(), "NONE.ANS"); });
-  con().Type("a").Do([] {
-    EXPECT_EQ(FileField(), "NONE.ANS*");
+// Alt-L on a drawing changed since it was saved asks first, No preselected: Enter or No keeps
+// the drawing and asks for no name; Yes goes on to the load. An unchanged drawing is not asked about.
+TEST_F(EditHistoryTest, LoadAsksFirstWithNoFirstWhileTheDrawingHasChanges) {
+  dir.Write("pic.ans", "LOADED");
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessConsole&)> before;
+    bool asked;
+    std::function<void(HeadlessConsole&)> answer;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"changed, Enter", [](HeadlessConsole& c) { c.Type("x"); }, true, [](HeadlessConsole& c) { c.Key(Key::Enter); }, false},
+      {"changed, n", [](HeadlessConsole& c) { c.Type("x"); }, true, [](HeadlessConsole& c) { c.Key('n'); }, false},
+      {"changed, Esc", [](HeadlessConsole& c) { c.Type("x"); }, true, [](HeadlessConsole& c) { c.Key(Key::Esc); }, false},
+      {"changed, y", [](HeadlessConsole& c) { c.Type("x"); }, true, [](HeadlessConsole& c) { c.Key('y'); }, true},
+      {"changed and undone", [](HeadlessConsole& c) { c.Type("x").Key(Undo); }, false, [](HeadlessConsole&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    con().Do([] { Ed().ScreenFileName.Assign(""); });
+    c.before(con());
+    bool shown = false;
+    con().Key(Key::Alt('l')).Do([&] { shown = ScreenText(9).find("[ Load: drawing not saved ]") != std::string::npos; });
+    c.answer(con());
+    for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+    con().Type(dir.path() + "/pic.ans").Key(Key::Enter);
+    Run();
+    EXPECT_EQ(shown, c.asked);
+    EXPECT_EQ(Ed().Drawing->At(1, 1).ch == 'L', c.loaded) << "the keys after a refusal are typed";
+  }
+}
+
+// Undo and redo across a load give the drawing back with its own file and saved state: the title
+// names the file it came from, a quick save writes that file (never the one loaded), and the
+// star and the exit question follow.
+TEST_F(EditHistoryTest, UndoAcrossALoadGivesBackTheFileAndItsSavedState) {
+  dir.Write("old.ans", "OLD");
+  dir.Write("new.ans", "NEW FILE");
+  con().Do([] { Ed().ScreenFileName.Assign(""); });
+  con().Key(Key::Alt('l'));
+  for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+  con().Type(dir.path() + "/old.ans").Key(Key::Enter);
+  con().Key(Key::End).Type("!");  // old.ans changed, not saved
+  con().Key(Key::Alt('l')).Key('y');
+  for (int i = 0; i < 40; ++i) con().Key(Key::Backspace);
+  con().Type(dir.path() + "/new.ans").Key(Key::Enter);
+  con().Do([this] {
+    EXPECT_TRUE(FileField().ends_with("new.ans")) << FileField();
+    EXPECT_FALSE(DrawingChanged(*Ed().Edited));
+  });
+  con().Key(Undo).Do([this] {
+    EXPECT_TRUE(FileField().ends_with("old.ans*")) << FileField();
     EXPECT_TRUE(DrawingChanged(*Ed().Edited));
   });
-  con().Key(Undo).Do([] { EXPECT_EQ(FileField(), "NONE.ANS") << "back as it was: no star"; });
-  con().Key(Key::Right).Do([] { EXPECT_EQ(FileField(), "NONE.ANS") << "moving changes nothing"; });
+  con().Key(Undo).Do([this] {
+    EXPECT_TRUE(FileField().ends_with("old.ans")) << "back as old.ans was loaded: " << FileField();
+    EXPECT_FALSE(DrawingChanged(*Ed().Edited));
+  });
+  con().Key(Redo).Key(Key::Alt('w'));  // the changed old drawing, saved to its own file
+  con().Do([this] {
+    EXPECT_EQ(dir.Read("new.ans"), "NEW FILE") << "the loaded file is untouched";
+    EXPECT_TRUE(dir.Read("old.ans").starts_with("OLD")) << dir.Read("old.ans");
+    EXPECT_NE(dir.Read("old.ans").find('!'), std::string::npos);
+    EXPECT_FALSE(DrawingChanged(*Ed().Edited));
+  });
+  con().Key(Redo).Do([this] {
+    EXPECT_TRUE(FileField().ends_with("new.ans")) << FileField();
+    EXPECT_FALSE(DrawingChanged(*Ed().Edited)) << "as new.ans was loaded";
+  });
+  con().Key(Undo).Do([this] {
+    EXPECT_TRUE(FileField().ends_with("old.ans")) << "saved since: no star " << FileField();
+    EXPECT_FALSE(DrawingChanged(*Ed().Edited));
+  });
+  Run();
+}
+
+TEST_F(EditHistoryTest, TheTitleNamesTheFileAndStarsItWhileChanged) {
+  con().Do([] { EXPECT_EQ(FileField(), "none.ans"); });
+  con().Type("a").Do([] {
+    EXPECT_EQ(FileField(), "none.ans*");
+    EXPECT_TRUE(DrawingChanged(*Ed().Edited));
+  });
+  con().Key(Undo).Do([] { EXPECT_EQ(FileField(), "none.ans") << "back as it was: no star"; });
+  con().Key(Key::Right).Do([] { EXPECT_EQ(FileField(), "none.ans") << "moving changes nothing"; });
   Run();
   // A name longer than the field is cut to make room for the star.
   UseConsole(true, true);
   con().Type("b");
   Run({dir.path() + "/a-very-long-screen-file-name-indeed.ans"});
-  EXPECT_EQ(ScreenText(1, 17, 44), "A-VERY-LONG-SCREEN-FILE-NAM*");
+  EXPECT_EQ(ScreenText(1, 17, 44), "a-very-long-screen-file-nam*");
   EXPECT_EQ(ScreenText(1, 46, 51), std::string(6, ' ')) << "the line-drawing indicator's columns stay apart";
+}
+
+// The title shows a file name's control characters escaped.
+TEST_F(EditHistoryTest, TheTitleShowsANamesControlCharactersEscaped) {
+  Run({dir.path() + "/\x1b[2J\a.1"});
+  EXPECT_EQ(FileField(), "\\033[2J\\007.1");
 }
 
 TEST_F(EditHistoryTest, ExitAsksWithNoFirstOnlyWhileTheDrawingHasChanges) {
@@ -237,9 +321,9 @@ TEST_F(EditHistoryTest, QuickSaveWritesTheWholeDrawingToItsFile) {
     EXPECT_EQ(DrawingExtent(*Ed().Drawing), (Rect{1, 1, DefaultDrawingCols, 28}));
     want = WriteAnsi(*Ed().Drawing, DrawingExtent(*Ed().Drawing), SaveAction::None).bytes;
   });
-  con().Key(Key::Alt('w')).Do([] { EXPECT_EQ(FileField(), "TALL.ANS") << "saved: no star"; });
+  con().Key(Key::Alt('w')).Do([] { EXPECT_EQ(FileField(), "tall.ans") << "saved: no star"; });
   Run({file});
-  EXPECT_EQ(dir.Read("TALL.ANS"), want);
+  EXPECT_EQ(dir.Read("tall.ans"), want);
   EXPECT_FALSE(DrawingChanged(*Ed().Edited));
 }
 
@@ -251,9 +335,9 @@ TEST_F(EditHistoryTest, QuickSaveWithoutAFileAsksForOneAndMakesItTheDrawings) {
   con().Type("hello").Key(Key::Alt('w'));
   con().Type(dir.path() + "/named.avt").Key(Key::Enter);
   Run();
-  EXPECT_EQ(dir.Read("NAMED.AVT"), WriteAvatar(*Ed().Drawing, Rect{1, 1, DefaultDrawingCols, 1}, SaveAction::None).bytes);
-  EXPECT_EQ(Ed().Edited->file, UpperCase(dir.path()) + "/NAMED.AVT");
-  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NAMED.AVT");
+  EXPECT_EQ(dir.Read("named.avt"), WriteAvatar(*Ed().Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None).bytes);
+  EXPECT_EQ(Ed().Edited->file, dir.path() + "/named.avt");
+  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "named.avt");
 }
 
 TEST_F(EditHistoryTest, SavingPartOfTheDrawingLeavesItChanged) {
@@ -266,7 +350,7 @@ TEST_F(EditHistoryTest, SavingPartOfTheDrawingLeavesItChanged) {
   con().Type(name).Key(Key::Enter);
   con().Keys({Key::Home, Key::Enter, Key::Right, Key::Enter, Key::Enter});  // the area (1,1)-(2,1), action None
   Run();
-  EXPECT_EQ(dir.Read("PART.ASC"), "ab\r\n");
+  EXPECT_EQ(dir.Read("part.asc"), "ab\r\n");
   EXPECT_TRUE(DrawingChanged(*Ed().Edited)) << "row 3 was not saved";
 }
 

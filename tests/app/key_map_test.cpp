@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -303,7 +302,7 @@ TEST_F(KeyMapLoopTest, MappedCtrlLettersUndoAndSaveInEveryForm) {
     UseConsole(true, true);
     WriteMap("Ctrl-S save-whole\nCtrl-Z undo\n");
     const std::string file = dir.path() + "/" + f.name[0] + ".ans";
-    const std::string savedAs = std::string(1, static_cast<char>(std::toupper(f.name[0]))) + ".ANS";
+    const std::string savedAs = std::string(1, f.name[0]) + ".ans";  // the name as typed
     ASSERT_EQ(Decoded(f.ctrlS), Key::Ctrl('s'));
     ASSERT_EQ(Decoded(f.ctrlZ), Key::Ctrl('z'));
     Cell afterUndo;

@@ -87,7 +87,7 @@ std::uint8_t ColorSampleAttr() { return OtherAttr(2, 14, 18, Video.At(14, 2).att
 class LoadTest : public EditorFixture {
  protected:
   // The program's name of a file in the test directory (the field types letters as capitals).
-  std::string Dos(const std::string& name) const { return UpperCase(dir.path() + "/" + name); }
+  std::string Dos(const std::string& name) const { return dir.path() + "/" + name; }
   // Fills the drawing, puts the cursor at (40, 12), then Alt-L with an empty current name: the
   // field starts with "*.A??", which five Backspaces take away.
   HeadlessConsole& AltL(const std::string& screenFileName = "") {
@@ -125,7 +125,7 @@ TEST_F(LoadTest, AltLLoadsTheFileAtTheTopLeft) {
   EXPECT_EQ(EditCell(1, 2), (Cell{'X', 0x04}));
   EXPECT_EQ(EditCell(40, 12), (Cell{' ', AnsiStartAttr}));
   EXPECT_EQ(EditCell(80, 23), (Cell{' ', AnsiStartAttr}));
-  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("SMALL.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("small.ans"));
   EXPECT_EQ(CurrentAttr(Ed()), 0x04) << "the colour the file ended with is the drawing colour";
   EXPECT_EQ(ColorSampleAttr(), 0x04);
   EXPECT_EQ(ScreenText(2, 3, 11), "(  2,  2)") << "the position field follows the cursor";
@@ -213,7 +213,7 @@ TEST_F(LoadTest, TheFieldStartsWithTheDirectoryAndThePickerOffersTheAFiles) {
   Run();
   EXPECT_EQ(field, "FileName: " + Dos("*.A??"));
   EXPECT_EQ(entries, (std::vector<std::string>{"../", "one.ans", "three.avt", "two.asc", ""}));
-  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("THREE.AVT"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("three.avt"));
   EXPECT_EQ(EditCell(1, 1), (Cell{'3', BlankAttr}));
 }
 
@@ -224,7 +224,7 @@ TEST_F(LoadTest, InADeepDirectoryThePatternAndThePickedNameStayWhole) {
   con().Key(Key::Enter);  // the pattern as offered: the picker on the deep directory
   con().Key(Key::Enter);  // its first file
   Run();
-  EXPECT_EQ(Ed().ScreenFileName.View(), Dos(UpperCase(deep) + "ONE.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos(UpperCase(deep) + "one.ans")) << "the file as spelled on disk";
   EXPECT_EQ(EditCell(1, 1), (Cell{'1', 0x07})) << "an ANSI file starts in light grey";
 }
 
@@ -246,10 +246,6 @@ TEST_F(LoadTest, NothingHappensWithoutALoadableChoice) {
   };
   const Case cases[] = {
       {"Esc in the field", [](HeadlessConsole& c) { c.Type("x").Key(Key::Esc); }},
-      {"a missing file",
-       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/none.ans").Key(Key::Enter); }},
-      {"a directory",
-       [this](HeadlessConsole& c) { EmptyField(c).Type(dir.path() + "/sub.ans").Key(Key::Enter); }},
       {"an empty field",
        [](HeadlessConsole& c) { EmptyField(c).Type("   ").Key(Key::Enter); }},
       {"the picker left with Esc",
@@ -264,6 +260,54 @@ TEST_F(LoadTest, NothingHappensWithoutALoadableChoice) {
     EXPECT_EQ(DrawingCells(), before) << "the drawing is untouched";
     EXPECT_EQ(Ed().ScreenFileName.View(), "KEEP.ANS");
     EXPECT_EQ(con().bells(), 0) << "no feedback";
+  }
+}
+
+// The notice shows a name's control characters escaped, never as the characters themselves.
+TEST_F(LoadTest, TheNoticeShowsANamesControlCharactersEscaped) {
+  std::string notice;
+  con().Do([this] { LoadScreen(Ed(), Session().loads, dir.path() + "/m\x1b]0;P\a\x1b[2J.ans"); });
+  con().Do([&] {
+    for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 11, 69) + "\n";
+  });
+  con().Key('q');
+  Run();
+  EXPECT_NE(Squeezed(notice).find(Squeezed("m\\033]0;P\\007\\033[2J.ans: no such file")), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\x1b'), std::string::npos);
+  EXPECT_EQ(notice.find('\a'), std::string::npos);
+}
+
+// Alt-L with a name that cannot be loaded says why: three bells and the notice, the drawing and
+// the current name as they were.
+TEST_F(LoadTest, AltLWithANameThatCannotBeLoadedSaysWhy) {
+  dir.MakeDir("sub.ans");
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo.ans").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string typed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a missing file", dir.path() + "/none.ans", "no such file"},
+      {"a directory", dir.path() + "/sub.ans", "it is a directory"},
+      {"a FIFO", dir.path() + "/fifo.ans", "it is a device or a pipe, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseConsole(true, true);
+    AltL("KEEP.ANS");
+    EmptyField(con()).Type(c.typed).Key(Key::Enter);
+    std::string notice;
+    con().Do([&] {
+      for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 11, 69) + "\n";
+    });
+    con().Key('q');
+    Run();
+    EXPECT_EQ(con().bells(), 3);
+    EXPECT_NE(notice.find("[ Not Loaded ]"), std::string::npos) << notice;
+    EXPECT_NE(Squeezed(notice).find(Squeezed(c.why)), std::string::npos) << notice;
+    EXPECT_EQ(DrawingCells(), before) << "the drawing is untouched";
+    EXPECT_EQ(Ed().ScreenFileName.View(), "KEEP.ANS");
   }
 }
 
@@ -376,23 +420,64 @@ TEST_F(LoadTest, TheCommandLineLoadsAFileAPickedFileOrNothing) {
     int bells;
   };
   const Case cases[] = {
-      {"a file", dir.path() + "/pic.ans", nullptr, Dos("PIC.ANS"), "Hi", 0},
+      {"a file", dir.path() + "/pic.ans", nullptr, Dos("pic.ans"), "Hi", 0},
       {"a pattern, a file picked", dir.path() + "/*.a*", [](HeadlessConsole& c) { c.Key(Key::Enter); },
-       Dos("OTHER.AVT"), "other", 0},
+       Dos("other.avt"), "other", 0},
       {"a pattern, the picker left", dir.path() + "/*.a*", [](HeadlessConsole& c) { c.Key(Key::Esc); }, "", "", 0},
-      {"a directory", dir.path() + "/art", nullptr, Dos("ART"), "", 0},
-      {"a missing file", dir.path() + "/none.ans", nullptr, Dos("NONE.ANS"), "", 0},
-      {"a device", "/dev/null", nullptr, "/DEV/NULL", "", 3},
+      {"a directory", dir.path() + "/art", nullptr, Dos("art"), "", 3},
+      {"a missing file", dir.path() + "/none.ans", nullptr, Dos("none.ans"), "", 0},
+      {"a device", "/dev/null", nullptr, "/dev/null", "", 3},
+      {"a FIFO", dir.path() + "/fifo.ans", nullptr, Dos("fifo.ans"), "", 3},
   };
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo.ans").c_str(), 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UseConsole(true, true);
     if (c.keys) c.keys(con());
+    std::string notice;
+    if (c.bells) {
+      con().Do([&] {
+        for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y) + "\n";
+      });
+      con().Key('q');
+    }
     EXPECT_EQ(Run({c.arg}), -1);
+    if (c.bells) {
+      EXPECT_NE(notice.find("Cannot load"), std::string::npos) << "the start says why: " << notice;
+    }
     EXPECT_EQ(Ed().ScreenFileName.View(), c.screenFileName);
     EXPECT_EQ(TrimTrailing(ScreenText(3), ' '), c.row1);
     EXPECT_EQ(con().bells(), c.bells);
     EXPECT_EQ(ScreenText(3).find("Cannot"), std::string::npos) << "no message";
+  }
+}
+
+// Screen files are read onto the drawing as a canvas, and the view then shows the picture.
+TEST_F(LoadTest, AfterTheLoadThePictureIsInView) {
+  std::string picture;
+  for (int i = 1; i <= 17; ++i) picture += "row " + std::to_string(i) + (i < 17 ? "\r\n" : "");
+  std::string pushedDown = picture;
+  for (int i = 0; i < 26; ++i) pushedDown += "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<int, std::string>> screenRows;  // screen rows, trailing blanks cut
+    std::string position;
+  };
+  const Case cases[] = {
+      {"a 17-row picture that 26 line ends push down opens on its first rows", pushedDown,
+       {{3, "row 1"}, {19, "row 17"}, {20, ""}}, "(  1, 18)"},
+      {"a template placed on rows 23 to 31 keeps each text on its row", "top\x1b[23;3HA\x1b[27;3HB\x1b[31;3HC",
+       {{17, "  A"}, {21, "  B"}, {25, "  C"}}, "(  4, 31)"},  // the view's rows 9 to 31
+      {"a record cut short after ^Z is no picture", "ART\x1aSAUCE00 500 Nations", {{3, "ART"}, {4, ""}}, "(  4,  1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("pic.ans", c.bytes);
+    UseConsole(true, true);
+    EXPECT_EQ(Run({dir.path() + "/pic.ans"}), -1);
+    for (const auto& [row, text] : c.screenRows) EXPECT_EQ(TrimTrailing(ScreenText(row), ' '), text) << "screen row " << row;
+    EXPECT_EQ(ScreenText(2, 3, 11), c.position);
   }
 }
 
@@ -401,7 +486,7 @@ TEST_F(LoadTest, ARelativeNameWithDotDotIsResolvedBeforeTheLoad) {
   dir.MakeDir("work");
   InDirectory here(dir.File("work"));
   EXPECT_EQ(Run({"../pic.ans"}), -1);
-  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("PIC.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("pic.ans"));
   EXPECT_EQ(EditCell(1, 1), (Cell{'H', 0x1E}));
 }
 
@@ -411,11 +496,11 @@ TEST_F(LoadTest, AFileLockedByAnotherProgramGivesTheOpenMessage) {
   ASSERT_TRUE(holder.holding());
   LoadTyped(dir.path() + "/locked.ans");
   Run();
-  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), AnsiStartAttr, AnsiStartAttr);
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("locked.ans"), AnsiStartAttr, AnsiStartAttr);
   EXPECT_EQ(CursorCol(), 1) << "the message is a line: CR LF after it";
   EXPECT_EQ(CursorRow(), 2);
   EXPECT_EQ(CurrentAttr(Ed()), AnsiStartAttr);
-  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("LOCKED.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("locked.ans"));
   EXPECT_EQ(con().bells(), 0);
 }
 
@@ -424,7 +509,7 @@ TEST_F(LoadTest, ALockedFileNamedOnTheCommandLineGivesTheOpenMessage) {
   LockHolder holder(dir.File("locked.ans"), LOCK_EX);
   ASSERT_TRUE(holder.holding());
   EXPECT_EQ(Run({dir.path() + "/locked.ans"}), -1);
-  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("LOCKED.ANS"), AnsiStartAttr, AnsiStartAttr);
+  ExpectOnlyText(1, 1, "Cannot Open TxtFile " + Dos("locked.ans"), AnsiStartAttr, AnsiStartAttr);
   EXPECT_EQ(ColorSampleAttr(), AnsiStartAttr);
 }
 
@@ -512,6 +597,58 @@ TEST_F(LoadTest, ASixtyRowFileLoadsWholeAndEveryRowScrollsIntoViewAndBack) {
   EXPECT_EQ(Ed().Drawing->At(1, 37).attr, 0x05) << "row 37 in magenta, ESC[35m";
 }
 
+// A load that takes longer than half a second (each look at the clock 5 ms later) shows
+// its progress on the status line, and Esc stops it: what was read stays, with a line saying so,
+// and the drawing is not that file's. The status line comes back afterwards; a quick load shows
+// nothing. Plain text read in steps, and Avatar pattern runs inside one step, both stop.
+TEST_F(LoadTest, ALongLoadShowsItsProgressAndEscStopsIt) {
+  std::string text;
+  for (int i = 1; i <= 4000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  dir.Write("long.txt", text);
+  std::string runs;
+  for (int i = 0; i < 8; ++i) runs += std::string("\x16\x19\x01\n\xff", 5);  // ^V^Y: 255 line feeds
+  dir.Write("runs.avt", runs + "end");
+  struct Case {
+    const char* file;
+    int wholeRows;  // the rows of the drawing when the load is not stopped
+  };
+  for (const Case& c : {Case{"long.txt", 4000}, Case{"runs.avt", 8 * 255 + 1}}) {
+    SCOPED_TRACE(c.file);
+    UseConsole(true, true);
+    con().WorkTakesTime(5);
+    std::vector<std::string> shown;
+    con().OnPresent([&shown] {
+      if (ScreenText(2).find("Loading: ") != std::string::npos) shown.push_back(ScreenText(2));
+    });
+    LoadTyped(dir.path() + "/" + c.file).Key(Key::Esc);  // waiting from the start: seen once the progress shows
+    std::string statusAfter;
+    con().Do([&] { statusAfter = ScreenText(2); });
+    Run();
+    ASSERT_FALSE(shown.empty()) << "no progress shown";
+    EXPECT_NE(shown.front().find("Esc stops"), std::string::npos) << shown.front();
+    EXPECT_LT(Ed().Drawing->Rows(), c.wholeRows) << "stopped before the end";
+    EXPECT_GT(Ed().Drawing->Rows(), 23) << "what was read stays";
+    bool said = false;
+    for (int y = 1; y <= Ed().Drawing->Rows(); ++y) {
+      std::string row;
+      for (const Cell& cell : Ed().Drawing->Row(y)) row += static_cast<char>(cell.ch);
+      said = said || row.find("Load stopped with Esc") != std::string::npos;
+    }
+    EXPECT_TRUE(said) << "the drawing says so";
+    EXPECT_EQ(Ed().Edited->file.find(c.file), std::string::npos) << "not the file's drawing: " << Ed().Edited->file;
+    EXPECT_EQ(statusAfter.substr(35, 3), "1=" + std::string(1, static_cast<char>(Ed().CharSetTable[1][0])))
+        << "the status line is back: " << statusAfter;
+    EXPECT_EQ(statusAfter.find("Loading"), std::string::npos);
+  }
+  UseConsole(true, true);
+  bool progress = false;
+  con().OnPresent([&progress] { progress = progress || ScreenText(2).find("Loading: ") != std::string::npos; });
+  LoadTyped(dir.path() + "/long.txt");
+  Run();
+  EXPECT_FALSE(progress) << "a load quicker than half a second shows nothing";
+  EXPECT_EQ(Ed().Drawing->Rows(), 4000);
+}
+
 TEST_F(LoadTest, AFileBiggerThanOneBlockLoadsWhole) {
   // 1500 characters: the blocks of 512 bytes end inside a row and inside a colour sequence.
   std::string bytes;
@@ -560,7 +697,7 @@ TEST_F(LoadTest, AFileLeftInsideASequenceDoesNotSpoilTheNextLoad) {
   LoadTyped(dir.path() + "/cut.ans");
   LoadTyped(dir.path() + "/next.ans");
   Run();
-  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("NEXT.ANS"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("next.ans"));
   ExpectOnlyText(1, 1, "B", AnsiStartAttr, AnsiStartAttr);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -254,6 +255,36 @@ TEST_F(RecoveryStoreTest, ADirectoryThatIsALinkNotOursOrOpenToOthersIsNotUsed) {
   }
 }
 
+// The directory is checked once and held open: swapped for a link to another directory after the
+// start, it never receives a snapshot, from a write or from the signal path; the files stay in
+// the directory that was checked.
+TEST_F(RecoveryStoreTest, ADirectorySwappedForALinkAfterTheStartIsNeverWrittenThrough) {
+  std::string why;
+  auto store = RecoveryStore::Open(Dir(), "key", 0, why);
+  ASSERT_TRUE(store) << why;
+  const std::string checked = Dir() + ".checked", elsewhere = tmp.path() + "/elsewhere";
+  fs::rename(Dir(), checked);
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, Dir());
+  ASSERT_TRUE(store->Write("written"));
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing through the link";
+  EXPECT_TRUE(fs::exists(checked + "/key-0.snap"));
+  EXPECT_TRUE(store->Exists());
+  std::string bytes;
+  ASSERT_TRUE(store->Read(bytes));
+  EXPECT_EQ(bytes, "written");
+  const std::string_view pieces[] = {"from the ", "signal path"};
+  store->WriteFromSignal(pieces);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  ASSERT_TRUE(store->Read(bytes));
+  EXPECT_EQ(bytes, "from the signal path");
+  store->Remove();
+  EXPECT_FALSE(fs::exists(checked + "/key-0.snap"));
+  store.reset();
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_TRUE(fs::is_empty(checked)) << "its lock and signal files go too";
+}
+
 TEST_F(RecoveryStoreTest, TheSignalPathWritesThePiecesAsTheSnapshot) {
   std::string why;
   auto store = RecoveryStore::Open(Dir(), "key", 0, why);
@@ -300,7 +331,36 @@ TEST_F(RecoveryTest, AQuietSpellWritesTheDrawingAndTheNextStartOffersItBack) {
   EXPECT_EQ(Ed().View->CursorY(), 2);
   EXPECT_EQ(Ed().View->CursorX(), 8);
   EXPECT_TRUE(DrawingChanged(*Ed().Edited)) << "the recovered drawing is not saved";
-  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "NONE.ANS*");
+  EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "none.ans*");
+}
+
+// Two editors' snapshots of one file, in slots 0 (the newer) and 3 (the older), the slots
+// between them empty: the next start offers both, newest first; No removes one, Yes puts the
+// other back, and only the one put back is left, as this editor's.
+TEST_F(RecoveryTest, EverySnapshotOfTheFileIsOfferedNewestFirst) {
+  const std::string aside = StateHome() + "/older.aside";
+  con().Type("older").Idle(2500);
+  Run();
+  ASSERT_EQ(Snapshots().size(), 1u);
+  const std::string slot0 = Snapshots().front();
+  const std::string slot3 = slot0.substr(0, slot0.size() - 7) + "-3.snap";
+  fs::rename(slot0, aside);  // out of the way while the second editor runs
+  UseConsole(true, true);
+  con().Type("newer").Idle(2500);
+  Run();
+  ASSERT_EQ(Snapshots(), std::vector<std::string>{slot0});
+  fs::rename(aside, slot3);
+  fs::last_write_time(slot3, fs::last_write_time(slot0) - std::chrono::minutes(1));
+
+  UseConsole(true, true);
+  std::vector<std::string> offered;
+  con().Do([&] { offered.push_back(ScreenText(9)); }).Type("n");
+  con().Do([&] { offered.push_back(ScreenText(9)); }).Type("y");
+  Run();
+  ASSERT_EQ(offered.size(), 2u);
+  for (const std::string& header : offered) EXPECT_NE(header.find("[ Recover Drawing ]"), std::string::npos) << header;
+  EXPECT_EQ(RowText(1), "older") << "the newer was offered first and refused";
+  EXPECT_EQ(Snapshots(), std::vector<std::string>{slot3}) << "the one put back stays, as this editor's";
 }
 
 // A record given with Alt-T and the iCE mode alone are changes the snapshot keeps.

@@ -102,8 +102,8 @@ class SaveTest : public EditorFixture {
     c.Do([this] { prompts.push_back(ScreenText(9, 29, 50)); });
     answer(c);
   }
-  // The program's spelling of a name in the test directory, as a user types it (lower case is
-  // upper-cased by the field).
+  // The program's spelling of a name in the test directory, as a user types it (the field keeps
+  // the case typed).
   std::string Typed(const std::string& name) const { return dir.path() + "/" + name; }
   // What the writer makes of the drawing for the marked rows.
   static std::string Expected(ScreenWriter writer, SaveAction action) {
@@ -121,8 +121,8 @@ TEST_F(SaveTest, AnsiNameWritesTheWorkedExample) {
   MarkAndAct(con(), Clear);
   Run();
   EXPECT_EQ(con().bells(), 0);
-  EXPECT_EQ(dir.Listing(), "WELCOME.ANS") << "typed letters go in as capitals";
-  EXPECT_EQ(dir.Read("WELCOME.ANS"),
+  EXPECT_EQ(dir.Listing(), "welcome.ans") << "typed letters keep their case";
+  EXPECT_EQ(dir.Read("welcome.ans"),
             Esc + "[0;36;40m" + Esc + "[2J" + Esc + "[1;37;44mHi " + Esc + "[31;40mX\r\n" + Esc + "[0;37mab\r\n");
   EXPECT_EQ(DrawingAndTitle(Screen()), DrawingAndTitle(before)) << "saving leaves the drawing as it was";
   EXPECT_TRUE(PointerVisible()) << "the pointer comes back after writing";
@@ -139,8 +139,8 @@ TEST_F(SaveTest, ALongNameIsOfferedWholeAndWritten) {
   Run();
   EXPECT_EQ(con().bells(), 0);
   EXPECT_NE(field.find("PIC"), std::string::npos) << "the field shows the end of the name: " << field;
-  EXPECT_EQ(dir.Listing(deep), "PIC.ANS");
-  EXPECT_EQ(dir.Read(deep + "PIC.ANS"), Expected(WriteAnsi, None));
+  EXPECT_EQ(dir.Listing(deep), "PIC.ans") << "the name offered, then the extension typed";
+  EXPECT_EQ(dir.Read(deep + "PIC.ans"), Expected(WriteAnsi, None));
 }
 
 TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
@@ -150,14 +150,14 @@ TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
     ScreenWriter writer;
   };
   const Case cases[] = {
-      {"pic.avt", "PIC.AVT", WriteAvatar},        {"pic.ans", "PIC.ANS", WriteAnsi},
-      {"pic.pas", "PIC.PAS", WritePascalSource},  {"pic.inc", "PIC.INC", WritePascalSource},
-      {"pic.txt", "PIC.TXT", WritePlainText},     {"pic.", "PIC.", WritePlainText},
-      {"pic.pcb", "PIC.PCB", WritePcBoard},       {"pic.bbs", "PIC.BBS", WriteWildcat},
-      {"pic.msg", "PIC.MSG", WriteCtrlA},
-      {"pic.ans.bak", "PIC.ANS.BAK", WritePlainText},
+      {"pic.avt", "pic.avt", WriteAvatar},        {"pic.ans", "pic.ans", WriteAnsi},
+      {"pic.pas", "pic.pas", WritePascalSource},  {"pic.inc", "pic.inc", WritePascalSource},
+      {"pic.txt", "pic.txt", WritePlainText},     {"pic.", "pic.", WritePlainText},
+      {"pic.pcb", "pic.pcb", WritePcBoard},       {"pic.bbs", "pic.bbs", WriteWildcat},
+      {"pic.msg", "pic.msg", WriteCtrlA},
+      {"pic.ans.bak", "pic.ans.bak", WritePlainText},
       // The only dot is in a directory part: one plain-text file under exactly that name.
-      {"bbs.dir/welcome", "bbs.dir/WELCOME", WritePlainText},
+      {"bbs.dir/welcome", "bbs.dir/welcome", WritePlainText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -169,8 +169,8 @@ TEST_F(SaveTest, TheExtensionChoosesTheWriter) {
     std::string got = dir.Read(c.file);
     EXPECT_EQ(got, Expected(c.writer, Home));
   }
-  EXPECT_EQ(dir.Listing(), "PIC. PIC.ANS PIC.ANS.BAK PIC.AVT PIC.BBS PIC.INC PIC.MSG PIC.PAS PIC.PCB PIC.TXT bbs.dir");
-  EXPECT_EQ(dir.Listing("bbs.dir"), "WELCOME");
+  EXPECT_EQ(dir.Listing(), "bbs.dir pic. pic.ans pic.ans.bak pic.avt pic.bbs pic.inc pic.msg pic.pas pic.pcb pic.txt");
+  EXPECT_EQ(dir.Listing("bbs.dir"), "welcome");
 }
 
 // A .PNG name saves the marked area as libansilove's picture of it: the PNG export's bytes.
@@ -180,7 +180,7 @@ TEST_F(SaveTest, APngNameSavesThePicture) {
   MarkAndAct(con(), None);
   Run();
   EXPECT_EQ(con().bells(), 0);
-  const std::string got = dir.Read("PIC.PNG");
+  const std::string got = dir.Read("pic.png");
   EXPECT_EQ(got.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(got, WritePng(DrawingOf(Drawing), MarkedRows, None, ExportStyle{}).bytes);
 }
@@ -255,10 +255,16 @@ TEST_F(SaveTest, ANameWithoutADotWritesThreeFiles) {
   MarkAndAct(con(), None);
   Run();
   EXPECT_EQ(con().bells(), 0);
-  EXPECT_EQ(dir.Listing(), "WELCOME.ANS WELCOME.ASC WELCOME.AVT");
-  EXPECT_EQ(dir.Read("WELCOME.ASC"), Expected(WritePlainText, None));
-  EXPECT_EQ(dir.Read("WELCOME.ANS"), Expected(WriteAnsi, None));
-  EXPECT_EQ(dir.Read("WELCOME.AVT"), Expected(WriteAvatar, None));
+  EXPECT_EQ(dir.Listing(), "welcome.ans welcome.asc welcome.avt") << "the extensions in the name's small letters";
+  EXPECT_EQ(dir.Read("welcome.asc"), Expected(WritePlainText, None));
+  EXPECT_EQ(dir.Read("welcome.ans"), Expected(WriteAnsi, None));
+  EXPECT_EQ(dir.Read("welcome.avt"), Expected(WriteAvatar, None));
+  UseConsole(true, true);
+  SaveAs(Typed("Intro"));
+  MarkAndAct(con(), None);
+  Run();
+  EXPECT_EQ(dir.Listing(), "Intro.ANS Intro.ASC Intro.AVT welcome.ans welcome.asc welcome.avt")
+      << "a name with capitals gets them";
 }
 
 TEST_F(SaveTest, TheDefaultIsTheCurrentFilesDirectoryAndBaseName) {
@@ -350,7 +356,7 @@ TEST_F(SaveTest, OneQuestionCoversAllThreeFiles) {
     Run();
     EXPECT_EQ(prompts.size(), 1u);
     if (yes) {
-      EXPECT_EQ(dir.Listing(), "WELCOME.ANS WELCOME.ASC WELCOME.AVT");
+      EXPECT_EQ(dir.Listing(), "WELCOME.ASC welcome.ans welcome.avt") << "the file that exists is found whatever its case";
       EXPECT_EQ(dir.Read("WELCOME.ASC"), Expected(WritePlainText, Clear));
     } else {
       EXPECT_EQ(dir.Listing(), "WELCOME.ASC") << "No writes none of the three";
@@ -384,10 +390,10 @@ TEST_F(SaveTest, EachOfTheThreeFilesIsWrittenOnItsOwn) {
   MarkAndAct(con(), Home);
   Run();
   EXPECT_EQ(con().bells(), 3);
-  EXPECT_EQ(dir.Listing(), "WELCOME.ANS WELCOME.ASC WELCOME.AVT");
+  EXPECT_EQ(dir.Listing(), "WELCOME.ANS welcome.asc welcome.avt");
   EXPECT_EQ(dir.Listing("WELCOME.ANS"), "");
-  EXPECT_EQ(dir.Read("WELCOME.ASC"), Expected(WritePlainText, Home));
-  EXPECT_EQ(dir.Read("WELCOME.AVT"), Expected(WriteAvatar, Home));
+  EXPECT_EQ(dir.Read("welcome.asc"), Expected(WritePlainText, Home));
+  EXPECT_EQ(dir.Read("welcome.avt"), Expected(WriteAvatar, Home));
 }
 
 TEST_F(SaveTest, EveryCancelLeavesDiskAndScreenAlone) {
@@ -450,14 +456,14 @@ TEST_F(SaveTest, AFailedSaveSaysWhichFileAndWhyAndAKeyClosesIt) {
     std::string typed;
     std::vector<std::string> says;  // pieces of the notice, in order
   };
-  const std::string d = UpperCase(dir.path());
+  const std::string d = dir.path();
   dir.MakeDir("sub.ans");  // a directory in the way
   const Case cases[] = {
-      {dir.path() + "/nodir/pic.ans", {"Cannot write " + d + "/NODIR/PIC.ANS: no such directory"}},
-      {dir.path() + "/sub.ans", {"Cannot write " + d + "/SUB.ANS: access denied"}},
+      {dir.path() + "/nodir/pic.ans", {"Cannot write " + d + "/nodir/pic.ans: no such directory"}},
+      {dir.path() + "/sub.ans", {"Cannot write " + d + "/sub.ans: access denied"}},
       {dir.path() + "/nodir/pic",  // three files, one notice naming each
-       {"Cannot write " + d + "/NODIR/PIC.ASC", "Cannot write " + d + "/NODIR/PIC.ANS",
-        "Cannot write " + d + "/NODIR/PIC.AVT"}},
+       {"Cannot write " + d + "/nodir/pic.asc", "Cannot write " + d + "/nodir/pic.ans",
+        "Cannot write " + d + "/nodir/pic.avt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -485,6 +491,25 @@ TEST_F(SaveTest, AFailedSaveSaysWhichFileAndWhyAndAKeyClosesIt) {
     }
     EXPECT_EQ(Ed().Drawing->At(3, 1).ch, ' ') << "the key that closed the notice typed nothing";
   }
+}
+
+// A name holding control characters (from the command line) shows them escaped in the notice.
+TEST_F(SaveTest, AFailedSaveShowsANamesControlCharactersEscaped) {
+  std::string notice;
+  AltS(dir.path() + "/nodir/\x1b[2m\a.ans").Key(Key::Enter);
+  MarkAndAct(con(), None);
+  con().Do([&] {
+    for (int y = 1; y <= ScreenRows; ++y) notice += ScreenText(y, 10, 70);
+  });
+  con().Key('q');
+  Run();
+  std::string squeezed;
+  for (char ch : notice)
+    if (ch != ' ' && ch != '\xBA') squeezed += ch;
+  EXPECT_NE(squeezed.find("\\033[2"), std::string::npos) << notice;
+  EXPECT_NE(squeezed.find("\\007."), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\x1b'), std::string::npos);
+  EXPECT_EQ(notice.find('\a'), std::string::npos);
 }
 
 TEST_F(SaveTest, NamesThatCannotBeCreatedRingAndWriteNothing) {
@@ -536,9 +561,9 @@ TEST_F(SaveTest, BlanksAndNonAsciiLettersMakeValidNames) {
     std::string typed, file;
   };
   const Case cases[] = {
-      {"  " + Typed("my pic.ans") + "  ", "MY PIC.ANS"},     // the ends trimmed, the inner blank kept
-      {Typed("caf\x82.ans"), "CAF\xC3\xA9.ANS"},              // CP437 é, a UTF-8 name on the host
-      {Typed("\x8E\x99.ans"), "\xC3\x84\xC3\x96.ANS"},        // Ä Ö
+      {"  " + Typed("my pic.ans") + "  ", "my pic.ans"},     // the ends trimmed, the inner blank kept
+      {Typed("caf\x82.ans"), "caf\xC3\xA9.ans"},              // CP437 é, a UTF-8 name on the host
+      {Typed("\x8E\x99.ans"), "\xC3\x84\xC3\x96.ans"},        // Ä Ö
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -574,13 +599,13 @@ TEST_F(SaveTest, ADrawingWithARecordSavesItAndLoadsBackWithIt) {
   MarkAndAct(con(), None);
   Run();
   const std::string dayAfter = TodaysSauceDate();
-  EXPECT_EQ(dir.Listing(), "REC.ANS REC.ASC REC.AVT");
+  EXPECT_EQ(dir.Listing(), "rec.ans rec.asc rec.avt");
   struct Case {
     const char* file;
     ScreenWriter writer;
     int fileType;
   };
-  for (const Case c : {Case{"REC.ANS", WriteAnsi, 1}, Case{"REC.AVT", WriteAvatar, 5}, Case{"REC.ASC", WritePlainText, 0}}) {
+  for (const Case c : {Case{"rec.ans", WriteAnsi, 1}, Case{"rec.avt", WriteAvatar, 5}, Case{"rec.asc", WritePlainText, 0}}) {
     SCOPED_TRACE(c.file);
     const std::string bytes = dir.Read(c.file);
     const std::string data = Expected(c.writer, None);
@@ -604,7 +629,7 @@ TEST_F(SaveTest, ADrawingWithARecordSavesItAndLoadsBackWithIt) {
 
   // Loaded again, the drawing has the record as saved and the same cells.
   UseConsole(true, true);
-  EXPECT_EQ(Run({dir.path() + "/REC.ANS"}), -1);
+  EXPECT_EQ(Run({dir.path() + "/rec.ans"}), -1);
   ASSERT_TRUE(Ed().Info->sauce);
   EXPECT_EQ(Ed().Info->sauce->title, "Welcome");
   EXPECT_EQ(Ed().Info->sauce->comments, std::vector<std::string>{"a comment"});

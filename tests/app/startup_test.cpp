@@ -20,7 +20,7 @@ class StartupTest : public EditorFixture {};
 TEST_F(StartupTest, TitleAndStatusLinesReadExactly) {
   EXPECT_EQ(Run(), -1);
   // The title names the drawing's file from column 17: the one named on the command line.
-  EXPECT_EQ(ScreenText(1), "  Velmor v0.04  NONE.ANS                                Press Alt-H for Help    ");
+  EXPECT_EQ(ScreenText(1), "  Velmor v0.04  none.ans                                Press Alt-H for Help    ");
   std::string status = ScreenText(2);
   EXPECT_EQ(status.substr(0, 35), "  (  1,  1)  Color  Ovr  Set  1    ");
   const char set1[] = "\xDA\xBF\xC0\xD9\xC4\xB3\xC3\xB4\xC1\xC2";
@@ -105,11 +105,6 @@ namespace {
 // Writes a host file whole.
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 class ScreenFileNameTest : public EditorFixture {};
 
 TEST_F(ScreenFileNameTest, ResolvedFromTheCommandLine) {
@@ -123,10 +118,10 @@ TEST_F(ScreenFileNameTest, ResolvedFromTheCommandLine) {
   };
   const Case cases[] = {
       {{}, tmp.path() + "/*.A*"},
-      {{"pic.ans"}, Upper(tmp.path() + "/pic.ans")},
-      {{"sub/../pic.ans"}, Upper(tmp.path() + "/pic.ans")},
-      {{"../pic.ans"}, Upper(parent + "/pic.ans")},
-      {{"./sub//x.avt", "ignored"}, Upper(tmp.path() + "/sub/x.avt")},
+      {{"pic.ans"}, tmp.path() + "/pic.ans"},
+      {{"sub/../pic.ans"}, tmp.path() + "/pic.ans"},
+      {{"../pic.ans"}, parent + "/pic.ans"},
+      {{"./sub//x.avt", "ignored"}, tmp.path() + "/sub/x.avt"},
       {{"/"}, "/"},
   };
   ArenaInit(DefaultArenaSize);
@@ -175,7 +170,7 @@ TEST_F(ScreenFileNameTest, APathOfAnyLengthLinuxOpensLoadsFromTheCommandLine) {
     UseConsole(true, true);
     EXPECT_EQ(Run({file}), -1);
     EXPECT_EQ(ScreenText(3, 1, 5), "LONG ");
-    EXPECT_EQ(Ed().ScreenFileName.Str(), Upper(file)) << "kept whole";
+    EXPECT_EQ(Ed().ScreenFileName.Str(), file) << "kept whole, as spelled";
   }
 }
 

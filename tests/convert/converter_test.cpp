@@ -113,6 +113,22 @@ TEST(ConverterTest, EveryPairOfFormatsGivesTheWritersOwnBytes) {
   }
 }
 
+// An empty input gives an empty output in every format but the picture, which is a blank one.
+TEST(ConverterTest, AnEmptyInputGivesAnEmptyOutput) {
+  TempDir dir;
+  dir.Write("empty.ans", "");
+  for (const ScreenFormat& out : ScreenFormats()) {
+    SCOPED_TRACE(std::string(out.name));
+    const std::string output = dir.File("out." + std::string(out.name));
+    ConvertRequest request = Request({dir.File("empty.ans")}, output, std::string(out.name).c_str());
+    const BatchResult r = RunBatch(request);
+    ASSERT_EQ(r.code, 0) << (r.failures.empty() ? "" : r.failures[0].second);
+    const std::string written = dir.Read("out." + std::string(out.name));
+    if (out.name == "png") EXPECT_EQ(written.substr(1, 3), "PNG");
+    else EXPECT_EQ(Show(written), "");
+  }
+}
+
 // A batch goes on past every failure, names each failed file once with its reason, writes the
 // good files and nothing else, and counts every file in its progress.
 TEST(ConverterTest, ABatchNamesEachFailureAndWritesTheRest) {

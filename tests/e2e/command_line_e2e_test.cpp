@@ -129,7 +129,44 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndTouchNothing) {
     const Ran ran = RunVelmor(help, dir.path());
     EXPECT_EQ(ran.code, 0);
     EXPECT_EQ(ran.err, "");
-    EXPECT_NE(ran.out.find(help.back() == "-V" ? "velmor 0.04" : "Usage: velmor"), std::string::npos);
+    EXPECT_NE(ran.out.find(help.back() == "-V" ? "velmor " VELMOR_VERSION : "Usage: velmor"), std::string::npos);
+  }
+}
+
+// One version everywhere: the editor's and the converter's --version, the manual page and the
+// package (whose version CMake's project sets) say the project's.
+TEST(CommandLineTest, TheVersionIsTheProjectsEverywhere) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"-V"}, {"convert", "--version"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    EXPECT_EQ(RunVelmor(args, dir.path()).out, "velmor " VELMOR_VERSION "\n");
+  }
+  EXPECT_NE(ReadHostFile(VELMOR_MANUAL_PAGE).find("\"velmor " VELMOR_VERSION "\""), std::string::npos);
+}
+
+// A name or value that holds control characters reaches standard error escaped, so it cannot set
+// the window's title, clear the screen or fake lines: in a failure's line and in usage errors.
+TEST(CommandLineTest, NamesAndValuesReachStandardErrorEscaped) {
+  TempDir dir;
+  dir.MakeDir("out");
+  const std::string evil = "m\x1b]0;PWNED\a\x1b[2J\nvelmor: fake.ans";
+  const std::string shown = "m\\033]0;PWNED\\007\\033[2J\\nvelmor: fake.ans";
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;  // how the first line starts
+  };
+  const Case cases[] = {
+      {{"convert", evil + ".ans", "-o", "out", "--to", "avt"}, "velmor: " + shown + ".ans: no such file"},
+      {{"convert", "a.ans", "-o", "x.ans", "--to", evil}, "velmor convert: unknown format '" + shown + "' for --to ("},
+      {{"-" + evil}, "velmor: unknown option -" + shown},
+      {{"convert", "a.ans", "-o", "out", "--to", "\xc2\x9b" "2J"}, "velmor convert: unknown format '\\302\\2332J' for --to ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    const Ran ran = RunVelmor(c.args, dir.path());
+    EXPECT_TRUE(ran.err.starts_with(c.firstLine)) << ran.err;
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(ran.err.find('\a'), std::string::npos);
   }
 }
 
@@ -230,7 +267,7 @@ TEST(CommandLineTest, SigtermWhileAFileIsWrittenLeavesNoPartOfIt) {
 }
 
 // On a terminal, a batch of more than one file shows its progress on standard error, wiped before
-// each failure's line and at the end; a single file shows none.
+// each failure's line, and ends it as a summary that stays; a single file shows none.
 TEST(CommandLineTest, TheProgressLineOnATerminal) {
   TempDir dir;
   dir.MakeDir("out");
@@ -248,8 +285,15 @@ TEST(CommandLineTest, TheProgressLineOnATerminal) {
   for (const char* text : {"velmor: converted 1 of 3 files", "velmor: converted 2 of 3 files", "velmor: converted 3 of 3 files"})
     EXPECT_NE(shown.find(text), std::string::npos) << text;
   EXPECT_EQ(batch.screen().Row(1), "velmor: missing.ans: no such file");
-  EXPECT_EQ(batch.screen().Row(2), "");  // the last progress wiped
+  EXPECT_EQ(batch.screen().Row(2), "velmor: converted 2 of 3 files, 1 failed");
+  EXPECT_EQ(batch.screen().Row(3), "");
   EXPECT_EQ(dir.Listing("out"), "a.asc b.asc");
+
+  o.args = {"convert", "a.ans", "b.ans", "-o", "out", "--to", "avt"};
+  PtySession good(o);
+  ASSERT_TRUE(good.WaitExit());
+  EXPECT_EQ(good.screen().Row(1), "velmor: converted 2 files");
+  EXPECT_EQ(good.screen().Row(2), "");
 
   o.args = {"convert", "a.ans", "-o", "one.asc"};
   PtySession single(o);

@@ -144,6 +144,21 @@ TEST_F(EditorOnTerminal, APastedTallTextScrollsAndTheWheelAndCtrlKeysMoveTheView
   EXPECT_EQ(Quit(s)->code, 0);
 }
 
+// Pasted Unicode keeps what code page 437 can show: quotes and dashes as their ASCII forms, box
+// drawing, blocks and accented letters as CP437's glyphs; anything else is one '?' each, and a
+// notice after the paste says how many.
+TEST_F(EditorOnTerminal, PastedUnicodeKeepsWhatCodePage437CanShow) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("\x1b[200~\xe2\x80\x9chi\xe2\x80\x9d \xe2\x80\x94 \xe2\x94\x80\xe2\x96\x88\xc3\xa9 \xe2\x98\x83\xe2\x82\xac\x1b[201~");
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return vt.Contains("[ Not Shown ]"); })) << s.Dump();
+  EXPECT_TRUE(s.screen().Contains("2 characters had no form")) << s.Dump();
+  s.Send("q");  // closes the notice, and is not typed
+  ASSERT_TRUE(WaitForPosition(s, 14, 1)) << s.Dump();
+  EXPECT_EQ(s.screen().Text(1, 3, 13), "\"hi\" - \xe2\x94\x80\xe2\x96\x88\xc3\xa9 ??") << s.Dump();
+  EXPECT_EQ(Quit(s)->code, 0);
+}
+
 TEST_F(EditorOnTerminal, EscAltLetterAndRightButtonOpenTheirMenus) {
   PtySession s(Options());
   WaitForEditor(s);

@@ -70,12 +70,33 @@ TEST_F(DrawingViewTest, APasteOfFortyLinesKeepsEveryLine) {
   EXPECT_EQ(Shown(23), "end");
 }
 
-TEST_F(DrawingViewTest, EnterTypedOnTheLastRowStaysOnIt) {
+// The drawing grows from its last row: Enter (to column 1) and Down (in its column) add a blank
+// row in the drawing colour, each an undo step of its own; at the limit they stay and ring.
+TEST_F(DrawingViewTest, EnterAndDownOnTheLastRowAddARow) {
   StartAt(5, 23);
   con().Key(Key::Enter).Type("x");
+  con().Do([] {
+    EXPECT_EQ(Ed().Drawing->Rows(), 24);
+    EXPECT_EQ(Ed().Drawing->At(1, 24).ch, 'x');
+    EXPECT_EQ(ScreenText(2, 3, 11), "(  2, 24)");
+  });
+  con().Key(Key::Down);
+  con().Do([] {
+    EXPECT_EQ(Ed().Drawing->Rows(), 25);
+    EXPECT_EQ(Row(), 25);
+    EXPECT_EQ(Ed().View->CursorX(), 2);
+    EXPECT_EQ(Ed().Drawing->At(40, 25), (Cell{' ', 0x1E}));
+  });
+  con().Key(Key::AltBackspace).Key(Key::AltBackspace);
+  con().Do([] { EXPECT_EQ(Ed().Drawing->Rows(), 24) << "the added row is undone on its own"; });
+  con().Key(Key::AltBackspace);
+  con().Do([] { EXPECT_EQ(Ed().Drawing->Rows(), 23); });
+  con().Do([] { Ed().Drawing->Resize(Document::MaxRows, Cell{' ', 0x03}); });
+  con().Key(Key::CtrlEnd).Key(Key::Down).Key(Key::Enter);
   Run();
-  EXPECT_EQ(Ed().Drawing->Rows(), 23);
-  EXPECT_EQ(Ed().Drawing->At(1, 23).ch, 'x');
+  EXPECT_EQ(Ed().Drawing->Rows(), Document::MaxRows);
+  EXPECT_EQ(Row(), Document::MaxRows);
+  EXPECT_EQ(con().bells(), 2);
 }
 
 TEST_F(DrawingViewTest, InsertLinePushesTheLastRowDownInsteadOfOut) {
@@ -111,9 +132,9 @@ TEST_F(DrawingViewTest, TheViewFollowsTheCursorThroughATallDrawing) {
   con().Do([] { EXPECT_EQ(Row(), 6) << "PgUp to its top"; });
   for (int i = 0; i < 70; ++i) con().Key(Key::Down);
   Run();
-  EXPECT_EQ(Row(), 60) << "Down stops on the drawing's last row";
-  EXPECT_EQ(Shown(23), "row60");
-  EXPECT_EQ(Ed().Drawing->Rows(), 60);
+  EXPECT_EQ(Row(), 76) << "Down goes on past the drawing's last row, adding rows";
+  EXPECT_EQ(Shown(7), "row60");
+  EXPECT_EQ(Ed().Drawing->Rows(), 76);
 }
 
 TEST_F(DrawingViewTest, ScrollingKeysAndTheWheelMoveTheView) {
@@ -207,6 +228,26 @@ TEST_F(DrawingViewTest, AtTheLimitNothingIsPushedOutAndTheBellRings) {
   EXPECT_EQ(DrawingRow(1), "first");
   EXPECT_EQ(DrawingRow(Document::MaxRows), "last" + std::string(75, ' ') + "y");
   EXPECT_EQ(con().bells(), 3) << "two refused wraps and a refused inserted line";
+}
+
+// The limit's edge: one row short of it Alt-V still inserts, the drawing reaching the limit; the
+// next Alt-V is refused.
+TEST_F(DrawingViewTest, InsertLineReachesTheLimitFromOneRowShortThenRefuses) {
+  con().Do([] {
+    Ed().Drawing->Resize(Document::MaxRows - 1, Cell{' ', 0x03});
+    PutDrawing(1, Document::MaxRows - 1, "last", 0x07);
+  });
+  con().Key(Key::CtrlEnd).Key(Key::Alt('v'));
+  con().Do([this] {
+    EXPECT_EQ(Ed().Drawing->Rows(), Document::MaxRows);
+    EXPECT_EQ(DrawingRow(Document::MaxRows), "last") << "pushed down into the last row";
+    EXPECT_EQ(con().bells(), 0);
+  });
+  con().Key(Key::Alt('v'));
+  Run();
+  EXPECT_EQ(Ed().Drawing->Rows(), Document::MaxRows);
+  EXPECT_EQ(DrawingRow(Document::MaxRows), "last");
+  EXPECT_EQ(con().bells(), 1);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST_F(LineDrawingTest, StepsJoinWithTheLinesAround) {
       {"Up on row 1 draws in row 1 and stays; again redraws the same", 1, {{4, 1, {H1}}}, 5, 1, {U, U},
        {{5, 1, LR1, Drawn}}, 5, 1},
       {"the status line above row 1 never joins", 1, {}, 58, 1, {R}, {{58, 1, H1, Drawn}}, 59, 1},
-      {"Down on row 23 draws there and stays", 1, {{5, 22, {V1}}}, 5, 23, {D, D}, {{5, 23, V1, Drawn}}, 5, 23},
+      {"Down on the last row draws there and goes on to a row added below", 1, {{5, 22, {V1}}}, 5, 23, {D},
+       {{5, 21, V1, Old}, {5, 22, V1, Drawn}, {5, 23, ' ', Drawn}}, 5, 23},
       {"with the mode off the arrows only move", 5, {{9, 5, {H1}}}, 10, 5, {R, D},
        {{10, 5, ' ', Empty}, {11, 5, ' ', Empty}, {9, 5, H1, Old}}, 11, 6},
   };

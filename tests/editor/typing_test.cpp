@@ -166,10 +166,10 @@ TEST_P(CursorMoveTest, MovesAsTheKeySays) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, CursorMoveTest,
     ::testing::Values(
-        MoveCase{0x1C0D, 5, 7, 1, 8}, MoveCase{0x1C0D, 5, 23, 1, 23}, MoveCase{Key::Ctrl('m'), 9, 2, 1, 3},
+        MoveCase{0x1C0D, 5, 7, 1, 8}, MoveCase{Key::Ctrl('m'), 9, 2, 1, 3},
         MoveCase{Key::Home, 40, 5, 1, 5}, MoveCase{Key::End, 40, 5, 80, 5}, MoveCase{Key::PgUp, 40, 15, 40, 1},
         MoveCase{Key::PgDn, 40, 15, 40, 23}, MoveCase{Key::Left, 1, 4, 80, 4}, MoveCase{Key::Right, 80, 4, 1, 4},
-        MoveCase{Key::Up, 7, 1, 7, 1}, MoveCase{Key::Down, 7, 23, 7, 23}, MoveCase{Key::Up, 7, 9, 7, 8},
+        MoveCase{Key::Up, 7, 1, 7, 1}, MoveCase{Key::Up, 7, 9, 7, 8},
         MoveCase{Key::Tab, 1, 1, 8, 1}, MoveCase{Key::Tab, 7, 1, 8, 1}, MoveCase{Key::Tab, 8, 1, 16, 1},
         MoveCase{Key::Tab, 71, 1, 72, 1}, MoveCase{Key::Tab, 72, 1, 79, 1}, MoveCase{Key::Tab, 80, 1, 79, 1},
         MoveCase{Key::Ctrl('i'), 3, 1, 8, 1}, MoveCase{Key::ShiftTab, 9, 1, 8, 1},

@@ -97,6 +97,29 @@ TEST(UndoHistory, RowsInsertedAndRemovedKeepOnlyWhatChanged) {
   EXPECT_EQ(RowText(doc, 11), "row10");
 }
 
+// Rows added at the bottom and nothing else (Enter or Down on the last row) are a change too.
+TEST(UndoHistory, RowsOnlyAddedAtTheBottomAreAStep) {
+  Document doc(30);
+  Put(doc, 1, 30, "last");
+  UndoHistory history(doc);
+  const std::uint64_t start = history.Mark();
+  doc.AddRow(Cell{' ', 0x03});
+  ASSERT_TRUE(history.Record(doc, {1, 30}, {1, 31}, false));
+  EXPECT_NE(history.Mark(), start);
+  doc.AddRow(Cell{' ', 0x03});
+  ASSERT_TRUE(history.Record(doc, {1, 31}, {1, 32}, false));
+  CursorAt at;
+  ASSERT_TRUE(history.Undo(doc, at));
+  EXPECT_EQ(doc.Rows(), 31);
+  ASSERT_TRUE(history.Undo(doc, at));
+  EXPECT_EQ(doc.Rows(), 30);
+  EXPECT_EQ(at, (CursorAt{1, 30}));
+  EXPECT_EQ(history.Mark(), start);
+  ASSERT_TRUE(history.Redo(doc, at));
+  EXPECT_EQ(doc.Rows(), 31);
+  EXPECT_EQ(RowText(doc, 30), "last");
+}
+
 TEST(UndoHistory, TypingThatGoesOnIsOneStepAndAGapStartsAnother) {
   Document doc;
   UndoHistory history(doc);
@@ -153,6 +176,28 @@ TEST(UndoHistory, TheOldestStepsGoFirstAtTheBound) {
   while (history.Undo(doc, at)) ++undone;
   EXPECT_EQ(undone, UndoHistory::MaxSteps);
   EXPECT_EQ(doc.At(1, 1).ch, 'a' + 4) << "the state after the fifth change: the steps of the first five are gone";
+}
+
+// Once the oldest steps are gone the drawing cannot come back to where it was before them: a mark
+// taken there (a save) never matches again, while one taken after them still does.
+TEST(UndoHistory, DroppedStepsTakeTheirMarksWithThem) {
+  Document doc;
+  UndoHistory history(doc);
+  const std::uint64_t atStart = history.Mark();
+  std::uint64_t afterTenth = 0;
+  for (std::size_t i = 0; i < UndoHistory::MaxSteps + 5; ++i) {
+    doc.Put(1, 1, Cell{static_cast<std::uint8_t>('a' + i % 26), 0x07});
+    history.Record(doc, {1, 1}, {1, 1}, false);
+    if (i == 9) afterTenth = history.Mark();
+  }
+  CursorAt at;
+  bool sawTenth = false;
+  do {
+    EXPECT_NE(history.Mark(), atStart) << "the drawing is not back at its start";
+    sawTenth = sawTenth || history.Mark() == afterTenth;
+  } while (history.Undo(doc, at));
+  EXPECT_TRUE(sawTenth) << "a step still held keeps its mark";
+  EXPECT_NE(history.Mark(), atStart);
 }
 
 TEST(UndoHistory, TheMarkTellsWhenTheDrawingIsBackWhereItWasSaved) {

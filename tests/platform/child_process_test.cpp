@@ -15,10 +15,24 @@
 
 namespace {
 
+// Each test starts with Ctrl-C and Ctrl-\ at their defaults, as a background job of a
+// non-interactive shell does not get them, and ends with them as it found them.
 class ChildProcessTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetChildStartedObserver({}); }
+  void SetUp() override {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(SIGINT, &byDefault, &foundInt);
+    sigaction(SIGQUIT, &byDefault, &foundQuit);
+  }
+  void TearDown() override {
+    SetChildStartedObserver({});
+    sigaction(SIGINT, &foundInt, nullptr);
+    sigaction(SIGQUIT, &foundQuit, nullptr);
+  }
   TempDir dir;
+  struct sigaction foundInt {}, foundQuit {};
 };
 
 // A handler of the test's own, so that giving back "the handler before" is seen to be exact.

@@ -84,37 +84,27 @@ TEST_F(DosNamesTest, OpenFindsEveryComponentWhateverItsCase) {
   }
 }
 
-TEST_F(DosNamesTest, NamesComeInCapitalsUnlessTheCapitalsFindATwin) {
-  // art/ holds pic.ans and Pic.Ans (twins: their capitals find Pic.Ans, the first in host order)
-  // and only.txt alone; beside art/ stands ART/ with a file of its own.
-  dir.MakeDir("ART");
-  dir.Write("ART/x.ans", "x");
+// Names keep the case they are typed in: a new file is made as typed; an existing one is found
+// whatever the case typed, the exact spelling winning over a twin that differs only in case.
+TEST_F(DosNamesTest, NewNamesAreMadeAsTypedAndExistingOnesFoundWhateverTheirCase) {
   const std::string top = dir.path() + "/";
-  const std::string upperTop = UpperCase(top);
   struct Case {
-    std::string spelled, want;  // below the test directory; want starting with "^" has it in capitals
+    std::string typed, host;  // below the test directory
   };
   const Case cases[] = {
-      {"art/pic.ans", "art/pic.ans"},  // the capitals would find ART/ and then Pic.Ans
-      {"ART/x.ans", "^ART/X.ANS"},     // ART/ is what its capitals find, x.ans has no twin
-      {"art/only.txt", "art/ONLY.TXT"},
-      {"art/none.txt", "art/NONE.TXT"},  // not there: as any new name
-      {"art/*.ans", "art/*.ANS"},        // a pattern: the directory as needed, the mask in capitals
-      {"art/sub/deep.txt", "art/sub/DEEP.TXT"},
-      {"art/", "art/"},
+      {"art/New.Ans", "art/New.Ans"},    // not there: as typed
+      {"ART/new.ans", "art/new.ans"},    // the directory found, the new file as typed
+      {"ART/ONLY.TXT", "art/only.txt"},  // one entry matches: that one
+      {"art/pic.ans", "art/pic.ans"},    // twins: the exact spelling
+      {"art/Pic.Ans", "art/Pic.Ans"},
+      {"ART/PIC.ANS", "art/Pic.Ans"},    // twins, neither exact: the first in host order
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spelled);
-    const std::string want = c.want[0] == '^' ? upperTop + c.want.substr(1) : top + c.want;
-    EXPECT_EQ(NameInCapitals(top + c.spelled), want);
+    SCOPED_TRACE(c.typed);
+    std::string host;
+    ASSERT_EQ(ResolveName(top + c.typed, NameUse::Create, host), 0);
+    EXPECT_EQ(host, top + c.host);
   }
-  // Without the twin directory the directory part comes in capitals too.
-  std::filesystem::remove_all(dir.File("ART"));
-  EXPECT_EQ(NameInCapitals(top + "art/only.txt"), upperTop + "ART/ONLY.TXT");
-  EXPECT_EQ(NameInCapitals(top + "art/pic.ans"), upperTop + "ART/pic.ans") << "the file keeps its spelling";
-  EXPECT_EQ(NameInCapitals(top + "art/Pic.Ans"), upperTop + "ART/PIC.ANS") << "the capitals find this one";
-  for (const std::string& name : {top + "art/pic.ans", top + "art/Pic.Ans"})
-    EXPECT_EQ(ReadThrough(NameInCapitals(name)), ReadThrough(name)) << name;
 }
 
 TEST_F(DosNamesTest, RelativeNamesResolveFromTheCurrentDirectory) {

@@ -94,6 +94,24 @@ TEST(ProcessSignalsTest, HeldEndingSignalsActWhenTheScopeEnds) {
   EXPECT_NE(ReadHostFile(markPath).find("inside"), std::string::npos) << "not while it was held";
 }
 
+// The last steps of an exit: an ending signal that comes once they have begun never ends the
+// program, which exits with its own status.
+int lateSignal = 0;
+
+TEST(ProcessSignalsTest, EndingSignalsHeldToTheEndLeaveTheExitStatus) {
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    lateSignal = sig;
+    int code = RunInChildProcess([]() -> int {
+      signal(lateSignal, SIG_DFL);
+      HoldEndingSignalsToTheEnd();
+      raise(lateSignal);
+      return 3;
+    });
+    EXPECT_EQ(code, 3);
+  }
+}
+
 TEST(ProcessSignalsTest, WriteSignalsAreIgnoredHereAndDefaultInChildren) {
   // In a child: ignore them, then ask a grandchild program what it got.
   TempDir dir;
@@ -142,6 +160,7 @@ TEST(ProcessSignalsTest, WithoutATerminalEveryEndingSignalRunsTheHooksAndEndsThe
     if (pid == 0) {
       close(report[0]);
       hookReport = report[1];
+      signal(sig, SIG_DFL);  // not ignored as a background job's SIGINT and SIGQUIT are
       AddEndingHook(ReportingHook);
       RunEndingHooksOnEndingSignals();
       raise(sig);

@@ -14,17 +14,20 @@ struct Ev {
   ConsoleEvent::Kind kind;
   KeyWord key;
   int x, y;
+  bool unshown = false;  // a character code page 437 has no form for, typed as '?'
   friend bool operator==(const Ev&, const Ev&) = default;
 };
 
 void PrintTo(const Ev& e, std::ostream* os) {
   char buf[64];
   const char* kinds[] = {"Key", "Button", "Move", "Release"};
-  std::snprintf(buf, sizeof buf, "%s(%04X @%d,%d)", kinds[e.kind], e.key, e.x, e.y);
+  std::snprintf(buf, sizeof buf, "%s(%04X @%d,%d%s)", kinds[e.kind], e.key, e.x, e.y, e.unshown ? " unshown" : "");
   *os << buf;
 }
 
 Ev K(KeyWord k) { return {ConsoleEvent::KeyPress, k, 0, 0}; }
+// A character without a code page 437 form: a '?' marked as such.
+Ev Unshown() { return {ConsoleEvent::KeyPress, Key::Typed('?'), 0, 0, true}; }
 Ev Button(KeyWord k, int x, int y) { return {ConsoleEvent::MouseButton, k, x, y}; }
 Ev Move(int x, int y) { return {ConsoleEvent::MouseMove, 0, x, y}; }
 Ev Release(KeyWord k, int x, int y) { return {ConsoleEvent::MouseRelease, k, x, y}; }
@@ -32,7 +35,8 @@ Ev Release(KeyWord k, int x, int y) { return {ConsoleEvent::MouseRelease, k, x, 
 // Takes every event the decoder has ready.
 void Drain(TermDecoder& d, std::vector<Ev>& out) {
   while (auto in = d.Next())
-    if (in->kind == TermInput::Event) out.push_back({in->event.kind, in->event.key, in->event.x, in->event.y});
+    if (in->kind == TermInput::Event)
+      out.push_back({in->event.kind, in->event.key, in->event.x, in->event.y, in->event.unshown});
 }
 
 // Decodes bytes given in one read, then lets the timeout pass.
@@ -216,8 +220,15 @@ const std::vector<Case>& Cases() {
       {"e acute", "\xc3\xa9", {K(0x0082)}},
       {"smiley picture", "\xe2\x98\xba", {K(0x0001)}},
       {"full block", "\xe2\x96\x88", {K(0x00DB)}},
-      {"no CP437 code (euro)", "\xe2\x82\xac", {}},
-      {"no CP437 code (emoji)", "\xf0\x9f\x98\x80", {}},
+      {"no CP437 code (euro)", "\xe2\x82\xac", {Unshown()}},
+      {"no CP437 code (emoji)", "\xf0\x9f\x98\x80", {Unshown()}},
+      {"no CP437 code (A grave)", "\xc3\x80", {Unshown()}},
+      {"curly double quotes", "\xe2\x80\x9c\xe2\x80\x9d", {K(Key::Typed('"')), K(Key::Typed('"'))}},
+      {"curly single quotes", "\xe2\x80\x98\xe2\x80\x99", {K(Key::Typed('\'')), K(Key::Typed('\''))}},
+      {"en and em dash, minus", "\xe2\x80\x93\xe2\x80\x94\xe2\x88\x92", {K(Key::Typed('-')), K(Key::Typed('-')), K(Key::Typed('-'))}},
+      {"double box corner and half block", "\xe2\x95\x94\xe2\x96\x80", {K(0x00C9), K(0x00DF)}},
+      {"u umlaut and n tilde", "\xc3\xbc\xc3\xb1", {K(0x0081), K(0x00A4)}},
+      {"Alt with no CP437 code", "\x1b\xe2\x82\xac", {}},
       // Invalid UTF-8 is dropped, the next character survives.
       {"stray continuation", "\x80x", {K(0x2D78)}},
       {"impossible byte", "\xffx", {K(0x2D78)}},
@@ -229,6 +240,8 @@ const std::vector<Case>& Cases() {
       {"paste text and line ends", "\x1b[200~ab\r\nc\nd\x1b[201~", {K(0x1E61), K(0x3062), K(Key::Enter), K(0x2E63), K(Key::Enter), K(0x2064)}},
       {"paste CR CR", "\x1b[200~\r\r\x1b[201~", {K(Key::Enter), K(Key::Enter)}},
       {"paste UTF-8", "\x1b[200~\xe2\x94\x8c\xe2\x94\x80\x1b[201~", {K(0x00DA), K(0x00C4)}},
+      {"paste quotes, a snowman", "\x1b[200~\xe2\x80\x9cx\xe2\x80\x9d\xe2\x98\x83\x1b[201~",
+       {K(Key::Typed('"')), K(0x2D78), K(Key::Typed('"')), Unshown()}},
       {"sequence inside paste dropped", "\x1b[200~\x1b[Ax\x1b[201~", {K(0x2D78)}},
       {"controls inside paste dropped", "\x1b[200~\x01\x7fy\x1b[201~", {K(0x1579)}},
       {"keys after paste", "\x1b[200~a\x1b[201~\x1b[A", {K(0x1E61), K(Key::Up)}},

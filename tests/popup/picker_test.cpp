@@ -95,7 +95,7 @@ class PickerTest : public EditorFixture {
     return result;
   }
   // The program's name of a file in the test directory, as the picker gives it back.
-  std::string Dos(const std::string& name) const { return UpperCase(dir.path() + "/" + name); }
+  std::string Dos(const std::string& name) const { return dir.path() + "/" + name; }
   // Files with the given names and a little content.
   void Files(std::initializer_list<const char*> names) const {
     for (const char* n : names) dir.Write(n, "x");
@@ -115,7 +115,7 @@ class PickerListing : public PickerTest {
   }
 };
 
-TEST_F(PickerListing, EntriesSortTogetherInColumnsInLowerCase) {
+TEST_F(PickerListing, EntriesSortTogetherInColumnsAsSpelled) {
   std::vector<std::string> cells;
   std::string result = Pick(dir.path() + "/*.A*", [&](HeadlessConsole& c) {
     c.Do([&] {
@@ -125,8 +125,9 @@ TEST_F(PickerListing, EntriesSortTogetherInColumnsInLowerCase) {
     c.Key(Key::Esc);
   });
   EXPECT_EQ(result, "");
-  // "..", alpha.ans, art/, beta.avt, mid.asc, sub.d/, zdir/, zeta.ans: two rows, filled column by column.
-  const std::vector<std::string> want = {Shown("../"),     Shown("alpha.ans"), Shown("art/"),  Shown("beta.avt"),
+  // "..", Alpha.ANS, Art/, beta.avt, mid.asc, sub.d/, zdir/, zeta.ans: sorted without regard to
+  // case, shown as spelled, two rows, filled column by column.
+  const std::vector<std::string> want = {Shown("../"),     Shown("Alpha.ANS"), Shown("Art/"),  Shown("beta.avt"),
                                          Shown("mid.asc"), Shown("sub.d/"),    Shown("zdir/"), Shown("zeta.ans"),
                                          Shown(""),        Shown("")};
   EXPECT_EQ(cells, want);
@@ -181,7 +182,7 @@ TEST_F(PickerListing, FilesAndDirectoriesInTheirColoursHighlightOnTheFirstFile) 
 
 TEST_F(PickerTest, HeaderIsTheDirectoryAndMaskShortenedTo28Characters) {
   // The test directory's name is 21 characters; a sub-directory makes the path the length wanted.
-  const std::string base = UpperCase(dir.path()) + "/";
+  const std::string base = dir.path() + "/";
   ASSERT_EQ(base.size(), 22u);
   struct Case {
     std::size_t length;  // of the directory and mask
@@ -192,7 +193,7 @@ TEST_F(PickerTest, HeaderIsTheDirectoryAndMaskShortenedTo28Characters) {
     SCOPED_TRACE(c.length);
     UseConsole(true, true);
     dir.MakeDir(c.subDir);
-    std::string full = base + UpperCase(c.subDir) + "/*.A*";
+    std::string full = base + c.subDir + "/*.a*";
     ASSERT_EQ(full.size(), c.length);
     std::string want = c.length <= 28 ? full : full.substr(0, 2) + "..." + full.substr(c.length - 23);
     std::string header;
@@ -248,11 +249,11 @@ TEST_F(PickerTest, WalkingIntoASubDirectoryAndBack) {
   EXPECT_EQ(inner.back(), "f21.ans");
   EXPECT_EQ(innerRows, 3) << "the window grows with the entries";
   EXPECT_EQ(outerHeader, " " + Shortened(Dos("*.ANS")) + " ");
-  EXPECT_EQ(innerHeader, " " + Shortened(Dos("INNER/*.ANS")) + " ") << "the header follows the directory";
+  EXPECT_EQ(innerHeader, " " + Shortened(Dos("inner/*.ANS")) + " ") << "the header follows the directory";
   EXPECT_EQ(back, outer);
   EXPECT_EQ(backRows, 1) << "and shrinks again";
   EXPECT_EQ(backHeader, outerHeader);
-  EXPECT_EQ(result, Dos("TOP.ANS"));
+  EXPECT_EQ(result, Dos("top.ans"));
   EXPECT_TRUE(FileExists(result));
 }
 
@@ -274,7 +275,7 @@ TEST_F(PickerTest, ALongListShowsEighteenRowsAndTheHeaderLosesNoCells) {
   EXPECT_EQ(shortRows, 1);
   EXPECT_EQ(longRows, 18) << "102 entries need 21 rows; the window stops at 18 (frame on row 24)";
   EXPECT_EQ(TrimBlanks(longHeader).size(), 28u);
-  EXPECT_EQ(result, Dos("A/N199.ANS")) << "End reaches the last entry of the scrolled list";
+  EXPECT_EQ(result, Dos("a/n199.ans")) << "End reaches the last entry of the scrolled list";
 }
 
 TEST_F(PickerTest, KeysAndMouse) {
@@ -325,7 +326,7 @@ TEST_F(PickerTest, KeysAndMouse) {
     SCOPED_TRACE(c.name);
     UseConsole(true, c.mouse);
     std::string result = Pick(dir.path() + "/*.ans", c.keys);
-    EXPECT_EQ(result, c.result.empty() ? "" : Dos(c.result));
+    EXPECT_EQ(result, c.result.empty() ? "" : Dos(LowerCase(c.result)));
   }
 }
 
@@ -359,7 +360,20 @@ TEST_F(PickerTest, FindingScreenFilesShowsWhileTheFirstDirectoryIsRead) {
   EXPECT_EQ(Chars(12, 10, 70).find("Finding"), std::string::npos) << "the message is gone afterwards";
 }
 
-TEST_F(PickerTest, MixedCaseNamesOnDiskShowInLowerCaseAndComeBackInCapitals) {
+// A name holding the code points that stand for control characters (← for ESC, • for BEL) is
+// listed with them escaped, and picked as it is.
+TEST_F(PickerTest, ControlCharactersInNamesAreListedEscaped) {
+  Files({"\xe2\x86\x90\xe2\x80\xa2.ans", "plain.ans"});
+  std::vector<std::string> shown;
+  std::string chosen = Pick(dir.path() + "/*.ans", [&](HeadlessConsole& c) {
+    c.Do([&] { shown = ShownEntries(); });
+    c.Key(Key::Home).Key(Key::Enter);
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"\\033\\007.ans", "../", "plain.ans"}));
+  EXPECT_EQ(chosen.substr(chosen.size() - 7), "/\x1b\a.ans");
+}
+
+TEST_F(PickerTest, MixedCaseNamesOnDiskShowAndComeBackAsSpelled) {
   Files({"Title.ANS", "MIXED.ans", "lower.Ans"});
   dir.MakeDir("SubDir");
   dir.Write("SubDir/Inner.AnS", "x");
@@ -374,11 +388,11 @@ TEST_F(PickerTest, MixedCaseNamesOnDiskShowInLowerCaseAndComeBackInCapitals) {
     });
     c.Key(Key::Enter);
   });
-  EXPECT_EQ(top, (std::vector<std::string>{"../", "lower.ans", "mixed.ans", "subdir/", "title.ans"}));
-  EXPECT_EQ(sub, (std::vector<std::string>{"../", "inner.ans"}));
-  EXPECT_EQ(subHeader, Shortened(Dos("SUBDIR/*.ANS")));
-  EXPECT_EQ(chosen, Dos("SUBDIR/INNER.ANS"));
-  EXPECT_TRUE(FileExists(chosen)) << "the capitals find the mixed-case names on disk";
+  EXPECT_EQ(top, (std::vector<std::string>{"../", "lower.Ans", "MIXED.ans", "SubDir/", "Title.ANS"}));
+  EXPECT_EQ(sub, (std::vector<std::string>{"../", "Inner.AnS"}));
+  EXPECT_EQ(subHeader, Shortened(Dos("SubDir/*.ans")));
+  EXPECT_EQ(chosen, Dos("SubDir/Inner.AnS"));
+  EXPECT_TRUE(FileExists(chosen));
 }
 
 TEST_F(PickerTest, LongNamesAreCutSoTheCellKeepsItsBlanks) {
@@ -390,7 +404,7 @@ TEST_F(PickerTest, LongNamesAreCutSoTheCellKeepsItsBlanks) {
     c.Key(Key::Enter);
   });
   EXPECT_EQ(cells, (std::vector<std::string>{" a-long-direc/ ", " a-very-long-s "}));
-  EXPECT_EQ(chosen, Dos("A-VERY-LONG-SCREEN-NAME.ANS"));
+  EXPECT_EQ(chosen, Dos("a-very-long-screen-name.ans"));
   EXPECT_TRUE(FileExists(chosen));
 }
 
@@ -401,7 +415,7 @@ TEST_F(PickerTest, AChosenFileDeepInALongPathComesBackWhole) {
   dir.Write(path + "deep.ans", "x");
   std::string chosen = Pick(dir.path() + "/" + path + "*.ans", [](HeadlessConsole& c) { c.Key(Key::Enter); });
   EXPECT_GT(chosen.size(), 79u);
-  EXPECT_EQ(chosen, Dos(UpperCase(path) + "DEEP.ANS"));
+  EXPECT_EQ(chosen, Dos(path + "deep.ans"));
   EXPECT_TRUE(FileExists(chosen));
 }
 
@@ -415,8 +429,8 @@ TEST_F(PickerTest, ARelativePatternExpandsAgainstTheCurrentDirectory) {
     c.Do([&] { header = TrimBlanks(HeaderShown()); });
     c.Key(Key::Enter);
   });
-  EXPECT_EQ(header, Shortened(Dos("*.A??"))) << "the parent of the current directory, upper-cased";
-  EXPECT_EQ(chosen, Dos("PIC.ANS"));
+  EXPECT_EQ(header, Shortened(Dos("*.a??"))) << "the parent of the current directory";
+  EXPECT_EQ(chosen, Dos("pic.ans"));
 }
 
 TEST_F(PickerTest, WithoutMatchesTheParentEntryStays) {
@@ -450,7 +464,7 @@ TEST_F(PickerTest, TheRootHasNoParentEntry) {
     EXPECT_NE(e, "../");
     EXPECT_EQ(e.back(), '/') << e;
   }
-  EXPECT_EQ(header, " /*.NO-SUCH-EXTENSION ");
+  EXPECT_EQ(header, " /*.no-such-extension ");
   EXPECT_EQ(chosen, "");
 }
 
@@ -533,7 +547,7 @@ TEST_F(PickerTest, MoreEntriesThanMemoryShowsThoseThatFit) {
   EXPECT_EQ(shown.front().substr(0, 2), "..");
   EXPECT_NE(shown.back(), "f1149.ans") << "the last entries did not fit";
   EXPECT_EQ(con().bells(), 0);
-  EXPECT_EQ(chosen, Dos("F1000.ANS")) << "the first entries in name order are those kept";
+  EXPECT_EQ(chosen, Dos("f1000.ans")) << "the first entries in name order are those kept";
 }
 
 TEST_F(PickerTest, StartedWithoutAnArgumentThePickerOpensOnTheCurrentDirectory) {
@@ -556,7 +570,7 @@ TEST_F(PickerTest, StartedWithAPatternThePickedNameBecomesTheScreenFileName) {
   Files({"one.avt", "two.avt"});
   con().Key(Key::Right).Key(Key::Enter);
   EXPECT_EQ(Run({dir.path() + "/*.avt"}), -1);
-  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("TWO.AVT"));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos("two.avt"));
 }
 
 TEST_F(PickerTest, ALongPatternOnTheCommandLinePicksAndLoadsTheWholeName) {
@@ -566,8 +580,8 @@ TEST_F(PickerTest, ALongPatternOnTheCommandLinePicksAndLoadsTheWholeName) {
   con().Do([&] { header = TrimBlanks(HeaderShown()); });
   con().Key(Key::Enter);
   EXPECT_EQ(Run({dir.File(deep) + "*.ans"}), -1);
-  EXPECT_EQ(header, Shortened(Dos(UpperCase(deep) + "*.ANS")));
-  EXPECT_EQ(Ed().ScreenFileName.View(), Dos(UpperCase(deep) + "DEEP.ANS"));
+  EXPECT_EQ(header, Shortened(Dos(deep + "*.ans")));
+  EXPECT_EQ(Ed().ScreenFileName.View(), Dos(deep + "deep.ans"));
   EXPECT_EQ(ScreenText(3, 1, 5), "DEEP ");
 }
 
@@ -580,7 +594,7 @@ TEST_F(PickerTest, NamesThatDifferOnlyInCaseShowAsSpelledAndEachOpensItsOwnFile)
     const char* shown;
     std::string name;
   };
-  const Case cases[] = {{0, "UPPER", Dos("A.ANS")}, {1, "lower", UpperCase(dir.path()) + "/a.ans"}};
+  const Case cases[] = {{0, "UPPER", Dos("A.ANS")}, {1, "lower", Dos("a.ans")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     UseConsole(true, true);

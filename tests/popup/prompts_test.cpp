@@ -153,7 +153,7 @@ TEST_F(PromptTest, FileNameFieldOnTheTopRow) {
   });
   con().Key(Key::Enter).Do([] {
     // The title line is back, with the name of the drawing's file (none.ans, which does not exist).
-    EXPECT_EQ(ScreenText(1), PadRight(std::string(TitleText.substr(0, 16)) + "NONE.ANS" + std::string(TitleText.substr(24)), ' ', 80))
+    EXPECT_EQ(ScreenText(1), PadRight(std::string(TitleText.substr(0, 16)) + "none.ans" + std::string(TitleText.substr(24)), ' ', 80))
         << "the title line is back";
     EXPECT_EQ(OtherAttr(1, 1, 80, 0x1F), 0);
   });

@@ -20,6 +20,7 @@
 
 #include "screenfile/ansilove_peer.h"
 #include "screenfile/screen_file.h"
+#include "screenfile/writers.h"
 #include "support/temp_dir.h"
 #include "support/corpus.h"
 
@@ -76,12 +77,8 @@ const std::map<std::string, Departure> Departures = {
     {"not ansi", {"a .MEC name is not an ANSI screen's: Velmor keeps the original reading, which starts in Avatar's "
                   "cyan, where ansilove reads every file as ANSI from light grey",
                   [](const VelmorReading& r) { return r.read.dialect == TermDialect::Combined; }}},
-    {"scrolls", {"ansilove's canvas never scrolls and has no bottom: after the screen has scrolled (or for a "
-                 "position below its 23 rows) the cursor positions of a terminal land elsewhere",
-                 [](const VelmorReading& r) { return r.doc.Rows() > ViewRows || Contains(r.data, "\x1b\\[(2[4-9]|[3-9][0-9])[;Hf]"); }}},
-    {"blank colour", {"ansilove's canvas is black where nothing was drawn; a terminal blanks the rows it scrolls in "
-                      "with the background in force",
-                      [](const VelmorReading& r) { return r.doc.Rows() > ViewRows; }}},
+    {"erase line", {"ansilove does nothing for ESC[K; a terminal clears the row from the cursor on",
+                    [](const VelmorReading& r) { return Contains(r.data, "\x1b\\[[0-2]?K"); }}},
     {"sgr 1", {"ansilove's SGR 1 adds 8 to the colour number, so SGR 1 while bright (or after a 24-bit colour) "
                "leaves the sixteen colours",
                [](const VelmorReading& r) {
@@ -97,8 +94,8 @@ const std::map<std::string, Departure> Departures = {
     {"right edge", {"ansilove's ESC[nC can take the cursor past column 80, so the next character goes to the next "
                     "row; a terminal stops at column 80",
                     [](const VelmorReading& r) { return Contains(r.data, "\x1b\\[[0-9]*C"); }}},
-    {"end of file", {"ansilove ends the file at its first ^Z; Velmor ends it only at a ^Z that the record or the "
-                     "file's end follows, and draws any other",
+    {"end of file", {"ansilove ends the file at its first ^Z; Velmor ends it only at a ^Z that the file's end, "
+                     "the record or the letters SAUCE or COMNT follow, and draws any other",
                      [](const VelmorReading& r) { return r.data.find('\x1a') != std::string::npos; }}},
     {"music", {"ansilove knows no ANSI music and draws its notes as text",
                [](const VelmorReading& r) { return Contains(r.data, "\x1b\\[M[^0-9;]"); }}},
@@ -113,27 +110,16 @@ const std::map<std::string, Departure> Departures = {
 
 // The files where ansilove departs from a terminal, and why (keys of Departures).
 const std::map<std::string, std::vector<std::string>> DepartingFiles = {
-    {"ansiprint64-demos/DIABOLO2.ANS", {"scrolls"}},
-    {"ansiprint64-demos/HOLIC2.ANS", {"scrolls"}},
-    {"ansiprint64-demos/LD-TFGS.ANS", {"scrolls", "end of file"}},
+    {"ansiprint64-demos/HOLIC2.ANS", {"erase line"}},
+    {"ansiprint64-demos/LD-TFGS.ANS", {"end of file"}},
     {"ansiprint64-demos/M1.ANS", {"sgr 1"}},
     {"ansiprint64-demos/MQ-1984.ANS", {"no eof byte"}},
-    {"ansiprint64-demos/ROY-500N.ANS", {"end of file"}},
     {"ansiprint64-demos/ROY-DS.ANS", {"end of file"}},
     {"ansiprint64-demos/ROYART.ANS", {"sgr 1"}},
-    {"ansiprint64-demos/STARACID.ANS", {"scrolls"}},
-    {"ansiprint64-demos/STARACID.MUS.ANS", {"music", "scrolls"}},
-    {"ansiprint64-demos/TR-SOUND.ANS", {"scrolls"}},
     {"ansiprint64-demos/US-ABRACADABRA.ans", {"right edge"}},
-    {"ansiprint64-demos/VOIDACD4.ANS", {"scrolls"}},
     {"ansiprint64-demos/X-ANSI.ANS", {"sgr 1"}},
-    {"ansiprint64-demos/demon-halloween-2022-shade9.ans", {"blank colour"}},
     {"ansiprint64-demos/nf-ape.ans", {"sgr 1"}},
-    {"ansiprint64-demos/stormtrooper.png-25.ans", {"blank colour"}},
-    {"ansiprint64-demos/tk-amour.ans", {"blank colour"}},
     {"ansiprint64-demos/tk-machine.ans", {"right edge"}},
-    {"ansiprint64-demos/us-abyss.ans", {"blank colour"}},
-    {"ansiprint64-demos/wa-vietnam.ans", {"blank colour"}},
     {"enigma-bbs-art/general-test.ans", {"controls", "sgr 1"}},
     {"x84-default-art/kia3a.ans", {"end of file"}},
 };
@@ -215,6 +201,14 @@ TEST_P(AnsilovePeerFile, LooksAsAnsiloveDrawsItOrTheTerminalWins) {
   else if (velmor.read.dialect != TermDialect::Ansi) reasons = {velmor.read.dialect == TermDialect::Avatar ? "avatar" : "not ansi"};
   if (reasons.empty()) {
     EXPECT_EQ(difference, "") << WhereItParts(velmor, file);
+    // Converted to ANSI, the drawing is still what ansilove draws.
+    const WriteResult written = WriteAnsi(velmor.doc, velmor.doc.Bounds(), SaveAction::None);
+    ASSERT_TRUE(written.Ok());
+    const std::string converted = dir.path() + "/converted.ans";
+    std::ofstream(converted, std::ios::binary) << written.bytes;
+    const std::optional<PeerPicture> again = AnsilovePicture(converted, velmor.read.info.iceColors, dir.path());
+    ASSERT_TRUE(again) << "ansilove drew no picture of the converted file";
+    EXPECT_EQ(FirstDifference(velmor.doc, velmor.read.info.iceColors, *font, *again), "") << "the file converted to ANSI";
     return;
   }
   for (const std::string& reason : reasons) {

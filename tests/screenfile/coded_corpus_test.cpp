@@ -101,7 +101,7 @@ TEST_F(CodedCorpusTest, EveryScreenReadsBackWhereTheFormatCanSayIt) {
     Document tall(rows, Cell{' ', CodedStartAttr});
     for (std::size_t i = 0; i < screens.size() && static_cast<int>(i + 1) * ViewRows <= rows; ++i)
       for (int y = 1; y <= ViewRows; ++y)
-        for (int x = 1; x <= DrawingCols; ++x) tall.Put(x, static_cast<int>(i) * ViewRows + y, screens[i].At(x, y));
+        for (int x = 1; x <= tall.Cols(); ++x) tall.Put(x, static_cast<int>(i) * ViewRows + y, screens[i].At(x, y));
     const WriteResult result = format.writer(tall, tall.Bounds(), SaveAction::None);
     ASSERT_TRUE(result.Ok()) << "cell " << result.refused->x << "," << result.refused->y;
     EXPECT_EQ(FirstDifference(tall, ReadAs(format.reader, result.bytes)), std::nullopt);

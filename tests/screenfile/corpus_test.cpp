@@ -57,8 +57,8 @@ TEST_F(CorpusTest, EveryFileRendersWithinTheDocumentAndEnds) {
     EXPECT_GE(doc.Rows(), ViewRows);
     EXPECT_LE(doc.Rows(), MaxDrawingRows);
     EXPECT_GE(CursorX(), 1);
-    EXPECT_LE(CursorX(), 80);
-    EXPECT_GE(CursorY(), doc.Rows() - ViewRows) << "the cursor stands on the screen, or the row above a dropped one";
+    EXPECT_LE(CursorX(), doc.Cols());
+    EXPECT_GE(CursorY(), 1);
     EXPECT_LE(CursorY(), doc.Rows());
   }
   EXPECT_GT(files, 0);
@@ -66,10 +66,9 @@ TEST_F(CorpusTest, EveryFileRendersWithinTheDocumentAndEnds) {
 }
 
 // DIABOLO2.ANS places its rows with ESC[row;colH. Its last rows reach column 80, so the cursor
-// wraps there: on row 22 that and the LF after it grow the document by a row, so "made by roy",
-// written to columns 70-80 of screen row 23, lands on document row 24, and its wrap grows the
-// document again. That last empty row, made only by the final wrap, is dropped at the end. No
-// row is lost: everything stays where the file put it.
+// wraps there: on row 22 that and the LF after it grow the document by a row, yet "made by roy",
+// written to columns 70-80 of row 23, lands on row 23, where the file put it; the rows its wraps
+// reached below are dropped at the end, and the cursor stands on the last row.
 TEST_F(CorpusTest, PositionedRowsStayPutWhenTheLastRowsWrap) {
   Render(Corpus / "ansiprint64-demos" / "DIABOLO2.ANS");
   EXPECT_EQ(TextAt(29, 3, 22), "ANOTHER DOWNLOAD FROM:");  // ESC[3;29H ESC[33;40;1m
@@ -78,11 +77,11 @@ TEST_F(CorpusTest, PositionedRowsStayPutWhenTheLastRowsWrap) {
   EXPECT_EQ(AttrOf(1, 4, 80), 0x08);
   EXPECT_EQ(At(1, 5), (Cell{0xC9, 0x01}));  // ESC[5;1H ESC[0;34;40m, a double-line corner
   EXPECT_EQ(TextAt(37, 21, 8), "HST ONLY");  // ESC[21;37H
-  EXPECT_EQ(TextAt(70, 24, 11), "made by roy");  // ESC[23;70H ESC[30;40;1m, on the screen one row down
-  EXPECT_EQ(AttrOf(70, 24, 11), 0x08);
-  EXPECT_EQ(doc.Rows(), 24);
+  EXPECT_EQ(TextAt(70, 23, 11), "made by roy");  // ESC[23;70H ESC[30;40;1m
+  EXPECT_EQ(AttrOf(70, 23, 11), 0x08);
+  EXPECT_EQ(doc.Rows(), 23);
   EXPECT_EQ(CursorX(), 1);
-  EXPECT_EQ(CursorY(), 24);
+  EXPECT_EQ(CursorY(), 23);
   EXPECT_EQ(term->Attr(), 0x07);  // the file ends with ESC[0m
 }
 
@@ -105,9 +104,9 @@ TEST_F(CorpusTest, AvatarRunsIndentTheLines) {
 // which clears the row; the row numbers 10, 12 and 13 are the bytes LF, FF and CR, taken as
 // arguments. Maximus puts a DLE before each colour, which ^V^A takes as the attribute (10h); the
 // real colour byte then shows as a character. Its first lines end on the bottom row, so the
-// document grows by a row and screen row y is document row y + 1 from then on. The form feed near
-// the end clears the whole document back to the window's height, and only the two Maximus command
-// lines after it stay.
+// document grows by a row, and the positions still address the rows from the drawing's top. The
+// form feed near the end clears the whole document back to the window's height, and only the two
+// Maximus command lines after it stay.
 TEST_F(CorpusTest, AvatarRowClearsAndAFormFeedAtTheEnd) {
   const std::string bytes = ReadBytes(Corpus / "maximus-mecca-bbs" / "bul_next.bbs");
   const std::size_t formFeed = bytes.rfind('\f');
@@ -115,14 +114,17 @@ TEST_F(CorpusTest, AvatarRowClearsAndAFormFeedAtTheEnd) {
   Feed(bytes.substr(0, formFeed));
   ASSERT_EQ(doc.Rows(), 24);
   for (int y = 5; y <= 20; ++y) {
-    EXPECT_EQ(RowText(y + 1), "") << "screen row " << y << " cleared by ^V^G";
-    EXPECT_EQ(AttrOf(1, y + 1, 80), 0x10) << "screen row " << y;
+    EXPECT_EQ(RowText(y), "") << "row " << y << " cleared by ^V^G";
+    EXPECT_EQ(AttrOf(1, y, 80), 0x10) << "row " << y;
   }
-  EXPECT_EQ(RowText(22), "\x0f" "e\x0f^");           // after ^V^H 21 1 ^V^G
-  EXPECT_EQ(RowText(23), "\x0f" "e\x8e\x0fV00266");  // ^V^A DLE, then the colour byte 8Eh as a character
-  EXPECT_EQ(TextAt(14, 3, 2), "\x0fQ");              // ^V^H 2 14
-  EXPECT_EQ(AttrOf(14, 3, 2), 0x10);
-  EXPECT_EQ(CursorY(), 5);
+  EXPECT_EQ(RowText(21), "\x0f" "e\x0f^");     // after ^V^H 21 1 ^V^G
+  EXPECT_EQ(RowText(22), "\x0f" "e\x8e\"");   // ^V^A DLE, then the colour byte 8Eh as a character, over the
+                                                // end of the first line's text that wrapped onto row 22
+  EXPECT_EQ(RowText(23), "\x0fUN\x0fV00266");  // the second line, which the rows placed above leave alone
+  EXPECT_EQ(RowText(24), "\x0f" "E");
+  EXPECT_EQ(TextAt(14, 2, 2), "\x0fQ");              // ^V^H 2 14
+  EXPECT_EQ(AttrOf(14, 2, 2), 0x10);
+  EXPECT_EQ(CursorY(), 4);
   Feed(bytes.substr(formFeed));
   EXPECT_EQ(doc.Rows(), 23);
   EXPECT_EQ(RowText(1), "\x17LMisc\\Mailchek");
@@ -152,13 +154,14 @@ TEST_F(CorpusTest, TheMusicOfAScreenPlaysBeforeThePicture) {
   EXPECT_EQ(tones[15], (RecordingSpeaker::Tone{294, 1400}));  // L1 D
   EXPECT_EQ(speaker.now(), 7150u);
   Feed(bytes.substr(musicEnd + 1));
+  term->Finish();
   EXPECT_EQ(speaker.Tones().size(), 16u);
-  EXPECT_NE(RowText(doc.Rows()), "");
+  EXPECT_NE(RowText(doc.Rows()), "") << "the picture is drawn after the music, down to its last row";
 }
 
 // Files of plain ANSI: colours (SGR 0, 1, 5, 30-37, 40-47), cursor moves that stay on the screen,
-// no tabs or other control bytes, no row that reaches column 80 and no more rows than the window
-// has. A terminal of the window's size shows the same cells as the document's screen.
+// no tabs or other control bytes, no row that reaches column 80 and hardly more rows than the
+// window has. A terminal tall enough never to scroll shows the same cells as the drawing.
 const char* const PlainAnsiFiles[] = {
     "ansiprint64-demos/GENESIS.ANS",
     "ansiprint64-demos/ROY-500N.ANS",
@@ -205,13 +208,12 @@ TEST_F(CorpusTest, PlainAnsiFilesLookAsInATerminal) {
     bytes = bytes.substr(0, bytes.find('\x1a'));  // the picture, without the SAUCE record after ^Z
     UseDocument(ViewRows);
     Feed(bytes);
-    const int top = doc.Rows() - ViewRows + 1;
-    VirtualTerminal terminal(80, 23);
+    VirtualTerminal terminal(80, 2 * ViewRows);
     terminal.Write(Cp437FileToUtf8(bytes));
     int wrong = 0;
-    for (int y = 1; y <= 23; ++y)
+    for (int y = 1; y <= doc.Rows(); ++y)
       for (int x = 1; x <= 80; ++x) {
-        const Cell c = At(x, y + top - 1);
+        const Cell c = At(x, y);
         const VirtualTerminal::CellView t = terminal.Cell(x, y);
         std::string ch;
         AppendUtf8(ch, Cp437ToUnicode(c.ch));
@@ -226,7 +228,7 @@ TEST_F(CorpusTest, PlainAnsiFilesLookAsInATerminal) {
     EXPECT_EQ(wrong, 0) << "cells that differ";
     // Several of these files end with ESC[255D, which takes the cursor to column 1, stopping
     // there, in a terminal and in the interpreter alike.
-    EXPECT_EQ(CursorY() - top + 1, terminal.cursorY());
+    EXPECT_EQ(CursorY(), terminal.cursorY());
     EXPECT_EQ(CursorX(), terminal.cursorX());
   }
 }

@@ -1,9 +1,9 @@
 // Golden scripts for the interpreter: bytes in, cells out. Each case in golden/*.test starts on a
-// fresh document of the editing window's height (23 rows blank in attribute 03) with a fresh
-// interpreter on it; positions are document positions; its lines are
+// fresh document of the editing window's height (23 rows of 80 columns blank in attribute 03)
+// with a fresh interpreter on it; positions are document positions; its lines are
 //   !title                      a new case
-//   ROWS n                      a document of n rows instead, before anything else; the rows above
-//                               its screen (the last 23) hold a marker pattern
+//   ROWS n                      a document of n rows instead, before anything else
+//   COLS n                      a document of n columns instead (of the rows it has), likewise
 //   DIALECT ansi|avatar|combined  a fresh interpreter reading as that dialect (combined unless said)
 //   LFRETURN                    a fresh interpreter whose line feeds return to column 1
 //   PUT x,y "text" AA           cells straight into the document (hex attribute)
@@ -13,12 +13,11 @@
 //   RESET                       a fresh interpreter on the same document, as the load makes for
 //                               the next file: the saved position and the music settings carry over
 //   ?cursor x,y   ?row y "text"   ?cells x,y "text" [AA]   ?fill x1,y1 x2,y2 "c" AA   ?rows n
-//   ?marked y1 y2 (the rows still hold the marker pattern)
 //   ?attr AA   ?termattr AA   ?insert on|off   ?ice on|off   ?bells n   ?tones hz:ms ... | none   ?clock ms
 // Texts are one or more quoted pieces, each with C escapes (\e \a \b \t \n \r \f \\ \" \xHH) and
 // an optional repeat count ("x"*80). Every case runs twice: each PUSH as one write, and each PUSH
 // a byte per write; both must give what the case expects. Every case ends by checking that the
-// cursor stands on the document's screen.
+// cursor stands on the document.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -233,7 +232,9 @@ void GoldenScript::RunLine(const std::string& text) {
   LineReader r(text);
   const std::string command = r.Word();
   if (command == "ROWS") {
-    UseDocument(r.Number());
+    UseDocument(r.Number(), doc.Cols());
+  } else if (command == "COLS") {
+    UseDocument(doc.Rows(), r.Number());
   } else if (command == "PUT") {
     auto [x, y] = r.Position();
     std::string t = r.Text();
@@ -265,9 +266,6 @@ void GoldenScript::RunLine(const std::string& text) {
     NextFile();
   } else if (command == "?rows") {
     EXPECT_EQ(doc.Rows(), r.Number()) << "document rows";
-  } else if (command == "?marked") {
-    const int y1 = r.Number();
-    EXPECT_THAT(UnmarkedRows(y1, r.Number()), ::testing::IsEmpty()) << "rows that lost their markers";
   } else if (command == "?cursor") {
     auto [x, y] = r.Position();
     EXPECT_EQ(std::to_string(CursorX()) + "," + std::to_string(CursorY()), std::to_string(x) + "," + std::to_string(y));
@@ -314,8 +312,8 @@ TEST_P(GoldenScript, CellsComeOutAsWritten) {
     RunLine(l.text);
   }
   EXPECT_GE(CursorX(), 1);
-  EXPECT_LE(CursorX(), DrawingCols);
-  EXPECT_GE(CursorY(), doc.Rows() - ViewRows + 1) << "the cursor above the screen";
+  EXPECT_LE(CursorX(), doc.Cols());
+  EXPECT_GE(CursorY(), 1);
   EXPECT_LE(CursorY(), doc.Rows());
 }
 

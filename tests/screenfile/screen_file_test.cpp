@@ -141,6 +141,37 @@ TEST(ReadScreenTest, TheScreenDataEndsAtTheEndOfFileByteBeforeTheRecord) {
   });
 }
 
+// A ^Z that "SAUCE" or "COMNT" follows ends the screen data whatever comes after it, as an
+// archive that cut the record short leaves it; any other ^Z stays a character.
+TEST(ReadScreenTest, AZAndSauceOrComntEndTheDataEvenWhenTheRecordIsCutShort) {
+  const std::string cut = RecordBytes{.title = "500 Nations"}.Bytes().substr(0, 60);
+  RunCases({
+      {"a record cut short after the ^Z", "a.ans", "\x1b[1;31mART\r\nROW\x1a" + cut,
+       [](const Reading& r) {
+         EXPECT_EQ(r.Row(1), "ART");
+         EXPECT_EQ(r.Row(2), "ROW");
+         EXPECT_EQ(r.Row(3), "");
+         EXPECT_FALSE(r.read.info.sauce);
+         EXPECT_EQ(r.read.dataLength, 15u);
+       }},
+      {"a comment block cut short", "a.ans", "AB\x1a" "COMNTfirst comm",
+       [](const Reading& r) {
+         EXPECT_EQ(r.Row(1), "AB");
+         EXPECT_EQ(r.read.dataLength, 2u);
+       }},
+      {"only the letters of the ID", "a.ans", "AB\x1aSAUCE", [](const Reading& r) { EXPECT_EQ(r.Row(1), "AB"); }},
+      {"the first such ^Z ends it, before a whole record further on", "a.ans", "AB\x1aSAUCE\r\nCD\x1a" + RecordBytes{}.Bytes(),
+       [](const Reading& r) {
+         EXPECT_EQ(r.Row(1), "AB");
+         EXPECT_EQ(r.Row(2), "");
+         EXPECT_TRUE(r.read.info.sauce) << "the valid record is still read";
+       }},
+      {"a ^Z before other letters is a character", "a.ans", "A\x1a" "SAUCY\x1a" "sauce\x1a" "COMN",
+       [](const Reading& r) { EXPECT_EQ(r.Row(1), "A\x1a" "SAUCY\x1a" "sauce\x1a" "COMN"); }},
+      {"SAUCE without a ^Z before it is text", "a.ans", "SAUCE00 cut", [](const Reading& r) { EXPECT_EQ(r.Row(1), "SAUCE00 cut"); }},
+  });
+}
+
 TEST(ReadScreenTest, TheRecordsFieldsAndCommentsAsLaidOut) {
   RecordBytes fields{.title = "New users", .author = "SteZotEhiC/sTYLe", .group = "Style '96", .fileSize = 514,
                      .fileType = 1, .tInfo1 = 80, .tInfo2 = 6, .comments = 2, .flags = 0x13, .font = "Amiga Topaz 2"};
@@ -168,11 +199,13 @@ TEST(ReadScreenTest, TheRecordsFieldsAndCommentsAsLaidOut) {
 // loads, reading nothing outside the file (the sanitizers watch).
 TEST(ReadScreenTest, BadRecordsLoadWithoutReadingOutsideTheFile) {
   RunCases({
-      {"an invalid record (version 01) is not read: it is screen data, and the ^Z a character", "a.ans",
+      {"a record of another version (01) is not read, and is no picture either", "a.ans",
        "AB\x1a" + RecordBytes{.version = "01"}.Bytes(),
        [](const Reading& r) {
          EXPECT_FALSE(r.read.info.sauce);
-         EXPECT_EQ(r.Row(1).substr(0, 11), "AB\x1aSAUCE01T");
+         EXPECT_EQ(r.Row(1), "AB");
+         EXPECT_EQ(r.Row(2), "");
+         EXPECT_EQ(r.read.dataLength, 2u);
        }},
       {"a wrong FileSize does not matter", "a.ans", "AB\x1a" + RecordBytes{.fileSize = 99999}.Bytes(),
        [](const Reading& r) {
@@ -217,10 +250,11 @@ TEST(ReadScreenTest, BadRecordsLoadWithoutReadingOutsideTheFile) {
          EXPECT_EQ(r.read.info.sauce->comments, std::vector<std::string>{"c"});
        }},
       {"a lone ^Z", "a.ans", "\x1a", [](const Reading& r) { EXPECT_EQ(r.Row(1), ""); }},
-      {"the record's first 127 bytes", "a.ans", "\x1a" + RecordBytes{}.Bytes().substr(0, 127),
+      {"the record's first 127 bytes: no record, and no picture", "a.ans", "\x1a" + RecordBytes{}.Bytes().substr(0, 127),
        [](const Reading& r) {
          EXPECT_FALSE(r.read.info.sauce);
-         EXPECT_EQ(r.Row(1).substr(0, 8), "\x1aSAUCE00");
+         EXPECT_EQ(r.Row(1), "");
+         EXPECT_EQ(r.read.dataLength, 0u);
        }},
       {"nothing at all", "a.ans", "", [](const Reading& r) { EXPECT_EQ(r.doc.Rows(), ViewRows); }},
   });

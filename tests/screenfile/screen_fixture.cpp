@@ -27,10 +27,8 @@ std::string ShowTones(const std::vector<RecordingSpeaker::Tone>& tones) {
 
 ScreenFixture::ScreenFixture() { UseDocument(ViewRows); }
 
-void ScreenFixture::UseDocument(int rows) {
-  doc = Document(rows, Cell{' ', 0x03});
-  for (int y = 1; y < rows - ViewRows + 1; ++y)
-    for (int x = 1; x <= DrawingCols; ++x) doc.Put(x, y, Marker(x, y));
+void ScreenFixture::UseDocument(int rows, int cols) {
+  doc = Document(rows, Cell{' ', 0x03}, cols);
   term = std::make_unique<TermInterpreter>(doc, TermHooks{[this] { ++bells; }, &player}, SavedCursor{}, options);
 }
 
@@ -50,7 +48,7 @@ void ScreenFixture::FeedByteByByte(std::string_view bytes) {
 
 std::string ScreenFixture::RowText(int y) const {
   std::string s;
-  for (int x = 1; x <= DrawingCols; ++x) s += static_cast<char>(At(x, y).ch);
+  for (int x = 1; x <= doc.Cols(); ++x) s += static_cast<char>(At(x, y).ch);
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -61,21 +59,6 @@ void ScreenFixture::Put(int x, int y, std::string_view text, std::uint8_t attr) 
 
 void ScreenFixture::Fill(int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr) {
   doc.Fill(Rect{x1, y1, x2, y2}, Cell{ch, attr});
-}
-
-Cell ScreenFixture::Marker(int x, int y) {
-  return Cell{static_cast<std::uint8_t>(0x40 + x), static_cast<std::uint8_t>(0x80 | (y & 0x7F))};
-}
-
-std::vector<int> ScreenFixture::UnmarkedRows(int y1, int y2) const {
-  std::vector<int> rows;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = 1; x <= DrawingCols; ++x)
-      if (!(At(x, y) == Marker(x, y))) {
-        rows.push_back(y);
-        break;
-      }
-  return rows;
 }
 
 std::string ShowCell(const Cell& c) {

@@ -44,9 +44,8 @@ class ScreenFixture : public ::testing::Test {
  protected:
   ScreenFixture();
 
-  // A document of rows rows (blank in attribute 3, the rows above its screen holding the marker
-  // pattern) with a fresh interpreter on it.
-  void UseDocument(int rows);
+  // A document of rows rows and cols columns, blank in attribute 3, with a fresh interpreter on it.
+  void UseDocument(int rows, int cols = DefaultDrawingCols);
   // A fresh interpreter on the same document, as a load makes one for the next file: the
   // position saved by ESC[s and the music settings carry over.
   void NextFile();
@@ -65,10 +64,6 @@ class ScreenFixture : public ::testing::Test {
   // Puts cells straight into the document.
   void Put(int x, int y, std::string_view text, std::uint8_t attr);
   void Fill(int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr);
-  // The cell the marker pattern gives position (x, y).
-  static Cell Marker(int x, int y);
-  // The rows from y1 to y2 that no longer hold the marker pattern.
-  std::vector<int> UnmarkedRows(int y1, int y2) const;
 
   Document doc;
   RecordingSpeaker speaker;

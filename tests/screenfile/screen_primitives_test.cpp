@@ -1,6 +1,5 @@
-// The screen primitives: rectangles of a document's screen (its last 23 rows) cut at the screen's
-// edges, cells pushed and pulled along a row, scrolling; and the PC's screen: absolute cells and
-// what video detection answers.
+// The screen primitives: rectangles of a drawing cut at its edges, cells pushed and pulled along a
+// row, scrolling; and the PC's screen: absolute cells and what video detection answers.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,18 +15,21 @@ namespace {
 
 class ScreenPrimitivesTest : public ScreenFixture {};
 
-TEST_F(ScreenPrimitivesTest, InsertAndDeleteActOnTheScreenRowOfATallerDocument) {
-  // In a document of 30 rows, screen row 1 is document row 8.
-  UseDocument(30);
-  Put(1, 8, "ABC", 0x1E);
-  InsertCellsAt(doc, 2, 1, 1, Cell{'x', 0x47});
-  EXPECT_EQ(RowText(8), "AxBC");
-  EXPECT_EQ(At(2, 8), (Cell{'x', 0x47}));
-  EXPECT_EQ(At(3, 8), (Cell{'B', 0x1E}));
-  DeleteCellsAt(doc, 1, 1, 1, Cell{' ', 0x47});
-  EXPECT_EQ(RowText(8), "xBC");
-  EXPECT_EQ(At(80, 8), (Cell{' ', 0x47}));
-  EXPECT_THAT(UnmarkedRows(1, 7), ::testing::IsEmpty());
+TEST_F(ScreenPrimitivesTest, InsertAndDeleteActOnTheirRowOfATallerAndWiderDrawing) {
+  UseDocument(30, 160);
+  Put(1, 28, "ABC", 0x1E);
+  Put(150, 28, "PQ", 0x1E);
+  InsertCellsAt(doc, 2, 28, 1, Cell{'x', 0x47});
+  EXPECT_EQ(RowText(28).substr(0, 4), "AxBC");
+  EXPECT_EQ(At(2, 28), (Cell{'x', 0x47}));
+  EXPECT_EQ(At(151, 28), (Cell{'P', 0x1E})) << "cells past column 80 move on";
+  InsertCellsAt(doc, 1, 28, 9, Cell{'#', 0x47});
+  EXPECT_EQ(At(160, 28), (Cell{'P', 0x1E})) << "pushed to the drawing's last column, not lost at 80";
+  DeleteCellsAt(doc, 1, 28, 10, Cell{' ', 0x47});
+  EXPECT_EQ(RowText(28).substr(0, 3), "xBC");
+  EXPECT_EQ(At(160, 28), (Cell{' ', 0x47}));
+  EXPECT_EQ(RowText(27), "");
+  EXPECT_EQ(RowText(29), "");
 }
 
 TEST_F(ScreenPrimitivesTest, InsertAndDeleteShiftTheRowByTheirCount) {
@@ -57,65 +59,69 @@ TEST_F(ScreenPrimitivesTest, AtTheLastColumnInsertOnlyReplacesAndDeleteOnlyBlank
   EXPECT_EQ(At(80, 4), (Cell{' ', 0x20}));
 }
 
-TEST_F(ScreenPrimitivesTest, InsertAndDeleteOffTheScreenDoNothing) {
+TEST_F(ScreenPrimitivesTest, InsertAndDeleteOffTheDrawingDoNothing) {
   UseDocument(30);
-  Fill(1, 8, 80, 30, 'x', 0x1E);
+  Fill(1, 1, 80, 30, 'x', 0x1E);
   InsertCellsAt(doc, 0, 1, 1, Cell{'q', 0x20});
   InsertCellsAt(doc, 81, 1, 1, Cell{'q', 0x20});
-  InsertCellsAt(doc, 1, 24, 1, Cell{'q', 0x20});
+  InsertCellsAt(doc, 1, 31, 1, Cell{'q', 0x20});
   InsertCellsAt(doc, 1, 0, 1, Cell{'q', 0x20});
   DeleteCellsAt(doc, 1, 0, 1, Cell{' ', 0x20});
   DeleteCellsAt(doc, 81, 23, 1, Cell{' ', 0x20});
-  for (int y = 8; y <= 30; ++y) EXPECT_EQ(RowText(y), std::string(80, 'x')) << "row " << y;
-  EXPECT_THAT(UnmarkedRows(1, 7), ::testing::IsEmpty());
+  DeleteCellsAt(doc, 1, 31, 1, Cell{' ', 0x20});
+  for (int y = 1; y <= 30; ++y) EXPECT_EQ(RowText(y), std::string(80, 'x')) << "row " << y;
+  EXPECT_EQ(doc.Rows(), 30);
 }
 
-// A rectangle operation, the cells it should leave changed (in screen positions, inclusive;
-// none when x1 > x2) and what they should hold.
+// A rectangle operation, the cells it should leave changed (inclusive; none when x1 > x2) and
+// what they should hold.
 struct RectCase {
-  const char* name;
+  std::string name;
   std::function<void(Document&)> op;
   int x1, y1, x2, y2;
   Cell want;
 };
 
-TEST_F(ScreenPrimitivesTest, RectanglesAreCutAtTheScreensEdges) {
+TEST_F(ScreenPrimitivesTest, RectanglesAreCutAtTheDrawingsEdges) {
   const Cell hash{'#', 0x47}, blank{' ', 0x47};
-  const RectCase cases[] = {
-      {"fill inside", [&](Document& d) { FillRegion(d, 3, 4, 5, 6, hash); }, 3, 4, 5, 6, hash},
-      {"fill past the right edge stops there", [&](Document& d) { FillRegion(d, 78, 2, 200, 2, hash); }, 78, 2, 80, 2, hash},
-      {"fill past the bottom stops there", [&](Document& d) { FillRegion(d, 1, 22, 1, 99, hash); }, 1, 22, 1, 23, hash},
-      {"fill starting below the bottom does nothing", [&](Document& d) { FillRegion(d, 1, 24, 80, 30, hash); }, 1, 1, 0, 0, {}},
-      {"fill starting right of the edge does nothing", [&](Document& d) { FillRegion(d, 81, 1, 90, 5, hash); }, 1, 1, 0, 0, {}},
-      {"fill with x1 > x2 does nothing", [&](Document& d) { FillRegion(d, 5, 1, 4, 5, hash); }, 1, 1, 0, 0, {}},
-      {"fill with y1 > y2 does nothing", [&](Document& d) { FillRegion(d, 1, 5, 80, 4, hash); }, 1, 1, 0, 0, {}},
-      {"fill from column and row 0 starts at the screen's corner", [&](Document& d) { FillRegion(d, 0, 0, 2, 2, hash); },
-       1, 1, 2, 2, hash},
-      {"scroll up by 0 blanks the rectangle", [&](Document& d) { ScrollUpRegion(d, 2, 2, 4, 4, 0, blank); }, 2, 2, 4, 4, blank},
-      {"scroll down by the height blanks it", [&](Document& d) { ScrollDownRegion(d, 2, 2, 4, 4, 3, blank); }, 2, 2, 4, 4, blank},
-      {"scroll up by more than the height blanks it", [&](Document& d) { ScrollUpRegion(d, 2, 2, 4, 4, 200, blank); }, 2, 2,
-       4, 4, blank},
-      {"scroll below the screen does nothing", [&](Document& d) { ScrollUpRegion(d, 1, 24, 80, 25, 1, blank); }, 1, 1, 0, 0, {}},
+  struct Size {
+    int cols, rows;
   };
-  for (int rows : {23, 40}) {
+  for (const Size size : {Size{80, 23}, Size{80, 40}, Size{160, 30}}) {
+    const int w = size.cols, h = size.rows;
+    const RectCase cases[] = {
+        {"fill inside", [&](Document& d) { FillRegion(d, 3, 4, 5, 6, hash); }, 3, 4, 5, 6, hash},
+        {"fill past the right edge stops there", [&](Document& d) { FillRegion(d, w - 2, 2, 2000, 2, hash); }, w - 2, 2, w, 2, hash},
+        {"fill past the bottom stops there", [&](Document& d) { FillRegion(d, 1, 22, 1, 99999, hash); }, 1, 22, 1, h, hash},
+        {"fill starting below the bottom does nothing", [&](Document& d) { FillRegion(d, 1, h + 1, 80, h + 9, hash); }, 1, 1, 0, 0, {}},
+        {"fill starting right of the edge does nothing", [&](Document& d) { FillRegion(d, w + 1, 1, w + 9, 5, hash); }, 1, 1, 0, 0, {}},
+        {"fill with x1 > x2 does nothing", [&](Document& d) { FillRegion(d, 5, 1, 4, 5, hash); }, 1, 1, 0, 0, {}},
+        {"fill with y1 > y2 does nothing", [&](Document& d) { FillRegion(d, 1, 5, 80, 4, hash); }, 1, 1, 0, 0, {}},
+        {"fill from column and row 0 starts at the drawing's corner", [&](Document& d) { FillRegion(d, 0, 0, 2, 2, hash); },
+         1, 1, 2, 2, hash},
+        {"fill of rows below the window", [&](Document& d) { FillRegion(d, 1, 23, w, h, hash); }, 1, 23, w, h, hash},
+        {"scroll up by 0 blanks the rectangle", [&](Document& d) { ScrollUpRegion(d, 2, 2, 4, 4, 0, blank); }, 2, 2, 4, 4, blank},
+        {"scroll down by the height blanks it", [&](Document& d) { ScrollDownRegion(d, 2, 2, 4, 4, 3, blank); }, 2, 2, 4, 4, blank},
+        {"scroll up by more than the height blanks it", [&](Document& d) { ScrollUpRegion(d, 2, 2, 4, 4, 200, blank); }, 2, 2,
+         4, 4, blank},
+        {"scroll below the drawing does nothing", [&](Document& d) { ScrollUpRegion(d, 1, h + 1, 80, h + 2, 1, blank); }, 1, 1, 0, 0, {}},
+    };
     for (const RectCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", a document of " + std::to_string(rows) + " rows");
-      UseDocument(rows);
-      const int top = rows - 22;
-      Fill(1, top, 80, rows, 'x', 0x1E);
+      SCOPED_TRACE(c.name + ", a drawing of " + std::to_string(w) + "x" + std::to_string(h));
+      UseDocument(h, w);
+      Fill(1, 1, w, h, 'x', 0x1E);
       c.op(doc);
-      for (int y = 1; y <= 23; ++y)
-        for (int x = 1; x <= 80; ++x) {
+      for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x) {
           const bool in = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
           const Cell want = in ? c.want : Cell{'x', 0x1E};
-          if (!(At(x, y + top - 1) == want)) {
-            ADD_FAILURE() << "at screen " << x << "," << y << ": " << ShowCell(At(x, y + top - 1)) << ", want "
-                          << ShowCell(want);
-            x = 81, y = 24;
+          if (!(At(x, y) == want)) {
+            ADD_FAILURE() << "at " << x << "," << y << ": " << ShowCell(At(x, y)) << ", want " << ShowCell(want);
+            x = w + 1, y = h + 1;
           }
         }
-      EXPECT_THAT(UnmarkedRows(1, top - 1), ::testing::IsEmpty()) << "rows above the screen";
-      EXPECT_EQ(doc.Rows(), rows);
+      EXPECT_EQ(doc.Rows(), h);
+      EXPECT_EQ(doc.Cols(), w);
     }
   }
 }
@@ -140,9 +146,9 @@ TEST_F(ScreenPrimitivesTest, ScrollingMovesTheContentsAndBlanksTheRowsThatComeIn
   EXPECT_EQ(RowText(7), "");  // the row below the rectangle is untouched
 }
 
-TEST_F(ScreenPrimitivesTest, EveryOperationKeepsInsideTheScreenOfATallerDocument) {
-  UseDocument(40);
-  const int edges[] = {0, 1, 2, 22, 23, 24, 79, 80, 81, 255};
+TEST_F(ScreenPrimitivesTest, EveryOperationKeepsInsideTheDrawing) {
+  UseDocument(40, 100);
+  const int edges[] = {0, 1, 2, 22, 23, 24, 39, 40, 41, 79, 80, 81, 99, 100, 101, 255};
   for (int a : edges)
     for (int b : edges) {
       const Cell c{'#', static_cast<std::uint8_t>(a ^ b)};
@@ -153,16 +159,8 @@ TEST_F(ScreenPrimitivesTest, EveryOperationKeepsInsideTheScreenOfATallerDocument
       InsertCellsAt(doc, a, b, b, c);
       DeleteCellsAt(doc, b, a, a, c);
     }
-  EXPECT_THAT(UnmarkedRows(1, 17), ::testing::IsEmpty());
   EXPECT_EQ(doc.Rows(), 40);
-}
-
-TEST_F(ScreenPrimitivesTest, OnATallerDocumentTheRectanglesCoverJustItsScreen) {
-  UseDocument(30);
-  FillRegion(doc, 0, 0, 255, 255, Cell{'#', 0x12});
-  EXPECT_THAT(UnmarkedRows(1, 7), ::testing::IsEmpty());
-  for (int y = 8; y <= 30; ++y)
-    for (int x = 1; x <= 80; ++x) ASSERT_EQ(At(x, y), (Cell{'#', 0x12})) << x << "," << y;
+  EXPECT_EQ(doc.Cols(), 100);
 }
 
 TEST(PcScreenTest, ScreenCellsAreWordsAtAbsolutePositions) {

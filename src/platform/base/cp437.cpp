@@ -44,6 +44,31 @@ int UnicodeToCp437(char32_t u) {
   return it == ReverseTable().end() ? -1 : it->second;
 }
 
+int NearestCp437(char32_t u) {
+  if (const int own = UnicodeToCp437(u); own >= 0) return own;
+  struct Near {
+    char32_t from, to;
+    char ascii;
+  };
+  static constexpr Near Table[] = {
+      {0x2018, 0x201B, '\''},  // single quotes, low and reversed included
+      {0x201C, 0x201F, '"'},   // double quotes
+      {0x2032, 0x2032, '\''},  // prime
+      {0x2033, 0x2033, '"'},   // double prime
+      {0x2039, 0x2039, '<'},   {0x203A, 0x203A, '>'},
+      {0x2010, 0x2015, '-'},   // hyphens and dashes
+      {0x2212, 0x2212, '-'},   // minus sign
+      {0x2043, 0x2043, '-'},   // hyphen bullet
+      {0x2000, 0x200A, ' '},   // the typographic spaces
+      {0x202F, 0x202F, ' '},   {0x205F, 0x205F, ' '},
+      {0x2024, 0x2024, '.'},   {0x2044, 0x2044, '/'},
+      {0xFF01, 0xFF5E, 0},     // full-width ASCII: its ASCII character
+  };
+  for (const Near& n : Table)
+    if (u >= n.from && u <= n.to) return n.ascii ? n.ascii : static_cast<int>(u - 0xFF01 + '!');
+  return -1;
+}
+
 void AppendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);

@@ -9,6 +9,9 @@ char32_t Cp437ToUnicode(std::uint8_t c);
 // The CP437 code for a Unicode character, or -1 when code page 437 has none. Besides the table's
 // own characters, the C0 controls and DEL map to themselves.
 int UnicodeToCp437(char32_t u);
+// The CP437 code that shows a Unicode character best: its own code, else for typographic quotes,
+// dashes and the like the plain ASCII character they stand for; -1 when there is none.
+int NearestCp437(char32_t u);
 // CP437 bytes as UTF-8 text.
 std::string Cp437ToUtf8(std::string_view bytes);
 // Appends the UTF-8 form of one Unicode character.

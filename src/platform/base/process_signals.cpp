@@ -92,6 +92,11 @@ EndingSignalsHeld::EndingSignalsHeld() {
 
 EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
+void HoldEndingSignalsToTheEnd() {
+  sigset_t set = EndingSignalSet();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 void IgnoreWriteSignals() {
   struct sigaction ignore {}, before {};
   ignore.sa_handler = SIG_IGN;

@@ -40,6 +40,10 @@ class EndingSignalsHeld {
   sigset_t previous_;
 };
 
+// Keeps the ending signals away for the rest of the program's life: for its last steps, once
+// the terminal is given back, so a Ctrl-C typed meanwhile cannot turn a clean exit into a kill.
+void HoldEndingSignalsToTheEnd();
+
 // SIGPIPE and SIGXFSZ ignored from now on, so that a write to a closed pipe or past the limit on
 // file sizes fails (EPIPE, EFBIG) and is reported as a failed write instead of ending the program.
 void IgnoreWriteSignals();

@@ -31,6 +31,35 @@ std::string TrimBlanks(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+namespace {
+
+// A byte as a backslash and three octal digits.
+std::string OctalEscape(unsigned char c) {
+  const char digits[] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                         static_cast<char>('0' + (c & 7))};
+  return std::string(digits, 4);
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view s, TextBytes bytes) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c < 0x20 || c == 0x7F) out += OctalEscape(c);
+    else if (bytes == TextBytes::Utf8 && c == 0xC2 && i + 1 < s.size() &&
+             static_cast<unsigned char>(s[i + 1]) >= 0x80 && static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      out += OctalEscape(c) + OctalEscape(static_cast<unsigned char>(s[i + 1]));
+      ++i;
+    } else out += static_cast<char>(c);
+  }
+  return out;
+}
+
 std::string UpperCase(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = UpperCaseChar(c);

@@ -27,3 +27,12 @@ constexpr char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast
 std::string UpperCase(std::string_view s);
 // S with ASCII letters lower-cased.
 std::string LowerCase(std::string_view s);
+
+// The text's encoding, for EscapeControls: code page 437 (the editor's screen), or UTF-8 (the
+// host's names on standard error), where the C1 controls U+0080 to U+009F are controls too.
+enum class TextBytes { Cp437, Utf8 };
+// S with every control character shown as an escape, never raw, so that a name or value cannot
+// steer the terminal it is shown on: tab, line feed and carriage return as \t, \n and \r, the
+// other C0 controls and DEL as three octal digits (ESC as \033), and in UTF-8 each byte of a
+// C1 control likewise (\302\233).
+std::string EscapeControls(std::string_view s, TextBytes bytes = TextBytes::Cp437);

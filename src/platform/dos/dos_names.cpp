@@ -109,20 +109,6 @@ bool DosDevice(std::string_view fileName, std::string& hostDevice) {
   return true;
 }
 
-std::string NameInCapitals(std::string_view spelled) {
-  const std::string dir = JustPathName(spelled), file = JustFileName(spelled);
-  const std::string upperDir = UpperCase(dir), upperFile = UpperCase(file);
-  std::string named = upperDir, spelledHost, upperHost;
-  if (upperDir != dir && ResolveDirectory(dir, spelledHost) == 0 &&
-      (ResolveDirectory(upperDir, upperHost) != 0 || upperHost != spelledHost))
-    named = dir;
-  std::string hostDir, exact, found;
-  if (upperFile != file && ValidComponent(file) && ResolveDirectory(named, hostDir) == 0 && HostSpelling(file, exact) &&
-      EntryExists(hostDir + exact) && (FindEntry(hostDir, upperFile, found) != 0 || found != exact))
-    return named + file;
-  return named + upperFile;
-}
-
 int ResolveName(std::string_view name, NameUse use, std::string& hostPath) {
   std::string hostDir;
   if (int error = ResolveDirectory(JustPathName(name), hostDir)) return error;

@@ -26,12 +26,6 @@ bool ListDirectory(const std::string& hostDir,
 // The host device a DOS device name stands for: NUL is /dev/null, CON is /dev/tty.
 bool DosDevice(std::string_view fileName, std::string& hostDevice);
 
-// The program's name for a full name spelled as on disk or as typed: in capitals, as DOS gives
-// names, unless the capitals would find another entry than this spelling does (an entry that
-// differs only in letter case sits beside it). Then the directory part, or the file name, keeps
-// its spelling, so the name still finds exactly the entry it was spelled for.
-std::string NameInCapitals(std::string_view spelled);
-
 enum class NameUse { Open, Create };
 // The host path of a name. For Open the file must exist (2 when it does not); for Create a
 // missing file is spelled as given. A device name gives its device. 3 for a missing directory

@@ -12,39 +12,50 @@
 
 namespace {
 
-// Makes the directory (and its parents) owner-only when it is missing; true when it is one the
-// store may use: a real directory of the user's, which nobody else may write into.
-bool UsableDirectory(const std::string& dir, std::string& why) {
+// Makes the directory (and its parents) owner-only when it is missing, and opens it without
+// following a link; the open directory when it is one the store may use: a real directory of the
+// user's, which nobody else may write into. -1, and why, otherwise.
+int OpenUsableDirectory(const std::string& dir, std::string& why) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(dir, ec))) {
     std::filesystem::create_directories(dir, ec);
     if (ec) {
       why = "cannot make " + dir;
-      return false;
+      return -1;
     }
     chmod(dir.c_str(), 0700);
   }
   struct stat st {};
   if (lstat(dir.c_str(), &st) != 0) {
     why = "cannot look at " + dir;
-    return false;
+    return -1;
   }
-  if (S_ISLNK(st.st_mode)) why = dir + " is a link";
+  if (S_ISLNK(st.st_mode)) {
+    why = dir + " is a link";
+    return -1;
+  }
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // The checks are made on the open directory itself, so one swapped since the look above is
+  // judged as it is.
+  if (fd < 0 || fstat(fd, &st) != 0) why = fd < 0 && errno == ENOTDIR ? dir + " is not a directory" : "cannot open " + dir;
   else if (!S_ISDIR(st.st_mode)) why = dir + " is not a directory";
   else if (st.st_uid != geteuid()) why = dir + " is not yours";
   else if (st.st_mode & (S_IWGRP | S_IWOTH)) why = dir + " is open to others";
-  return why.empty();
+  if (why.empty()) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
 }
 
 // How often a lock file that went away under the open is opened again.
 constexpr int MaxRetries = 16;
 
-// True when the name still stands for the open file: an editor that ends removes its lock file
-// while it holds the lock, so a lock won on a file that is no longer there is worth nothing.
-bool StillNamed(int fd, const std::string& path) {
+// True when the name in the directory still stands for the open file: an editor that ends removes
+// its lock file while it holds the lock, so a lock won on a file that is no longer there is worth
+// nothing.
+bool StillNamed(int fd, int dirFd, const std::string& name) {
   struct stat open {}, named {};
-  return fstat(fd, &open) == 0 && lstat(path.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
-         open.st_dev == named.st_dev;
+  return fstat(fd, &open) == 0 && fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         open.st_ino == named.st_ino && open.st_dev == named.st_dev;
 }
 
 // Writes all of the bytes; false on a failure.
@@ -55,24 +66,27 @@ bool WriteFully(int fd, std::string_view bytes) { return WriteAll(fd, bytes); }
 std::unique_ptr<RecoveryStore> RecoveryStore::Open(const std::string& directory, std::string_view key, int firstSlot,
                                                    std::string& why) {
   why.clear();
-  if (!UsableDirectory(directory, why)) return nullptr;
-  const std::string base = directory + "/" + std::string(key) + "-";
+  const int dirFd = OpenUsableDirectory(directory, why);
+  if (dirFd < 0) return nullptr;
+  const std::string base = std::string(key) + "-";
   int retries = 0;
   for (int slot = firstSlot; slot < Slots; ++slot) {
     const std::string lock = base + std::to_string(slot) + ".lock";
-    const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = openat(dirFd, lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-      why = "cannot open " + lock;
+      why = "cannot open " + directory + "/" + lock;
+      close(dirFd);
       return nullptr;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another editor has this slot
       close(fd);
       continue;
     }
-    if (!StillNamed(fd, lock)) {  // its editor ended and took the file away meanwhile: try again
+    if (!StillNamed(fd, dirFd, lock)) {  // its editor ended and took the file away meanwhile: try again
       close(fd);
       if (++retries > MaxRetries) {
-        why = "cannot lock " + lock;
+        why = "cannot lock " + directory + "/" + lock;
+        close(dirFd);
         return nullptr;
       }
       --slot;
@@ -80,39 +94,49 @@ std::unique_ptr<RecoveryStore> RecoveryStore::Open(const std::string& directory,
     }
     std::unique_ptr<RecoveryStore> store(new RecoveryStore);
     store->slot_ = slot;
+    store->dirFd_ = dirFd;
     store->lockFd_ = fd;
-    store->lockPath_ = lock;
-    store->snapshot_ = base + std::to_string(slot) + ".snap";
-    store->temporary_ = base + std::to_string(slot) + ".tmp";
+    store->lockName_ = lock;
+    store->snapshotName_ = base + std::to_string(slot) + ".snap";
+    store->temporaryName_ = base + std::to_string(slot) + ".tmp";
+    store->snapshot_ = directory + "/" + store->snapshotName_;
     store->OpenSignalFile();
     return store;
   }
   why = "every slot is in use";
+  close(dirFd);
   return nullptr;
 }
 
 RecoveryStore::~RecoveryStore() {
   if (signalFd_ >= 0) {
     close(signalFd_);
-    unlink(temporary_.c_str());
+    unlinkat(dirFd_, temporaryName_.c_str(), 0);
   }
   if (lockFd_ >= 0) {
-    unlink(lockPath_.c_str());  // while the lock is held: see StillNamed
+    unlinkat(dirFd_, lockName_.c_str(), 0);  // while the lock is held: see StillNamed
     close(lockFd_);
   }
+  if (dirFd_ >= 0) close(dirFd_);
 }
 
 void RecoveryStore::OpenSignalFile() {
-  signalFd_ = open(temporary_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  signalFd_ = openat(dirFd_, temporaryName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 bool RecoveryStore::Exists() const {
   struct stat st {};
-  return lstat(snapshot_.c_str(), &st) == 0;
+  return fstatat(dirFd_, snapshotName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::int64_t RecoveryStore::WrittenAt() const {
+  struct stat st {};
+  if (fstatat(dirFd_, snapshotName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 bool RecoveryStore::Read(std::string& bytes) const {
-  const int fd = open(snapshot_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = openat(dirFd_, snapshotName_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= MaxBytes;
@@ -133,17 +157,17 @@ bool RecoveryStore::Read(std::string& bytes) const {
 }
 
 bool RecoveryStore::Write(std::string_view bytes) {
-  const std::string fresh = snapshot_ + ".new";
-  const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const std::string fresh = snapshotName_ + ".new";
+  const int fd = openat(dirFd_, fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool written = WriteFully(fd, bytes) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
-  if (written && closed && rename(fresh.c_str(), snapshot_.c_str()) == 0) return true;
-  unlink(fresh.c_str());
+  if (written && closed && renameat(dirFd_, fresh.c_str(), dirFd_, snapshotName_.c_str()) == 0) return true;
+  unlinkat(dirFd_, fresh.c_str(), 0);
   return false;
 }
 
-void RecoveryStore::Remove() { unlink(snapshot_.c_str()); }
+void RecoveryStore::Remove() { unlinkat(dirFd_, snapshotName_.c_str(), 0); }
 
 void RecoveryStore::WriteFromSignal(std::span<const std::string_view> pieces) const {
   if (signalFd_ < 0) return;
@@ -151,5 +175,5 @@ void RecoveryStore::WriteFromSignal(std::span<const std::string_view> pieces) co
   for (std::string_view piece : pieces)
     if (!RawWrite(signalFd_, piece.data(), piece.size())) return;
   if (fsync(signalFd_) != 0) return;
-  rename(temporary_.c_str(), snapshot_.c_str());
+  renameat(dirFd_, temporaryName_.c_str(), dirFd_, snapshotName_.c_str());
 }

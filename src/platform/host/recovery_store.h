@@ -1,8 +1,11 @@
 // Where a drawing waits to be recovered after the editor ended without saving it: one snapshot
 // file per key (what it belongs to) in a directory of the user's own, under a lock so that two
 // editors never write the same file, written whole (a temporary file, flushed and renamed over
-// it), and from a signal handler with calls that are safe there.
+// it), and from a signal handler with calls that are safe there. The directory is checked once
+// and held open: every file is made, read, renamed and removed relative to it, so a directory
+// swapped for a link afterwards never receives a snapshot.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +31,8 @@ class RecoveryStore {
   const std::string& Path() const { return snapshot_; }
   // True when the slot holds a snapshot.
   bool Exists() const;
+  // When the snapshot was last written (nanoseconds of the system clock); -1 without one.
+  std::int64_t WrittenAt() const;
   // The snapshot's bytes; false when it cannot be read, or is bigger than MaxBytes.
   bool Read(std::string& bytes) const;
   // Makes the bytes the slot's snapshot, whole or not at all; false when that failed.
@@ -44,7 +49,9 @@ class RecoveryStore {
   void OpenSignalFile();
 
   int slot_ = 0;
+  int dirFd_ = -1;  // the directory, held open
   int lockFd_ = -1;
   int signalFd_ = -1;
-  std::string snapshot_, temporary_, lockPath_;
+  std::string snapshot_;                   // the snapshot's path, for messages
+  std::string snapshotName_, temporaryName_, lockName_;  // the files' names in the directory
 };

@@ -26,6 +26,7 @@ struct ConsoleEvent {
   // cell's size; cellHeight 0 when only the cell is known.
   int pixelX = 0, pixelY = 0;
   int cellWidth = 0, cellHeight = 0;
+  bool unshown = false;  // a character code page 437 cannot show, typed as '?'
 
   // The half of its cell the pointer is on: 0 the upper, 1 the lower, -1 not known.
   int Half() const { return cellHeight <= 0 ? -1 : pixelY * 2 < cellHeight ? 0 : 1; }

@@ -63,7 +63,9 @@ class HeadlessConsole : public Console {
   }
   void Bell() override { ++bells_; }
   void Delay(unsigned ms) override;
-  std::uint64_t Milliseconds() override { return now_; }
+  // Each look at the clock finds it ms later than the last: the program's own work taking time.
+  void WorkTakesTime(unsigned ms) { workMs_ = ms; }
+  std::uint64_t Milliseconds() override { return now_ += workMs_; }
   void Sound(unsigned hz) override;
   void NoSound() override;
   bool HasMouse() const override { return mouse_; }
@@ -98,6 +100,7 @@ class HeadlessConsole : public Console {
   KeyWord heldKey_ = 0;        // the button pressed last
   int bells_ = 0, frames_ = 0, suspends_ = 0, resumes_ = 0, cursorSaves_ = 0, cursorRestores_ = 0;
   std::uint64_t now_ = 0;
+  unsigned workMs_ = 0;
   std::vector<Tone> tones_;
   unsigned soundingHz_ = 0;
   std::uint64_t soundStart_ = 0;

@@ -5,6 +5,7 @@
 
 namespace {
 bool lastPasted = false;
+bool lastUnshown = false;
 unsigned idleQuietMs = 0;
 bool (*idleWanted)() = nullptr;
 void (*idleWork)() = nullptr;
@@ -37,6 +38,7 @@ KeyWord ReadKeyWord(bool mouseButtons) {
     }
     ConsoleEvent e = NextEvent();
     lastPasted = e.pasted;
+    lastUnshown = e.unshown;
     if (e.kind == ConsoleEvent::KeyPress) return e.key;
     MovePointer(e.x, e.y);
     if (e.kind == ConsoleEvent::MouseButton && mouseButtons) {
@@ -62,4 +64,19 @@ void UnreadEvent(const ConsoleEvent& e) {
 
 bool LastKeyPasted() { return lastPasted; }
 
+bool LastKeyUnshown() { return lastUnshown; }
+
 bool KeyPressed() { return unread || Con().EventPending(); }
+
+bool TakeEscape() {
+  while (!unread && Con().EventPending()) {
+    const ConsoleEvent e = Con().ReadEvent();
+    if (e.kind == ConsoleEvent::MouseMove) {
+      MovePointer(e.x, e.y);
+      continue;
+    }
+    if (e.kind == ConsoleEvent::KeyPress && e.key == Key::Esc) return true;
+    UnreadEvent(e);
+  }
+  return false;
+}

@@ -20,5 +20,10 @@ void UnreadEvent(const ConsoleEvent& e);
 
 // True when the key ReadKeyWord gave last was typed by a paste (a terminal's bracketed paste).
 bool LastKeyPasted();
+// True when the last key stands for a character code page 437 has no form for (typed as '?').
+bool LastKeyUnshown();
 // True when a key or mouse event is waiting.
 bool KeyPressed();
+// True when the next input waiting is Esc, which it takes; mouse moves before it only move the
+// pointer, and any other key or button stays waiting for the next read. Never waits.
+bool TakeEscape();

@@ -122,7 +122,9 @@ KeyWord CharWord(char32_t ch, unsigned mods) {
     return Key::Typed(c);
   }
   if (ch < 0x80) return 0;
-  int code = UnicodeToCp437(ch);
+  // A typographic character that stands for an ASCII one is that key, as typed.
+  const int code = NearestCp437(ch);
+  if (code >= 0x20 && code < 0x7F) return Key::Typed(static_cast<std::uint8_t>(code));
   return code < 0 ? 0 : MakeKey(0, static_cast<std::uint8_t>(code));
 }
 
@@ -580,6 +582,12 @@ Match RecognisePaste(ByteSource& in, TermDecoderState& state, Decoded& out) {
   return Match::Accepted;
 }
 
+// A character typed or pasted as itself (no named key, no Alt or Ctrl) that code page 437 has no
+// form for: it is typed as '?', marked so the editor can say so.
+bool IsUnshownCharacter(const Stroke& s) {
+  return s.key == Named::None && s.ch >= 0x80 && !(s.mods & (ModAlt | ModCtrl)) && NearestCp437(s.ch) < 0;
+}
+
 // What a decoded piece means: the paste markers change the state, everything else is an input
 // (a key word typed inside a paste is marked as pasted).
 std::optional<TermInput> TakeDecoded(Decoded& d, TermDecoderState& state) {
@@ -600,6 +608,11 @@ std::optional<TermInput> TakeDecoded(Decoded& d, TermDecoderState& state) {
     case Decoded::Key:
       if (KeyWord k = WordOf(d.stroke))
         return TermInput{TermInput::Event, {ConsoleEvent::KeyPress, k, 0, 0, state.paste}, 0};
+      if (IsUnshownCharacter(d.stroke)) {
+        ConsoleEvent e{ConsoleEvent::KeyPress, Key::Typed('?'), 0, 0, state.paste};
+        e.unshown = true;
+        return TermInput{TermInput::Event, e, 0};
+      }
       break;
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/teletype.h"
 #include "platform/pc/console.h"
 
 void DocumentView::Attach(Window& window) {
@@ -82,35 +83,25 @@ bool DocumentView::LineFeed(int& y, std::uint8_t attr) {
 }
 
 bool DocumentView::Write(std::string_view text, std::uint8_t attr) {
-  int x = CursorX(), y = CursorY();
-  bool fit = true;
-  for (unsigned char c : text) {
-    switch (c) {
-      case 7:  // BEL: the bell
-        Bell();
-        break;
-      case 8:  // BS: one column left, not past the first
-        if (x > 1) --x;
-        break;
-      case 10:  // LF: one row down
-        fit = LineFeed(y, attr) && fit;
-        break;
-      case 13:  // CR: first column
-        x = 1;
-        break;
-      default:
-        doc_->Put(x, y, Cell{c, attr});
-        if (x < doc_->Cols()) {
-          ++x;
-        } else if (LineFeed(y, attr)) {
-          x = 1;
-        } else {
-          fit = false;
-        }
+  // The document as a teletype's surface: a new line grows it, and fails at its limit.
+  struct Surface {
+    DocumentView& view;
+    std::uint8_t attr;
+    int x, y;
+    bool fit = true;
+    int Left() const { return 1; }
+    int Right() const { return view.doc_->Cols(); }
+    void Ring() { Bell(); }
+    void Put(std::uint8_t c) { view.doc_->Put(x, y, Cell{c, attr}); }
+    bool NewLine() {
+      if (view.LineFeed(y, attr)) return true;
+      fit = false;
+      return false;
     }
-  }
-  GotoCell(x, y);
-  return fit;
+  } surface{*this, attr, CursorX(), CursorY()};
+  for (unsigned char c : text) TeletypeWrite(surface, c);
+  GotoCell(surface.x, surface.y);
+  return surface.fit;
 }
 
 void DocumentView::Highlight(const Rect* r) {

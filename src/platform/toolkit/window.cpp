@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/teletype.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
@@ -336,34 +337,24 @@ void ClrScr() {
 }
 
 void CursorWrite(std::string_view text) {
-  Region r = OutputRegion();
-  int& x = Video.cursorX;
-  int& y = Video.cursorY;
-  HidePointer();
-  for (unsigned char c : text) {
-    switch (c) {
-      case 7:  // BEL: the bell
-        Bell();
-        break;
-      case 8:  // BS: one column left, not past the first
-        if (x > r.x1) --x;
-        break;
-      case 10:  // LF: one row down, scrolling at the bottom
-        if (y < r.y2) ++y;
-        else ScrollUp(r, outputAttr);
-        break;
-      case 13:  // CR: first column
-        x = r.x1;
-        break;
-      default:
-        Video.At(x, y) = Cell{c, outputAttr};
-        if (++x > r.x2) {
-          x = r.x1;
-          if (y < r.y2) ++y;
-          else ScrollUp(r, outputAttr);
-        }
+  // The output region as a teletype's surface: a new line scrolls at the bottom.
+  struct Surface {
+    Region r;
+    std::uint8_t attr;
+    int& x = Video.cursorX;
+    int& y = Video.cursorY;
+    int Left() const { return r.x1; }
+    int Right() const { return r.x2; }
+    void Ring() { Bell(); }
+    void Put(std::uint8_t c) { Video.At(x, y) = Cell{c, attr}; }
+    bool NewLine() {
+      if (y < r.y2) ++y;
+      else ScrollUp(r, attr);
+      return true;
     }
-  }
+  } surface{OutputRegion(), outputAttr};
+  HidePointer();
+  for (unsigned char c : text) TeletypeWrite(surface, c);
 }
 
 void CursorShape(std::uint8_t shape) {

@@ -1,0 +1,16 @@
+# Run by ctest after the tests (CTestCustom.cmake): one line saying how many tests skipped for
+# want of the shared corpus, and where they looked for it. LOG_DIR is the run's log folder.
+set(log "${LOG_DIR}/LastTest.log.tmp")
+if(NOT EXISTS "${log}")
+  set(log "${LOG_DIR}/LastTest.log")
+endif()
+if(NOT EXISTS "${log}")
+  return()
+endif()
+file(STRINGS "${log}" skips REGEX "^no corpus at ")
+list(LENGTH skips count)
+if(count GREATER 0)
+  list(GET skips 0 where)
+  string(REGEX REPLACE "^no corpus at \"?([^\"]*)\"?$" "\\1" where "${where}")
+  message("${count} corpus tests skipped: no corpus at ${where} (set VELMOR_SHARED_DIR to the folder holding corpus/ to run them)")
+endif()
