@@ -1,9 +1,8 @@
 // ansilove, the field's usual renderer, as a peer: a file's PNG drawn by it and read back into
 // cells. Each 8x16 cell of its picture is compared with the cell of a Velmor document drawn in
 // the same font: the glyphs are ansilove's own, taken from its picture of a file that holds every
-// character it draws, and every pixel is taken to the nearest of the sixteen VGA colours (so
-// PabloDraw's 24-bit colours, which ansilove draws exactly, compare as the nearest colour Velmor
-// reads them as).
+// character it draws, and every pixel is taken to the nearest of the sixteen VGA colours (a cell
+// in exact colours compares as its colours' nearest, taken the same way).
 #pragma once
 #include <array>
 #include <cstdint>

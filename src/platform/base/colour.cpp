@@ -1,5 +1,6 @@
 #include "platform/base/colour.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,9 +23,15 @@ Lab LabOf(std::uint32_t rgb) {
   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
-double Distance(const Lab& p, const Lab& q) {
-  const double dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
-  return dl * dl + da * da + db * db;
+// The squared CIE94 difference of a colour from a reference one (a palette's, the table's): hue
+// and chroma weighed by the reference's chroma, so that a dull navy or purple is nearer the
+// saturated blue or magenta of its hue than a grey of its lightness.
+double Distance(const Lab& sample, const Lab& reference) {
+  const double c1 = std::hypot(reference.a, reference.b), c2 = std::hypot(sample.a, sample.b);
+  const double dl = reference.l - sample.l, dc = c1 - c2, da = reference.a - sample.a, db = reference.b - sample.b;
+  const double dh2 = std::max(0.0, da * da + db * db - dc * dc);
+  const double sc = 1.0 + 0.045 * c1, sh = 1.0 + 0.015 * c1;
+  return dl * dl + (dc / sc) * (dc / sc) + dh2 / (sh * sh);
 }
 
 // The cube and greys of the xterm table in Lab, worked out once.

@@ -1,6 +1,7 @@
 // Colours beyond the attribute byte: a drawing's palette of 16, the xterm 256-colour table, and
-// the nearest colour of a set to a 24-bit one by how far apart the eye sees them (CIE Lab), so
-// that navy stays blue and purple magenta where the plain RGB distance makes both grey.
+// the nearest colour of a set to a 24-bit one by how far apart the eye sees them (the CIE94
+// difference in Lab, each colour of the set the reference), so that navy stays blue and purple
+// magenta where the plain RGB distance makes both grey.
 #pragma once
 #include <array>
 #include <cstdint>
