@@ -2,10 +2,12 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/base/cell.h"
+#include "platform/base/colour.h"
 
 namespace {
 
@@ -157,6 +159,33 @@ std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont&
             return where + "Velmor's character " + std::to_string(c.ch) + " in attribute " + std::to_string(c.attr) +
                    " shows colour " + std::to_string(want) + " at pixel " + std::to_string(px) + "," + std::to_string(py) +
                    ", ansilove's colour " + std::to_string(got);
+        }
+    }
+  return {};
+}
+
+std::string FirstExactDifference(const Document& doc, bool iceColors, const PeerFont& font, const RgbPicture& picture) {
+  const int pictureRows = picture.height / GlyphHeight;
+  if (picture.width != DrawingCols * GlyphWidth) return "the picture is " + std::to_string(picture.width) + " pixels wide";
+  const auto shown = [](std::uint32_t rgb, bool exact) { return exact && rgb < 16 ? VgaPalette[rgb] : rgb; };
+  for (int y = 1; y <= std::max(doc.Rows(), pictureRows); ++y)
+    for (int x = 1; x <= DrawingCols; ++x) {
+      const std::string where = std::to_string(x) + "," + std::to_string(y) + ": ";
+      const Cell c = y <= doc.Rows() ? doc.At(x, y) : Cell{' ', 0};
+      const std::uint32_t fg = shown(ForegroundOf(c, DefaultPalette), c.exact);
+      const std::uint32_t bg = shown(BackgroundOf(c, DefaultPalette, iceColors), c.exact);
+      const auto& glyph = font.glyphs[c.ch];
+      if (!glyph) return where + "Velmor holds character " + std::to_string(c.ch) + ", which ansilove never draws";
+      for (int py = 0; py < GlyphHeight; ++py)
+        for (int px = 0; px < GlyphWidth; ++px) {
+          const std::uint32_t want = ((*glyph)[py] & (0x80 >> px)) ? fg : bg;
+          const std::uint32_t got = y > pictureRows ? 0 : picture.At((x - 1) * GlyphWidth + px, (y - 1) * GlyphHeight + py);
+          if (want != got) {
+            char text[96];
+            std::snprintf(text, sizeof text, "character %d shows %06X at pixel %d,%d, the picture %06X", c.ch,
+                          static_cast<unsigned>(want), px, py, static_cast<unsigned>(got));
+            return where + text;
+          }
         }
     }
   return {};

@@ -47,3 +47,9 @@ std::optional<PeerFont> AnsiloveFont(const std::string& workDir);
 // The first cell where the document, drawn in the font, differs from the picture, as "x,y: ..."; empty
 // when every cell is the same. Rows that only one of them has must be blank black in it.
 std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont& font, const PeerPicture& picture);
+
+// The first cell where the document, drawn in the font in its exact colours (a palette cell in the
+// VGA colours), differs from the picture's exact pixels, as "x,y: ..."; empty when none does. An
+// exact colour below 0x000010 is the VGA colour of that number, as ansilove takes it. Rows that
+// only one of them has must be blank black in it.
+std::string FirstExactDifference(const Document& doc, bool iceColors, const PeerFont& font, const RgbPicture& picture);

@@ -250,3 +250,4 @@ TEST(Utf8ExportTest, OneLinePerRowWithAResetAndNoControlBytes) {
 }
 
 }  // namespace
+
