@@ -53,6 +53,7 @@ void WriteField(int col, int row, std::string_view text) {
 void RefreshView(EditorContext& ed) {
   ed.View->Refresh();
   Video.iceColors = ed.Info->iceColors;
+  Video.palette = ed.Info->palette;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/base/cell.h"
+#include "platform/base/colour.h"
 #include "platform/base/geometry.h"
 
 // Cursor shape classes as the toolkit names them.
@@ -32,6 +33,8 @@ struct VideoMemory {
   // Attribute bit 7 shows a bright background instead of blinking (the VGA's blink bit off: iCE
   // colours).
   bool iceColors = false;
+  // The drawing's 16 colours, which the attributes of palette cells name.
+  Palette palette = DefaultPalette;
   PointerView pointer;
 
   // The cell at 1-based screen column x and row y.
