@@ -92,5 +92,5 @@ void DeleteLine(EditorContext& ed) {
   const std::vector<Cell> kept(lastRow.begin(), lastRow.end());
   doc.ScrollUp(Rect{1, y, doc.Cols(), last}, 1, Cell{});
   std::span<Cell> bottom = doc.EditRow(last);
-  for (int x = 0; x < doc.Cols(); ++x) bottom[x] = Cell{' ', kept[x].attr};
+  for (int x = 0; x < doc.Cols(); ++x) bottom[x] = Inked(' ', InkOf(kept[x]));
 }

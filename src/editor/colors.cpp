@@ -83,15 +83,16 @@ constexpr EntryFieldColors ExactFieldColors{{0x1F, 0x70}, {0x1E, 0x70}};
 // Asks for an exact foreground and background, each as #RRGGBB (Tab, Up and Down go from one to
 // the other; Enter takes both once both are colours); false when left with Esc.
 bool AskExactColors(Rgb& fg, Rgb& bg) {
-  Owned<Window> form(Window::Create(22, 10, 58, 13, BoxColors, WinFramed | WinClear | WinExplode, GridFrame,
+  Owned<Window> form(Window::Create(22, 10, 58, 11, BoxColors, WinFramed | WinClear | WinExplode, GridFrame,
                                     "[ Exact Color ]"));
   if (!form) return false;
   form->Draw();
-  GotoXY(2, 1);
-  CursorWrite("Foreground  #RRGGBB:");
-  GotoXY(2, 2);
-  CursorWrite("Background  #RRGGBB:");
   std::string texts[2] = {HexColor(fg.Value()).data(), HexColor(bg.Value()).data()};
+  for (int row : {1, 2}) {
+    GotoXY(2, row);
+    CursorWrite(row == 1 ? "Foreground  #RRGGBB: " : "Background  #RRGGBB: ");
+    CursorWrite(texts[row - 1]);
+  }
   EntryField foreField(*form, 1, 23, 8, 7, ExactFieldColors, true), backField(*form, 2, 23, 8, 7, ExactFieldColors, true);
   constexpr KeyWord leave[] = {Key::Tab, Key::Up, Key::Down};
   int at = 0;
