@@ -4,8 +4,10 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,11 +30,19 @@ class MemoryTerminal : public Console {
   std::deque<std::string> input;  // one read of terminal input each
   std::size_t frames = 0, bytes = 0, lastFrameBytes = 0, firstFrameBytes = 0;
 
+  std::chrono::steady_clock::time_point firstRead, lastRead;  // the timed input's start, the end of input
+  std::size_t timedFrom = 0;  // the reads before this one set the editor up, outside the time
+  std::size_t reads = 0;
+
   ConsoleEvent ReadEvent() override {
     Present();
     for (;;) {
       if (auto in = decoder_.Next(); in && in->kind == TermInput::Event) return in->event;
-      if (input.empty()) Halt(0);
+      if (input.empty()) {
+        lastRead = std::chrono::steady_clock::now();
+        Halt(0);
+      }
+      if (reads++ == timedFrom) firstRead = std::chrono::steady_clock::now();
       decoder_.Feed(input.front());
       input.pop_front();
     }
@@ -163,6 +173,73 @@ void BM_ScrollViewThreeRows(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ScrollViewThreeRows)->Unit(benchmark::kMillisecond);
+
+// A screen file of the given number of rows, each with text, in the benchmark's state directory.
+std::string DrawingFile(int rows) {
+  const std::string name = std::string(std::getenv("XDG_STATE_HOME")) + "/rows" + std::to_string(rows) + ".ans";
+  std::ofstream out(name, std::ios::binary);
+  for (int y = 1; y <= rows; ++y) out << "row " << y << " of the drawing" << (y < rows ? "\r\n" : "");
+  return name;
+}
+
+// Keys by kind, each from the drawing's top left: typed characters (a change of one cell; sixty
+// on the first row, then Home), Home (no change), Down and Up, Ctrl-PgDn and Ctrl-PgUp (the view
+// scrolls a window), and a typed character undone (Alt-Backspace) and redone (Alt-N).
+std::vector<std::string> TypedRow() {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 60; ++i) keys.push_back(std::string(1, static_cast<char>('a' + i % 26)));
+  keys.push_back("\x1b[H");
+  return keys;
+}
+const std::vector<std::vector<std::string>> KeyKinds = {
+    TypedRow(), {"\x1b[H"}, {"\x1b[B", "\x1b[A"}, {"\x1b[6;5~", "\x1b[5;5~"}, {"x", "\x1b\x7f", "\x1bn"}};
+const char* const KindNames[] = {"typed character", "Home", "Down and Up", "Ctrl-PgDn and PgUp", "typing, undo, redo"};
+
+// Alt-T's form with the drawing's width made cols: Tab to the width past title, author and group,
+// the field cleared with Ctrl-Y, the number typed, Enter.
+std::vector<std::string> WidthKeys(int cols) {
+  return {"\x1bt", "\t", "\t", "\t", "\x1b[C", "\x19", std::to_string(cols), "\r"};
+}
+
+// A thousand keys of one kind on a drawing of 23 or of 9,999 rows, 80 or 1,000 columns (loaded and
+// made that wide first, outside the time), from the terminal's bytes to the flushed frame. The
+// time per key should not grow with the drawing's size.
+void BM_KeyBySize(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(2));
+  const std::vector<std::string>& kind = KeyKinds[static_cast<std::size_t>(state.range(1))];
+  const int keys = 1000;
+  const std::vector<std::string> args = {DrawingFile(rows)};
+  double seconds = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    MemoryTerminal term;
+    if (cols != DefaultDrawingCols)
+      for (const std::string& k : WidthKeys(cols)) term.input.push_back(k);
+    term.input.push_back("\x1b[1;5H");  // Ctrl-Home: the load left the cursor at the drawing's end
+    term.timedFrom = term.input.size();
+    for (int i = 0; i < keys; ++i) term.input.push_back(kind[static_cast<std::size_t>(i) % kind.size()]);
+    SetConsole(&term);
+    ArenaInit();
+    RunEditor(args);
+    const double taken = std::chrono::duration<double>(term.lastRead - term.firstRead).count();
+    state.SetIterationTime(taken);
+    seconds += taken;
+    bytes = term.bytes - term.firstFrameBytes;
+    // The run ended without a clean exit: its recovery snapshot goes, so the next run starts on
+    // the drawing rather than on the offer to bring it back.
+    std::filesystem::remove_all(std::string(std::getenv("XDG_STATE_HOME")) + "/velmor");
+  }
+  state.counters["bytes_per_key"] = static_cast<double>(bytes) / keys;
+  state.SetLabel(std::string(KindNames[state.range(1)]) + ", " + std::to_string(rows) + " rows, " + std::to_string(cols) + " columns");
+  state.counters["us_per_key"] = seconds * 1e6 / (static_cast<double>(keys) * static_cast<double>(state.iterations()));
+}
+// The view's scroll is measured on 46 rows against 9,999: 23 rows leave the view nothing to scroll.
+BENCHMARK(BM_KeyBySize)
+    ->ArgsProduct({{23, 9999}, {0, 1, 2, 4}, {80, 1000}})
+    ->ArgsProduct({{46, 9999}, {3}, {80, 1000}})
+    ->Iterations(20)  // each run loads its drawing first: a fixed count keeps that time bounded
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The heap a drawing of 1,000 rows takes.
 void BM_DocumentMemory(benchmark::State& state) {

@@ -1,9 +1,10 @@
-// The undo history of a drawing. After each command the drawing is compared with a copy of how it
-// stood after the last step; what changed becomes one step: the rows that differ as they were and
-// as they are, what the drawing carries besides its cells (its SAUCE record, iCE colours) if that
-// changed, and the cursor before and after. A change of the drawing's width is a step of the whole
-// drawing at its old and new width. Undo puts the old rows (and width), record and cursor back,
-// redo the new ones. Consecutive typing on one row can be joined into a single step.
+// The undo history of a drawing. After each command the rows the drawing says it changed are
+// compared with a copy of how they stood after the last step (never the whole drawing); what
+// changed becomes one step: the rows that differ as they were and as they are, what the drawing
+// carries besides its cells (its SAUCE record, iCE colours) if that changed, and the cursor before
+// and after. A change of the drawing's width is a step of the whole drawing at its old and new
+// width. Undo puts the old rows (and width), record and cursor back, redo the new ones.
+// Consecutive typing on one row can be joined into a single step.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -27,18 +28,20 @@ class UndoHistory {
   static constexpr std::size_t MaxSteps = 10000;
   static constexpr std::size_t MaxBytes = 64u << 20;
 
-  explicit UndoHistory(const Document& doc, const ScreenInfo& info = {}) { Reset(doc, info); }
+  explicit UndoHistory(Document& doc, const ScreenInfo& info = {}) { Reset(doc, info); }
 
-  // Forgets every step; the drawing as it stands, with its info, is the start.
-  void Reset(const Document& doc, const ScreenInfo& info = {});
+  // Forgets every step; the drawing as it stands, with its info, is the start (its changes are
+  // settled: from here on the history follows them).
+  void Reset(Document& doc, const ScreenInfo& info = {});
 
   // After a command: records what it changed as one step, the cursor having moved from before to
   // after; nothing when nothing changed. With join, a change of the cells alone that goes on from
   // the last step (its cursor where that step left it) is joined to it. A new step drops
-  // everything undone before. True when the drawing changed.
-  bool Record(const Document& doc, const ScreenInfo& info, CursorAt before, CursorAt after, bool join);
+  // everything undone before. True when the drawing changed. Only the rows the drawing counts as
+  // changed are read, and its changes are settled.
+  bool Record(Document& doc, const ScreenInfo& info, CursorAt before, CursorAt after, bool join);
   // The same for a drawing whose info stays as the history last saw it.
-  bool Record(const Document& doc, CursorAt before, CursorAt after, bool join) {
+  bool Record(Document& doc, CursorAt before, CursorAt after, bool join) {
     return Record(doc, info_, before, after, join);
   }
   // Ends the joining: the next change is a step of its own.
@@ -78,13 +81,16 @@ class UndoHistory {
   struct InfoChange {
     ScreenInfo before, after;
   };
-  // One change: from row `row` on, oldRows rows became newRows rows (the rows below moved with
-  // them); the cells of those rows before and after, and the drawing's height before and after.
-  // A change of width takes every row, at the old width and at the new one.
+  // From row `row` on, oldCount rows of the copy became newCount rows (the rows below moved with
+  // them).
+  struct Span {
+    int row = 1, oldCount = 0, newCount = 0;
+  };
+  // One change: a span, the cells of its rows before and after, and the width before and after
+  // (a change of the width is a change of every row).
   struct Step {
     std::uint64_t id;
-    int row;
-    int oldCount, newCount;
+    Span span;
     int oldCols, newCols;
     std::vector<Cell> oldCells, newCells;
     CursorAt cursorBefore, cursorAfter;
@@ -94,31 +100,34 @@ class UndoHistory {
     std::size_t Size() const { return (oldCells.size() + newCells.size()) * sizeof(Cell); }
   };
 
-  // What differs between the copy and the drawing: the first row that differs, and how many rows
-  // of each differ when the rows that agree at the bottom are left out. False when they are the same.
-  bool Diff(const Document& doc, int& row, int& oldCount, int& newCount) const;
-  // Rows [row, row + count) of the copy, cell by cell.
-  std::vector<Cell> RowsOf(int row, int count) const;
-  // Replaces count rows from row of the copy with the given rows.
-  void Splice(int row, int count, const std::vector<Cell>& rows);
-  // Puts one side of a step into the copy: its rows, or the whole drawing at its width.
-  void Put(const Step& step, bool after);
+  int CopyRows() const { return StoredRows(); }
+  // What differs between the copy and the drawing, from the rows the drawing counts as changed,
+  // cut to the rows that really differ. False when nothing does.
+  bool Diff(const Document& doc, Span& span) const;
+  // Rows [row, row + count) of the copy or of the drawing, cell by cell.
+  std::vector<Cell> CopyRowsOf(int row, int count) const;
+  static std::vector<Cell> DocRowsOf(const Document& doc, int row, int count);
+  // The copy's span becomes the given rows (in the copy's width), or, in another width, the
+  // whole copy becomes them.
+  void Splice(const Span& span, int cols, const std::vector<Cell>& rows);
+  // The drawing's span becomes the given rows, as the copy did; the whole copy when the drawing
+  // is not the copy as the history left it.
+  void Apply(Document& doc, const Span& span, int cols, const std::vector<Cell>& rows);
+  // Joins the change of span (from the copy to the drawing) to the last step. False when the
+  // two together change nothing: the step is gone.
+  bool Join(const Document& doc, const Span& span, CursorAt after);
   // Makes room in the copy for the largest drawing at the copy's width, so that it never moves
   // while the width stays.
   void ReserveCopy();
-  // Makes the drawing equal the copy.
-  void Apply(Document& doc) const;
   void DropOldest();
 
   ScreenInfo info_;         // the drawing's info as it stood after the last step
-  int cols_ = DefaultDrawingCols;  // the width of the copy
   std::vector<Cell> copy_;  // the drawing as it stood after the last step, row by row; room for
                             // the largest drawing is kept from the start, so it never moves
+  int cols_ = DefaultDrawingCols;  // the width of the copy
   std::deque<Step> steps_;
   std::size_t done_ = 0;    // steps_[0, done_) are done; the rest were undone
   std::size_t bytes_ = 0;
   bool open_ = false;       // the last step may still be joined
   std::uint64_t nextId_ = 1, baseId_ = 0;
-  // For a step being joined: the copy as it stood before that step.
-  std::vector<Cell> openBase_;
 };

@@ -1,12 +1,11 @@
 // The picture: the ANSI writer's bytes drawn by libansilove, the renderer the BBS art scene uses.
-#include <ansilove.h>
-
 #include <algorithm>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "screenfile/ansilove_library.h"
 #include "screenfile/row_writer.h"
 #include "screenfile/writers.h"
 
@@ -21,17 +20,17 @@ constexpr bool ControlToTheRenderer(std::uint8_t ch) { return ch == 9 || ch == 1
 // libansilove's readers the picture is drawn by.
 enum class Loader { Ansi, Binary };
 
-// One rendering by libansilove, its memory given back at the end of the scope. The input is
+// One rendering by libansilove (loaded for it), its memory given back at the end of the scope. The input is
 // borrowed: libansilove unmaps an input only when it mapped a file itself, which it is told by
 // the value its start leaves in the buffer, put back before the clean-up.
 class AnsiloveRendering {
  public:
-  AnsiloveRendering() { started_ = ansilove_init(&ctx_, &options_) == 0; }
+  AnsiloveRendering() { started_ = ansilove_.Loaded() && ansilove_.init(&ctx_, &options_) == 0; }
   ~AnsiloveRendering() {
     if (!started_) return;
     ctx_.buffer = unmapped_;
     ctx_.length = ctx_.maplen = 0;
-    ansilove_clean(&ctx_);
+    ansilove_.clean(&ctx_);
   }
   AnsiloveRendering(const AnsiloveRendering&) = delete;
   AnsiloveRendering& operator=(const AnsiloveRendering&) = delete;
@@ -39,6 +38,10 @@ class AnsiloveRendering {
   // Draws the input 80 columns wide in the VGA 8x16 font, 8 pixels a column: the PNG's bytes, or
   // libansilove's message in failure.
   bool Render(std::string_view input, Loader loader, bool iceColors, std::string& png, std::string& failure) {
+    if (!ansilove_.Loaded()) {
+      failure = ansilove_.Failure();
+      return false;
+    }
     if (!started_) {
       failure = "libansilove: it could not start";
       return false;
@@ -50,9 +53,9 @@ class AnsiloveRendering {
     options_.icecolors = iceColors;
     ctx_.buffer = reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data()));
     ctx_.length = input.size();
-    const int drawn = loader == Loader::Ansi ? ansilove_ansi(&ctx_, &options_) : ansilove_binary(&ctx_, &options_);
+    const int drawn = loader == Loader::Ansi ? ansilove_.ansi(&ctx_, &options_) : ansilove_.binary(&ctx_, &options_);
     if (drawn != 0 || ctx_.png.buffer == nullptr || ctx_.png.length <= 0) {
-      const char* message = ansilove_error(&ctx_);
+      const char* message = ansilove_.error(&ctx_);
       failure = std::string("libansilove: ") + (message ? message : "the picture could not be made");
       return false;
     }
@@ -61,6 +64,7 @@ class AnsiloveRendering {
   }
 
  private:
+  AnsiloveLibrary ansilove_;
   ansilove_ctx ctx_{};
   ansilove_options options_{};
   std::uint8_t* unmapped_ = nullptr;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e/editor_session.h"
 #include "e2e/pty_session.h"
@@ -53,6 +54,35 @@ TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
   EXPECT_EQ(vt.cursorShape(), 1);
   EXPECT_TRUE(vt.cursorVisible());
   EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
+}
+
+// The shared libraries a process has mapped, each file once.
+std::vector<std::string> MappedLibraries(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::vector<std::string> libraries;
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.find('/');
+    if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+    const std::string file = line.substr(slash);
+    if (std::find(libraries.begin(), libraries.end(), file) == libraries.end()) libraries.push_back(file);
+  }
+  return libraries;
+}
+
+// The PNG export's renderer and the picture libraries behind it are loaded only for a picture:
+// the editor at work maps neither.
+TEST_F(EditorOnTerminal, TheEditorMapsNoPictureLibrary) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("abc");
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
+  const std::vector<std::string> libraries = MappedLibraries(s.pid());
+  EXPECT_FALSE(libraries.empty());
+  for (const std::string& file : libraries) {
+    EXPECT_EQ(file.find("libansilove"), std::string::npos) << file;
+    EXPECT_EQ(file.find("libgd"), std::string::npos) << file;
+  }
+  Quit(s);
 }
 
 TEST_F(EditorOnTerminal, TypedLettersAndFunctionKeysWithModifiers) {

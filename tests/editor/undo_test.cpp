@@ -2,7 +2,10 @@
 // new change, the bounds, and the mark that tells a saved drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "editor/undo.h"
 
@@ -216,6 +219,115 @@ TEST(UndoHistory, TheMarkTellsWhenTheDrawingIsBackWhereItWasSaved) {
   Put(doc, 1, 1, "y");
   history.Record(doc, {1, 1}, {2, 1}, false);
   EXPECT_NE(history.Mark(), afterRedo) << "a different change is a different drawing";
+}
+
+// Each kind of change on drawings of several sizes is one step that undo takes back and redo
+// makes again, cell for cell, in the width it had.
+TEST(UndoHistory, EveryKindOfChangeIsUndoneAtAnySize) {
+  const Cell mark{'#', 0x4F};
+  struct Case {
+    const char* name;
+    int rows, cols;
+    std::function<void(Document&)> change;
+  };
+  const Case cases[] = {
+      {"a cell on the last row of the tallest drawing", Document::MaxRows, 80, [&](Document& d) { d.Put(80, d.Rows(), mark); }},
+      {"a cell at the right edge of the widest", 30, Document::MaxCols, [&](Document& d) { d.Put(Document::MaxCols, 3, mark); }},
+      {"a row inserted at the limit, the last lost", Document::MaxRows, 80, [&](Document& d) { d.InsertRow(2, mark); }},
+      {"a scroll of the whole drawing at the limit", Document::MaxRows, 80, [&](Document& d) { d.ScrollUp(d.Bounds(), 1, mark); }},
+      {"rows cut off the bottom", 60, 80, [&](Document& d) { d.Resize(30, mark); }},
+      {"a narrower width", 40, 160, [&](Document& d) { d.SetCols(50, mark); }},
+      {"a wider width and more rows", 40, 80, [&](Document& d) { d.Reset(400, 90, mark); }},
+      {"a drawing put in its place", 40, 80, [&](Document& d) { d = Document(25, mark, 20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc(c.rows, Cell{' ', 0x03}, c.cols);
+    for (int y = 1; y <= c.rows; y += 7) Put(doc, 1, y, "row" + std::to_string(y));
+    UndoHistory history(doc);
+    const Document start = doc;
+    c.change(doc);
+    const Document changed = doc;
+    ASSERT_TRUE(history.Record(doc, {1, 1}, {1, 1}, false));
+    CursorAt at;
+    ASSERT_TRUE(history.Undo(doc, at));
+    EXPECT_TRUE(doc == start);
+    EXPECT_EQ(history.StoredCols(), start.Cols());
+    ASSERT_TRUE(history.Redo(doc, at));
+    EXPECT_TRUE(doc == changed);
+    EXPECT_EQ(history.StoredRows(), changed.Rows());
+  }
+}
+
+// A run of typing on the tallest, widest drawing keeps just the row it is on, before and after.
+TEST(UndoHistory, JoinedTypingKeepsOnlyItsRowOnTheLargestDrawing) {
+  Document doc(Document::MaxRows, Cell{' ', 0x03}, Document::MaxCols);
+  UndoHistory history(doc);
+  for (int i = 0; i < 5; ++i) {
+    Put(doc, 3 + i, 9000, std::string(1, static_cast<char>('a' + i)));
+    history.Record(doc, {3 + i, 9000}, {4 + i, 9000}, true);
+  }
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_EQ(history.Bytes(), 2 * Document::MaxCols * sizeof(Cell));
+  CursorAt at;
+  history.Undo(doc, at);
+  EXPECT_EQ(RowText(doc, 9000), "");
+  EXPECT_EQ(at, (CursorAt{3, 9000}));
+  history.Redo(doc, at);
+  EXPECT_EQ(RowText(doc, 9000), "  abcde");
+}
+
+// Typing joined to a step that ends with the drawing as it was leaves no step.
+TEST(UndoHistory, AJoinedRunThatPutsEverythingBackIsNoStep) {
+  Document doc;
+  Put(doc, 1, 4, "x");
+  UndoHistory history(doc);
+  Put(doc, 1, 4, "y");
+  history.Record(doc, {1, 4}, {2, 4}, true);
+  Put(doc, 1, 4, "x");
+  EXPECT_FALSE(history.Record(doc, {2, 4}, {2, 4}, true));
+  EXPECT_FALSE(history.CanUndo());
+}
+
+// Random changes of every kind, some joined as typing: undoing them one step at a time passes
+// back through every state a step left, and redoing them comes back to each.
+TEST(UndoHistory, RandomChangesUndoAndRedoThroughEveryStateTheyLeft) {
+  std::mt19937 random(23);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  Document doc(30, Cell{' ', 0x03}, 12);
+  for (int y = 1; y <= 30; ++y) Put(doc, 1, y, "r" + std::to_string(y));
+  UndoHistory history(doc);
+  std::vector<Document> states{doc};  // states[k]: the drawing after step k
+  CursorAt cursor;
+  for (int i = 0; i < 400; ++i) {
+    const Cell c{static_cast<std::uint8_t>('a' + i % 26), static_cast<std::uint8_t>(i % 128)};
+    const int y = pick(1, doc.Rows());
+    switch (pick(0, 9)) {
+      case 0: case 1: case 2: doc.Put(pick(1, doc.Cols()), y, c); break;
+      case 3: doc.Fill(Rect{pick(1, 12), y, pick(1, 12), y + pick(0, 3)}, c); break;
+      case 4: doc.InsertRow(y, c); break;
+      case 5: if (y < doc.Rows()) doc.ReplaceRows(y, 2, std::vector<Cell>(static_cast<std::size_t>(doc.Cols()) * pick(0, 3), c)); break;
+      case 6: doc.Resize(doc.Rows() + pick(-3, 3), c); break;
+      case 7: doc.ScrollUp(pick(0, 1) ? doc.Bounds() : Rect{1, y, doc.Cols(), doc.Rows()}, pick(1, 3), c); break;
+      case 8: doc.DeleteCells(pick(1, doc.Cols()), y, doc.Cols(), pick(1, 4), c); break;
+      case 9: if (i % 40 == 9) doc.SetCols(pick(8, 16), c); break;
+    }
+    const CursorAt before = pick(0, 2) ? cursor : CursorAt{pick(1, 9), y};
+    cursor = {pick(1, 9), y};
+    history.Record(doc, before, cursor, pick(0, 1) == 1);
+    states.resize(history.Steps() + 1, doc);
+    states[history.Steps()] = doc;
+  }
+  ASSERT_LT(history.Steps(), UndoHistory::MaxSteps);
+  CursorAt at;
+  for (std::size_t k = history.Steps(); k > 0; --k) {
+    ASSERT_TRUE(history.Undo(doc, at));
+    ASSERT_TRUE(doc == states[k - 1]) << "after undoing step " << k;
+  }
+  for (std::size_t k = 1; k < states.size(); ++k) {
+    ASSERT_TRUE(history.Redo(doc, at));
+    ASSERT_TRUE(doc == states[k]) << "after redoing step " << k;
+  }
 }
 
 TEST(UndoHistory, AChangeOfWidthIsOneStepOfTheWholeDrawingAtBothWidths) {

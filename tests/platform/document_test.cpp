@@ -2,6 +2,8 @@
 // edges, row and cell shifts; the view following the cursor and drawing beneath pop-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -415,6 +417,157 @@ TEST_F(DocumentViewTest, TeletypeWritingGrowsTheDocumentAndStopsAtTheLimit) {
   EXPECT_EQ(doc.At(80, Document::MaxRows).ch, 'z') << "at the limit the cursor stays on the last cell";
   EXPECT_EQ(view.CursorY(), Document::MaxRows);
   EXPECT_EQ(console.bells(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of a drawing, for comparing what a change did with what the drawing says it did.
+std::vector<std::vector<Cell>> RowsOf(const Document& d) {
+  std::vector<std::vector<Cell>> rows;
+  for (int y = 1; y <= d.Rows(); ++y) rows.emplace_back(d.Row(y).begin(), d.Row(y).end());
+  return rows;
+}
+
+// A drawing of rows rows and cols columns with a cell of its own everywhere, its ring turned by
+// a few rows (so that row 1 is not at the start of its storage), its changes settled.
+Document TurnedDocument(int rows, int cols = 12) {
+  Document d(rows, Blank, cols);
+  d.ScrollUp(d.Bounds(), 3, Blank);
+  for (int y = 1; y <= rows; ++y)
+    for (int x = 1; x <= cols; ++x) d.Put(x, y, Cell{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y % 251)});
+  d.SettleChanges();
+  return d;
+}
+
+// Every mutator counts the rows it changed: the rows it says it kept at the top and at the bottom
+// are really the same (a whole-drawing comparison), and a change of a few rows says no more.
+TEST(DocumentChanges, EveryChangeCountsTheRowsItTouched) {
+  const Cell other{'#', 0x4F};
+  struct Case {
+    const char* name;
+    int rows;
+    std::function<void(Document&)> change;
+    int mostRows;  // the rows the change may count as changed, at most (-1: any)
+  };
+  const std::vector<Cell> twoRows(24, other), oneRow(12, other);
+  const Case cases[] = {
+      {"Put", 30, [&](Document& d) { d.Put(4, 7, other); }, 1},
+      {"Put outside", 30, [&](Document& d) { d.Put(13, 7, other); }, 0},
+      {"EditRow", 30, [&](Document& d) { d.EditRow(9)[2] = other; }, 1},
+      {"Fill", 30, [&](Document& d) { d.Fill(Rect{2, 5, 6, 8}, other); }, 4},
+      {"PaintAttr", 30, [&](Document& d) { d.PaintAttr(Rect{1, 29, 3, 40}, 0x70); }, 2},
+      {"Write", 30, [&](Document& d) { d.Write(11, 12, 4, 2, std::vector<Cell>(8, other)); }, 2},
+      {"Resize taller", 30, [&](Document& d) { d.Resize(35, other); }, 5},
+      {"Resize shorter", 30, [&](Document& d) { d.Resize(25, other); }, 0},
+      {"AddRow", 30, [&](Document& d) { d.AddRow(other); }, 1},
+      {"Clear", 30, [&](Document& d) { d.Clear(30, other); }, -1},
+      {"Reset", 30, [&](Document& d) { d.Reset(20, 40, other); }, -1},
+      {"SetCols", 30, [&](Document& d) { d.SetCols(5, other); }, -1},
+      {"Replace", 30, [&](Document& d) { d.Replace(25, std::vector<Cell>(25 * 12, other)); }, -1},
+      {"Replace in a width", 30, [&](Document& d) { d.Replace(6, 24, std::vector<Cell>(24 * 6, other)); }, -1},
+      {"ReplaceRows, as many", 30, [&](Document& d) { d.ReplaceRows(4, 2, twoRows); }, 2},
+      {"ReplaceRows, more", 30, [&](Document& d) { d.ReplaceRows(4, 1, twoRows); }, 2},
+      {"ReplaceRows, fewer", 30, [&](Document& d) { d.ReplaceRows(4, 3, oneRow); }, 1},
+      {"InsertRow", 30, [&](Document& d) { d.InsertRow(10, other); }, 1},
+      {"InsertRow at the limit", Document::MaxRows, [&](Document& d) { d.InsertRow(10, other); }, -1},
+      {"InsertRow at the top at the limit", Document::MaxRows, [&](Document& d) { d.InsertRow(1, other); }, -1},
+      {"ScrollUp, the whole drawing", 30, [&](Document& d) { d.ScrollUp(d.Bounds(), 2, other); }, -1},
+      {"ScrollUp at the limit", Document::MaxRows, [&](Document& d) { d.ScrollUp(d.Bounds(), 1, other); }, -1},
+      {"ScrollUp, a rectangle", 30, [&](Document& d) { d.ScrollUp(Rect{3, 4, 9, 9}, 2, other); }, 6},
+      {"ScrollDown, the whole drawing", 30, [&](Document& d) { d.ScrollDown(d.Bounds(), 4, other); }, -1},
+      {"ScrollDown, whole rows", 30, [&](Document& d) { d.ScrollDown(Rect{1, 20, 12, 30}, 1, other); }, 11},
+      {"InsertCells", 30, [&](Document& d) { d.InsertCells(3, 17, 12, 2, other); }, 1},
+      {"DeleteCells", 30, [&](Document& d) { d.DeleteCells(3, 17, 8, 2, other); }, 1},
+      {"a copy", 30, [&](Document& d) { d = TurnedDocument(30); }, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document d = TurnedDocument(c.rows);
+    const auto before = RowsOf(d);
+    const int beforeCols = d.Cols();
+    c.change(d);
+    const auto after = RowsOf(d);
+    const Document::RowChanges& changes = d.Changes();
+    const int oldRows = static_cast<int>(before.size()), newRows = static_cast<int>(after.size());
+    const int common = std::min(oldRows, newRows);
+    if (d.Cols() != beforeCols) {
+      EXPECT_TRUE(changes.reshaped) << "the width changed";
+      continue;
+    }
+    if (before != after) {
+      EXPECT_TRUE(changes.Any()) << "a change the drawing did not count";
+    }
+    const int first = std::min(changes.first, common + 1);
+    for (int y = 1; y < first; ++y) ASSERT_EQ(before[y - 1], after[y - 1]) << "row " << y << " counted as kept";
+    const int same = std::min(changes.sameAtEnd, common - (first - 1));
+    for (int k = 1; k <= same; ++k)
+      ASSERT_EQ(before[oldRows - k], after[newRows - k]) << "row " << k << " from the end counted as kept";
+    if (c.mostRows >= 0) {
+      EXPECT_LE(changes.Any() ? newRows - (first - 1) - same : 0, c.mostRows);
+    }
+    d.SettleChanges();
+    EXPECT_FALSE(d.Changes().Any());
+  }
+}
+
+// The ring of rows against plain rows: random scrolls of the whole drawing (which turn the ring)
+// and of parts, inserted and replaced rows, growth and cuts, at a small height and at the limit;
+// each row's cells are one span.
+TEST(DocumentChanges, TheRingOfRowsHoldsWhatPlainRowsHold) {
+  std::mt19937 random(23);
+  for (int rows : {24, Document::MaxRows - 2}) {
+    constexpr int Cols = 7;
+    Document d(rows, Blank, Cols);
+    std::vector<std::vector<Cell>> model(static_cast<std::size_t>(rows), std::vector<Cell>(Cols, Blank));
+    const auto row = [&](std::uint8_t tag) { return std::vector<Cell>(Cols, Cell{tag, 0x1E}); };
+    for (int i = 0; i < 600; ++i) {
+      SCOPED_TRACE(std::to_string(rows) + " rows, step " + std::to_string(i));
+      const int height = static_cast<int>(model.size());
+      const int y = std::uniform_int_distribution<int>(1, height)(random);
+      const std::uint8_t tag = static_cast<std::uint8_t>(i % 200 + 33);
+      switch (i % 6) {
+        case 0: {  // a row written, a whole-drawing scroll up by one (as at the limit)
+          d.Write(1, y, Cols, 1, row(tag));
+          model[y - 1] = row(tag);
+          d.ScrollUp(d.Bounds(), 1, Blank);
+          model.erase(model.begin());
+          model.push_back(std::vector<Cell>(Cols, Blank));
+          break;
+        }
+        case 1:
+          d.ScrollDown(d.Bounds(), 2, Blank);
+          model.pop_back();
+          model.pop_back();
+          model.insert(model.begin(), 2, std::vector<Cell>(Cols, Blank));
+          break;
+        case 2:
+          if (d.InsertRow(y, Cell{tag, 0x07})) {
+            model.insert(model.begin() + (y - 1), std::vector<Cell>(Cols, Cell{tag, 0x07}));
+            if (static_cast<int>(model.size()) > Document::MaxRows) model.pop_back();
+          }
+          break;
+        case 3:
+          if (y + 1 <= height && d.ReplaceRows(y, 2, row(tag))) {
+            model.erase(model.begin() + (y - 1), model.begin() + (y + 1));
+            model.insert(model.begin() + (y - 1), row(tag));
+          }
+          break;
+        case 4:
+          if (d.Resize(height + 3, Cell{tag, 0x02})) model.resize(model.size() + 3, std::vector<Cell>(Cols, Cell{tag, 0x02}));
+          break;
+        case 5:
+          d.ScrollUp(Rect{1, y, Cols, height}, 1, Blank);
+          model.erase(model.begin() + (y - 1));
+          model.push_back(std::vector<Cell>(Cols, Blank));
+          break;
+      }
+      ASSERT_EQ(d.Rows(), static_cast<int>(model.size()));
+      if (i % 50 != 0 && rows > 100) continue;
+      for (int r = 1; r <= d.Rows(); ++r) ASSERT_EQ(std::vector<Cell>(d.Row(r).begin(), d.Row(r).end()), model[r - 1]) << "row " << r;
+    }
+  }
 }
 
 }  // namespace

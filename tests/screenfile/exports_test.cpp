@@ -10,6 +10,7 @@
 #include "platform/base/cell.h"
 #include "platform/base/colour.h"
 #include "platform/base/cp437.h"
+#include "screenfile/ansilove_library.h"
 #include "screenfile/ansilove_peer.h"
 #include "screenfile/formats.h"
 #include "screenfile/save_targets.h"
@@ -186,6 +187,17 @@ TEST(PngExportTest, ADrawingTheAnsiBytesCannotCarryIsDrawnFromItsCells) {
     ASSERT_EQ(peer->height, ours->height);
     EXPECT_EQ(Differing(*ours, *peer), 0u) << "pixels that differ from ansilove's";
   }
+}
+
+// libansilove is loaded for the first picture; where it is missing the export fails with a
+// message naming the Debian package that brings it, and nothing else is written.
+TEST(PngExportTest, WithoutLibansiloveTheFailureNamesItsPackage) {
+  EXPECT_TRUE(AnsiloveLibrary().Loaded()) << AnsiloveLibrary().Failure();
+  const AnsiloveLibrary missing("libansilove.so.0");
+  EXPECT_FALSE(missing.Loaded());
+  EXPECT_NE(missing.Failure().find("libansilove1"), std::string::npos) << missing.Failure();
+  EXPECT_NE(missing.Failure().find("libansilove.so.0"), std::string::npos) << "the loader's reason: " << missing.Failure();
+  EXPECT_EQ(missing.init, nullptr);
 }
 
 // The colour index a terminal shows for a PC colour, 0 to 15.

@@ -1,16 +1,104 @@
 #include "platform/base/document.h"
 
 #include <algorithm>
-#include <cstring>
 
-Document::Document(int rows, Cell blank, int cols) : cols_(std::clamp(cols, MinCols, MaxCols)) { Clear(rows, blank); }
+namespace {
+
+// What a copy of a drawing counts as: every row and the width changed.
+constexpr Document::RowChanges EveryRow{1, 0, true};
+
+}  // namespace
+
+Document::Document(int rows, Cell blank, int cols) { SetRows(std::clamp(cols, MinCols, MaxCols), std::clamp(rows, MinRows, MaxRows), blank); }
+
+Document::Document(const Document& other)
+    : cols_(other.cols_), rows_(other.rows_), slots_(other.slots_), first_(other.first_), cells_(other.cells_),
+      version_(other.version_ + 1), changes_(EveryRow) {}
+
+Document::Document(Document&& other) noexcept
+    : cols_(other.cols_), rows_(other.rows_), slots_(other.slots_), first_(other.first_), cells_(std::move(other.cells_)),
+      version_(other.version_ + 1), changes_(EveryRow) {
+  other.rows_ = other.slots_ = other.first_ = 0;  // no rows left to read
+}
+
+Document& Document::operator=(const Document& other) {
+  if (this != &other) *this = Document(other);
+  return *this;
+}
+
+Document& Document::operator=(Document&& other) noexcept {
+  cols_ = other.cols_;
+  rows_ = other.rows_;
+  slots_ = other.slots_;
+  first_ = other.first_;
+  cells_ = std::move(other.cells_);
+  version_ = std::max(version_, other.version_) + 1;
+  changes_ = EveryRow;
+  if (this != &other) other.rows_ = other.slots_ = other.first_ = 0;  // no rows left to read
+  return *this;
+}
+
+bool operator==(const Document& a, const Document& b) {
+  if (a.cols_ != b.cols_ || a.rows_ != b.rows_) return false;
+  for (int y = 1; y <= a.rows_; ++y)
+    if (!std::equal(a.RowPtr(y), a.RowPtr(y) + a.cols_, b.RowPtr(y))) return false;
+  return true;
+}
+
+void Document::ChangedRows(int a, int b) {
+  changes_.first = std::min(changes_.first, a);
+  changes_.sameAtEnd = std::min(changes_.sameAtEnd, rows_ - b);
+  ++version_;
+}
+
+void Document::ChangedSplice(int y, int end, int rowsBefore) {
+  changes_.first = std::min(changes_.first, y);
+  changes_.sameAtEnd = std::min(changes_.sameAtEnd, rowsBefore - end);
+  ++version_;
+}
+
+void Document::ChangedFrom(int y) {
+  changes_.first = std::min(changes_.first, y);
+  changes_.sameAtEnd = 0;
+  ++version_;
+}
+
+void Document::ChangedWhole() {
+  changes_ = EveryRow;
+  ++version_;
+}
+
+void Document::SetRows(int cols, int rows, Cell blank) {
+  cols_ = cols;
+  rows_ = slots_ = rows;
+  first_ = 0;
+  cells_.assign(static_cast<std::size_t>(rows) * cols, blank);
+  ChangedWhole();
+}
+
+void Document::Unroll(int slots) {
+  std::vector<Cell> cells(static_cast<std::size_t>(slots) * cols_);
+  for (int y = 1; y <= rows_; ++y) std::copy_n(RowPtr(y), cols_, cells.data() + static_cast<std::size_t>(y - 1) * cols_);
+  cells_ = std::move(cells);
+  slots_ = slots;
+  first_ = 0;
+}
+
+void Document::MoveRows(int from, int to, int n, int x1, int x2) {
+  const int width = x2 - x1 + 1;
+  if (n > 0) {
+    for (int y = to; y >= from; --y) std::copy_n(RowPtr(y) + x1 - 1, width, RowPtr(y + n) + x1 - 1);
+  } else {
+    for (int y = from; y <= to; ++y) std::copy_n(RowPtr(y) + x1 - 1, width, RowPtr(y + n) + x1 - 1);
+  }
+}
 
 Cell Document::At(int x, int y) const { return Contains(x, y) ? RowPtr(y)[x - 1] : Cell{' ', 0x07}; }
 
 void Document::Put(int x, int y, Cell c) {
   if (!Contains(x, y)) return;
   RowPtr(y)[x - 1] = c;
-  Changed();
+  ChangedRows(y, y);
 }
 
 std::span<const Cell> Document::Row(int y) const {
@@ -20,7 +108,7 @@ std::span<const Cell> Document::Row(int y) const {
 
 std::span<Cell> Document::EditRow(int y) {
   if (y < 1 || y > rows_) return {};
-  Changed();  // the caller may write through the span
+  ChangedRows(y, y);  // the caller may write through the span
   return {RowPtr(y), static_cast<std::size_t>(cols_)};
 }
 
@@ -28,7 +116,7 @@ void Document::Fill(const Rect& r, Cell c) {
   const Rect in = r.Within(Bounds());
   if (in.Empty()) return;
   for (int y = in.y1; y <= in.y2; ++y) std::fill_n(RowPtr(y) + in.x1 - 1, in.Width(), c);
-  Changed();
+  ChangedRows(in.y1, in.y2);
 }
 
 void Document::PaintAttr(const Rect& r, std::uint8_t attr) { PaintInk(r, Ink{attr}); }
@@ -41,7 +129,7 @@ void Document::PaintInk(const Rect& r, const Ink& colors) {
       Cell& c = RowPtr(y)[x - 1];
       c = Inked(c.ch, colors);
     }
-  Changed();
+  ChangedRows(in.y1, in.y2);
 }
 
 std::vector<Cell> Document::Read(const Rect& r) const {
@@ -61,33 +149,25 @@ void Document::Write(int x, int y, int width, int height, std::span<const Cell> 
     const Cell* from = cells.data() + static_cast<std::size_t>(row - y) * width + (in.x1 - x);
     std::copy_n(from, in.Width(), RowPtr(row) + in.x1 - 1);
   }
-  Changed();
+  ChangedRows(in.y1, in.y2);
 }
 
 bool Document::Resize(int rows, Cell blank) {
   if (rows < MinRows || rows > MaxRows) return false;
-  if (rows > rows_) {
-    // New rows are copied from one blank row: a cell is trivially copyable, so that is a block copy.
-    const std::vector<Cell> blankRow(static_cast<std::size_t>(cols_), blank);
-    for (int y = rows_; y < rows; ++y) cells_.insert(cells_.end(), blankRow.begin(), blankRow.end());
-  } else {
-    cells_.resize(static_cast<std::size_t>(rows) * cols_);
-  }
+  if (rows == rows_) return true;
+  if (rows > slots_) Unroll(std::min(MaxRows, std::max(rows, slots_ * 2)));  // room doubles: a row at a time costs little
+  ChangedFrom(std::min(rows, rows_) + 1);
+  const int old = rows_;
   rows_ = rows;
-  Changed();
+  for (int y = old + 1; y <= rows_; ++y) std::fill_n(RowPtr(y), cols_, blank);
   return true;
 }
 
-void Document::Clear(int rows, Cell blank) {
-  rows_ = std::clamp(rows, MinRows, MaxRows);
-  cells_.assign(static_cast<std::size_t>(rows_) * cols_, blank);
-  Changed();
-}
+void Document::Clear(int rows, Cell blank) { SetRows(cols_, std::clamp(rows, MinRows, MaxRows), blank); }
 
 bool Document::Reset(int cols, int rows, Cell blank) {
   if (cols < MinCols || cols > MaxCols) return false;
-  cols_ = cols;
-  Clear(rows, blank);
+  SetRows(cols, std::clamp(rows, MinRows, MaxRows), blank);
   return true;
 }
 
@@ -96,11 +176,12 @@ bool Document::SetCols(int cols, Cell blank) {
   if (cols == cols_) return true;
   std::vector<Cell> cells(static_cast<std::size_t>(rows_) * cols, blank);
   const int kept = std::min(cols, cols_);
-  for (int y = 1; y <= rows_; ++y)
-    std::copy_n(RowPtr(y), kept, cells.data() + static_cast<std::size_t>(y - 1) * cols);
+  for (int y = 1; y <= rows_; ++y) std::copy_n(RowPtr(y), kept, cells.data() + static_cast<std::size_t>(y - 1) * cols);
   cols_ = cols;
+  slots_ = rows_;
+  first_ = 0;
   cells_ = std::move(cells);
-  Changed();
+  ChangedWhole();
   return true;
 }
 
@@ -111,45 +192,65 @@ bool Document::Replace(int cols, int rows, std::span<const Cell> cells) {
       cells.size() != static_cast<std::size_t>(rows) * cols)
     return false;
   cols_ = cols;
-  rows_ = rows;
+  rows_ = slots_ = rows;
+  first_ = 0;
   cells_.assign(cells.begin(), cells.end());
-  Changed();
+  ChangedWhole();
+  return true;
+}
+
+bool Document::ReplaceRows(int y, int count, std::span<const Cell> cells) {
+  if (y < 1 || count < 0 || y + count - 1 > rows_ || cells.size() % static_cast<std::size_t>(cols_) != 0) return false;
+  const int now = static_cast<int>(cells.size() / static_cast<std::size_t>(cols_));
+  const int rows = rows_ - count + now, before = rows_;
+  if (rows < MinRows || rows > MaxRows) return false;
+  const RowChanges kept = changes_;
+  if (now > count) {
+    Resize(rows, Cell{});
+    MoveRows(y + count, before, now - count, 1, cols_);
+  } else if (now < count) {
+    MoveRows(y + count, before, now - count, 1, cols_);
+    Resize(rows, Cell{});
+  }
+  for (int k = 0; k < now; ++k) std::copy_n(cells.data() + static_cast<std::size_t>(k) * cols_, cols_, RowPtr(y + k));
+  changes_ = kept;
+  ChangedSplice(y, y + count - 1, before);
   return true;
 }
 
 bool Document::InsertRow(int y, Cell blank) {
   if (y < 1 || y > rows_) return false;
-  if (rows_ < MaxRows) Resize(rows_ + 1, blank);
-  ScrollDown(Rect{1, y, cols_, rows_}, 1, blank);
-  return true;
+  if (rows_ == MaxRows) {  // the last row is lost: the rows from y on change in place
+    ScrollDown(Rect{1, y, cols_, rows_}, 1, blank);
+    return true;
+  }
+  return ReplaceRows(y, 0, std::vector<Cell>(static_cast<std::size_t>(cols_), blank));
 }
 
 void Document::ScrollUp(const Rect& r, int n, Cell blank) {
   const Rect in = r.Within(Bounds());
   if (in.Empty()) return;
   if (n <= 0 || n >= in.Height()) n = in.Height();
-  const std::size_t width = static_cast<std::size_t>(in.Width());
-  if (width == static_cast<std::size_t>(cols_)) {  // whole rows lie one after the other: one move
-    std::memmove(RowPtr(in.y1), RowPtr(in.y1 + n), static_cast<std::size_t>(in.Height() - n) * width * sizeof(Cell));
+  if (in == Bounds()) {  // the whole drawing: the ring turns, no row moves
+    first_ = static_cast<int>(Slot(1 + n));
   } else {
-    for (int y = in.y1; y + n <= in.y2; ++y) std::memmove(RowPtr(y) + in.x1 - 1, RowPtr(y + n) + in.x1 - 1, width * sizeof(Cell));
+    MoveRows(in.y1 + n, in.y2, -n, in.x1, in.x2);
   }
-  for (int y = in.y2 - n + 1; y <= in.y2; ++y) std::fill_n(RowPtr(y) + in.x1 - 1, width, blank);
-  Changed();
+  for (int y = in.y2 - n + 1; y <= in.y2; ++y) std::fill_n(RowPtr(y) + in.x1 - 1, in.Width(), blank);
+  ChangedRows(in.y1, in.y2);
 }
 
 void Document::ScrollDown(const Rect& r, int n, Cell blank) {
   const Rect in = r.Within(Bounds());
   if (in.Empty()) return;
   if (n <= 0 || n >= in.Height()) n = in.Height();
-  const std::size_t width = static_cast<std::size_t>(in.Width());
-  if (width == static_cast<std::size_t>(cols_)) {  // whole rows lie one after the other: one move
-    std::memmove(RowPtr(in.y1 + n), RowPtr(in.y1), static_cast<std::size_t>(in.Height() - n) * width * sizeof(Cell));
+  if (in == Bounds()) {  // the whole drawing: the ring turns the other way
+    first_ = (first_ - n % slots_ + slots_) % slots_;
   } else {
-    for (int y = in.y2; y - n >= in.y1; --y) std::memmove(RowPtr(y) + in.x1 - 1, RowPtr(y - n) + in.x1 - 1, width * sizeof(Cell));
+    MoveRows(in.y1, in.y2 - n, n, in.x1, in.x2);
   }
-  for (int y = in.y1; y < in.y1 + n; ++y) std::fill_n(RowPtr(y) + in.x1 - 1, width, blank);
-  Changed();
+  for (int y = in.y1; y < in.y1 + n; ++y) std::fill_n(RowPtr(y) + in.x1 - 1, in.Width(), blank);
+  ChangedRows(in.y1, in.y2);
 }
 
 void Document::InsertCells(int x, int y, int right, int n, Cell blank) {
@@ -157,9 +258,9 @@ void Document::InsertCells(int x, int y, int right, int n, Cell blank) {
   if (!Contains(x, y) || x > right || n <= 0) return;
   n = std::min(n, right - x + 1);
   Cell* row = RowPtr(y);
-  std::memmove(row + x - 1 + n, row + x - 1, static_cast<std::size_t>(right - x + 1 - n) * sizeof(Cell));
+  std::copy_backward(row + x - 1, row + right - n, row + right);
   std::fill_n(row + x - 1, n, blank);
-  Changed();
+  ChangedRows(y, y);
 }
 
 void Document::DeleteCells(int x, int y, int right, int n, Cell blank) {
@@ -167,7 +268,7 @@ void Document::DeleteCells(int x, int y, int right, int n, Cell blank) {
   if (!Contains(x, y) || x > right || n <= 0) return;
   n = std::min(n, right - x + 1);
   Cell* row = RowPtr(y);
-  std::memmove(row + x - 1, row + x - 1 + n, static_cast<std::size_t>(right - x + 1 - n) * sizeof(Cell));
+  std::copy(row + x - 1 + n, row + right, row + x - 1);
   std::fill_n(row + right - n, n, blank);
-  Changed();
+  ChangedRows(y, y);
 }

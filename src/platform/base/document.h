@@ -2,7 +2,10 @@
 // one) and as tall as it needs to be, never shorter than the original screen's editing window
 // (ViewRows) and never taller than MaxDrawingRows. Positions are 1-based, column first;
 // a position outside the grid is never read or written (reads give a blank, writes do nothing).
-// The cells live on the program's own heap, not in the simulated conventional memory.
+// The cells live on the program's own heap, not in the simulated conventional memory, as a ring of
+// rows: each row's cells lie together, and the first row can be dropped at the limit without
+// moving the others. The drawing keeps track of the rows its changes touched, so that a history
+// need look at those rows alone.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -22,6 +25,11 @@ class Document {
   // A drawing of rows rows (at least MinRows, at most MaxRows) of cols blank cells (within MinCols
   // and MaxCols).
   explicit Document(int rows = MinRows, Cell blank = Cell{' ', 0x03}, int cols = DefaultDrawingCols);
+  // A copy (or a drawing moved in) counts as a change of every row and of the width.
+  Document(const Document& other);
+  Document(Document&& other) noexcept;
+  Document& operator=(const Document& other);
+  Document& operator=(Document&& other) noexcept;
 
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
@@ -67,6 +75,10 @@ class Document {
   // whole rows.
   bool Replace(int rows, std::span<const Cell> cells);
   bool Replace(int cols, int rows, std::span<const Cell> cells);
+  // Rows y to y + count - 1 become the given cells, whole rows in the drawing's width, as many as
+  // they hold (the rows below move with them); false, and nothing changes, when the rows are not
+  // inside the drawing, the cells are not whole rows or the height would leave the limits.
+  bool ReplaceRows(int y, int count, std::span<const Cell> cells);
 
   // Inserts a blank row at y: the rows from y on move down and the drawing grows by one; at the
   // limit the last row is lost instead. False when y is outside the drawing.
@@ -83,17 +95,53 @@ class Document {
   // Counts every change, so that a view can tell whether it must draw the drawing again.
   std::uint64_t Version() const { return version_; }
 
-  friend bool operator==(const Document& a, const Document& b) {
-    return a.cols_ == b.cols_ && a.rows_ == b.rows_ && a.cells_ == b.cells_;
-  }
+  // What changed since the changes were last settled: the rows above first kept their cells, and
+  // the last sameAtEnd rows are the last rows as they were (moved with any rows added or removed
+  // above them); reshaped when the width may have changed or every row was written. Either count
+  // may pass the drawing's height: it is a bound, never less than what really changed.
+  struct RowChanges {
+    int first = NoRow;
+    int sameAtEnd = NoRow;
+    bool reshaped = false;
+    bool Any() const { return reshaped || first != NoRow; }
+  };
+  static constexpr int NoRow = MaxRows + 1;  // past every row: nothing changed
+  const RowChanges& Changes() const { return changes_; }
+  // Starts counting changes afresh from the drawing as it stands.
+  void SettleChanges() { changes_ = RowChanges{}; }
+
+  // The same width, height and cells (what changed since a settling does not count).
+  friend bool operator==(const Document& a, const Document& b);
 
  private:
-  Cell* RowPtr(int y) { return cells_.data() + static_cast<std::size_t>(y - 1) * cols_; }
-  const Cell* RowPtr(int y) const { return cells_.data() + static_cast<std::size_t>(y - 1) * cols_; }
-  void Changed() { ++version_; }
+  Cell* RowPtr(int y) { return cells_.data() + Slot(y) * cols_; }
+  const Cell* RowPtr(int y) const { return cells_.data() + Slot(y) * cols_; }
+  // Where row y lies in the ring.
+  std::size_t Slot(int y) const {
+    int s = first_ + y - 1;
+    if (s >= slots_) s -= slots_;
+    return static_cast<std::size_t>(s);
+  }
+  // Rows a to b changed in place.
+  void ChangedRows(int a, int b);
+  // Rows y to end of the rowsBefore rows there were became other rows; those below only moved.
+  void ChangedSplice(int y, int end, int rowsBefore);
+  // Every row from y on changed, the drawing's height with them.
+  void ChangedFrom(int y);
+  // Everything changed, the width perhaps too.
+  void ChangedWhole();
+  // The rows in order from the first slot of a ring of slots slots.
+  void Unroll(int slots);
+  // Rows from..to move by n rows (down when n > 0), whole or from column x1 to x2.
+  void MoveRows(int from, int to, int n, int x1, int x2);
+  // The drawing becomes rows blank rows of cols cells, one slot each.
+  void SetRows(int cols, int rows, Cell blank);
 
   int cols_ = DefaultDrawingCols;
   int rows_ = 0;
+  int slots_ = 0;  // the rows lie in a ring of slots_ rows' room, row 1 in slot first_
+  int first_ = 0;
   std::vector<Cell> cells_;
   std::uint64_t version_ = 0;
+  RowChanges changes_;
 };
