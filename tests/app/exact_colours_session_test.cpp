@@ -119,6 +119,26 @@ TEST_F(ExactColoursSession, AltUTakesTheExactColoursForTypingFramesAndClearing) 
   }
 }
 
+TEST_F(ExactColoursSession, CopyUndoAndRedoKeepExactColours) {
+  const Cell navy = ExactCell('n', 0x1D2B53, 0x000000, 0x01), purple = ExactCell('p', 0x7E2553, 0x101010, 0x05);
+  std::vector<Cell> copied, undone, redone;
+  const auto row3 = [](std::vector<Cell>& into) {
+    return [&into] { into = {Ed().Drawing->At(1, 3), Ed().Drawing->At(2, 3)}; };
+  };
+  con().Do([&] {
+    Ed().Drawing->Put(1, 1, navy);
+    Ed().Drawing->Put(2, 1, purple);
+  });
+  con().Key(Key::Alt('c')).Key(Key::Enter).Key(Key::Right).Key(Key::Enter);  // (1, 1) to (2, 1)
+  con().Key(Key::Down).Key(Key::Down).Key(Key::Enter).Do(row3(copied));
+  con().Key(Key::AltBackspace).Do(row3(undone));
+  con().Key(Key::Alt('n')).Do(row3(redone));
+  Run();
+  EXPECT_EQ(copied, (std::vector<Cell>{navy, purple}));
+  EXPECT_FALSE(undone[0].exact);
+  EXPECT_EQ(redone, (std::vector<Cell>{navy, purple}));
+}
+
 TEST_F(ExactColoursSession, TheGridsHashKeySetsAnExactColour) {
   con().Key(Key::Alt('a')).Type("#");
   // The foreground field holds the drawing colour's own: cleared and typed anew.
