@@ -133,8 +133,8 @@ void BM_FullScreenChange(benchmark::State& state) {
   TermFrame shades, letters;
   for (int y = 0; y < ScreenRows; ++y)
     for (int x = 0; x < ScreenCols; ++x) {
-      shades.cells[y][x] = Cell{static_cast<std::uint8_t>(0xB0 + (x + y) % 4), static_cast<std::uint8_t>(0x10 + x % 16)};
-      letters.cells[y][x] = Cell{static_cast<std::uint8_t>('A' + (x * y) % 26), 0x1E};
+      shades.At(x + 1, y + 1) = Cell{static_cast<std::uint8_t>(0xB0 + (x + y) % 4), static_cast<std::uint8_t>(0x10 + x % 16)};
+      letters.At(x + 1, y + 1) = Cell{static_cast<std::uint8_t>('A' + (x * y) % 26), 0x1E};
     }
   TermState shown;
   RenderFrame(shown, shades, ColorMode::TrueColor);

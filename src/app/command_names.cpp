@@ -52,6 +52,8 @@ constexpr CommandName Names[] = {
     {Cmd::LastRow, 1, "last-row", "the drawing's last row"},
     {Cmd::WheelUp, 1, "scroll-up", "the view three rows up"},
     {Cmd::WheelDown, 1, "scroll-down", "the view three rows down"},
+    {Cmd::WheelLeft, 1, "scroll-left", "the view eight columns left"},
+    {Cmd::WheelRight, 1, "scroll-right", "the view eight columns right"},
     {Cmd::Shell, 1, "shell", "run a shell"},
     {Cmd::Help, 1, "help", "the command keys"},
     {Cmd::Exit, 1, "exit", "leave Velmor (asks first)"},

@@ -162,6 +162,8 @@ constexpr CommandRow Table[] = {
     {.code = Cmd::WheelUp, .keys = {Key::WheelUp}, .mouse = true, .run = Move,
      .help = {7, 2, "Mouse", "Left moves, wheel scrolls"}},
     {.code = Cmd::WheelDown, .keys = {Key::WheelDown}, .mouse = true, .run = Move},
+    {.code = Cmd::WheelLeft, .keys = {Key::WheelLeft}, .mouse = true, .run = Move},
+    {.code = Cmd::WheelRight, .keys = {Key::WheelRight}, .mouse = true, .run = Move},
     // The drawing's SAUCE record and its colour mode.
     {.code = Cmd::ScreenRecord, .keys = {Key::Alt('t')}, .run = [](const CommandCall& c) { ScreenInfoCommand(c.ed); },
      .menuItem = 22, .menuText = "   Title and record", .help = {8, 2, "Alt-T", "Title, author, iCE"}},

@@ -58,14 +58,17 @@ struct MouseName {
 constexpr MouseName MouseNames[] = {{Key::MouseLeft, "Left button"},
                                     {Key::MouseRight, "Right button"},
                                     {Key::WheelUp, "Wheel up"},
-                                    {Key::WheelDown, "Wheel down"}};
+                                    {Key::WheelDown, "Wheel down"},
+                                    {Key::WheelLeft, "Shift-wheel up"},
+                                    {Key::WheelRight, "Shift-wheel down"}};
 
 enum Modifier { Plain, Shift, Ctrl, Alt };
 constexpr std::string_view ModifierNames[] = {"", "Shift-", "Ctrl-", "Alt-"};
 
 // The key words of the letters and digits with a modifier (0 where the PC has none).
 KeyWord CharacterKey(char c, Modifier mod) {
-  if (std::isalpha(static_cast<unsigned char>(c))) return mod == Ctrl ? Key::Ctrl(c) : mod == Alt ? Key::Alt(c) : 0;
+  const char lower = static_cast<char>(c | 0x20);
+  if (lower >= 'a' && lower <= 'z') return mod == Ctrl ? Key::Ctrl(c) : mod == Alt ? Key::Alt(c) : 0;
   if (c >= '0' && c <= '9') return mod == Alt ? Key::AltDigit(c - '0') : 0;
   return 0;
 }

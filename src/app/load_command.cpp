@@ -31,7 +31,7 @@ constexpr unsigned WaitSlice = 20;
 // Shows the drawing as far as the file has drawn it: the first rows while it fits in the window,
 // else the rows that end at the cursor's row, with the cursor where the file left it.
 void ShowWhereTheFileIs(DocumentView& view, int cursorX, int cursorY) {
-  const int top = view.Doc().Rows() == ViewRows ? 1 : cursorY - ViewRows + 1;
+  const int top = view.Doc().Rows() <= view.Height() ? 1 : cursorY - view.Height() + 1;
   view.ShowFrom(top, cursorX, cursorY);
 }
 

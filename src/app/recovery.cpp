@@ -158,7 +158,7 @@ void PutBack(EditorContext& ed, const DrawingSnapshot& s) {
   const CursorAt before{ed.View->CursorX(), ed.View->CursorY()};
   e.doc.Replace(s.cols, s.rows, s.cells);
   e.info = s.info;
-  ed.View->ShowFrom(s.cursorY - ViewRows + 1, s.cursorX, s.cursorY);
+  ed.View->ShowFrom(s.cursorY - ed.View->Height() + 1, s.cursorX, s.cursorY);
   e.history.Record(e.doc, e.info, before, {s.cursorX, s.cursorY}, false);
   ShowColorSample(ed);
   ShowFileName(ed);

@@ -14,10 +14,10 @@ constexpr CommandCode None = 0, TypeChar = 1, Enter = 3, Menu = 4, Click = 6, Ho
                       DeleteLine = 244, DrawMode = 245, FrameArea = 246;
 // The drawing's SAUCE record and colour mode (Alt-T).
 constexpr CommandCode ScreenRecord = 247;
-// Moving the view over a drawing taller than the window: the mouse wheel, Ctrl-PgUp and Ctrl-PgDn,
-// Ctrl-Home and Ctrl-End.
+// Moving the view over a drawing taller or wider than the window: the mouse wheel (with Shift
+// sideways), Ctrl-PgUp and Ctrl-PgDn, Ctrl-Home and Ctrl-End.
 constexpr CommandCode WheelUp = 60, WheelDown = 61, WindowUp = 62, WindowDown = 63, FirstRow = 64,
-                      LastRow = 65;
+                      LastRow = 65, WheelLeft = 66, WheelRight = 67;
 // The undo history, and saving the whole drawing to its file.
 constexpr CommandCode Undo = 70, Redo = 71, QuickSave = 72;
 // Alt-O: the mouse's drawing tool.

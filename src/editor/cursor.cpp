@@ -10,8 +10,9 @@
 
 namespace {
 
-// Rows the view moves for one notch of the mouse wheel.
+// Rows the view moves for one notch of the mouse wheel, and columns with Shift held.
 constexpr int WheelRows = 3;
+constexpr int WheelCols = 8;
 
 // The line-drawing direction of an arrow command.
 bool ArrowDirection(CommandCode code, Direction& d) {
@@ -51,6 +52,8 @@ bool StepCursor(EditorContext& ed, CommandCode code, int x, int y) {
     }
     case Cmd::WheelUp: view.ScrollBy(-WheelRows); break;
     case Cmd::WheelDown: view.ScrollBy(WheelRows); break;
+    case Cmd::WheelLeft: view.ScrollSideways(-WheelCols); break;
+    case Cmd::WheelRight: view.ScrollSideways(WheelCols); break;
     case Cmd::WindowUp: view.ScrollBy(-view.Height()); break;
     case Cmd::WindowDown: view.ScrollBy(view.Height()); break;
     case Cmd::FirstRow: view.GotoCell(x, 1); break;

@@ -1,5 +1,7 @@
 #include "editor/screen_windows.h"
 
+#include <algorithm>
+
 #include "editor/editor_context.h"
 #include "platform/base/text.h"
 #include "platform/pc/console.h"
@@ -48,9 +50,24 @@ void WriteField(int col, int row, std::string_view text) {
   CursorWrite(text);
 }
 
-// Brings the editing window up to date with the drawing before a frame is shown, and the
-// screen's colour mode with the drawing's: bit 7 a bright background in iCE colours.
+// The title and status lines span the screen's width, the editing window every other row and
+// column: after a change of the screen's size they are laid out anew, beneath any pop-up, and
+// the view keeps the cursor's cell in sight.
+void FitWindowsToScreen(EditorContext& ed) {
+  Window* edit = ed.EditWindow.get();
+  if (!edit || (edit->X2() == Video.Cols() && edit->Y2() == Video.Rows())) return;
+  DocumentView& view = *ed.View;
+  const int x = view.CursorX(), y = view.CursorY();
+  if (ed.StatusWindow) ed.StatusWindow->Relayout(Video.Cols(), StatusRows, Cell{' ', StatusAttr});
+  if (!edit->Relayout(Video.Cols(), Video.Rows(), Cell{' ', BlankAttr})) return;
+  view.Invalidate();
+  view.GotoCell(x, y);
+}
+
+// Brings the editing window up to date with the screen's size and the drawing before a frame is
+// shown, and the screen's colour mode with the drawing's: bit 7 a bright background in iCE colours.
 void RefreshView(EditorContext& ed) {
+  FitWindowsToScreen(ed);
   ed.View->Refresh();
   Video.iceColors = ed.Info->iceColors;
   Video.palette = ed.Info->palette;
@@ -59,12 +76,13 @@ void RefreshView(EditorContext& ed) {
 }  // namespace
 
 void CreateEditWindow(EditorContext& ed) {
-  ed.EditWindow.reset(Window::Create(1, ViewTop, ScreenCols, ScreenRows, EditorColors, WinClear));
+  ed.EditWindow.reset(Window::Create(1, ViewTop, Video.Cols(), Video.Rows(), EditorColors, WinClear));
   if (!ed.EditWindow) FailWindow(15);
   ed.EditWindow->Draw();
   SetOutputAttr(BlankAttr);
   ClrScr();
-  ed.Drawing->Clear(ViewRows, Cell{' ', BlankAttr});
+  // The empty drawing takes every row the window shows (23 on the original screen).
+  ed.Drawing->Clear(std::max(ViewRows, ed.EditWindow->Height()), Cell{' ', BlankAttr});
   ed.View->Attach(*ed.EditWindow);
   SetScreenUpdate([&ed] { RefreshView(ed); });
 }
@@ -76,7 +94,7 @@ void EraseEditWindow(EditorContext& ed) {
 }
 
 void CreateStatusWindow(EditorContext& ed) {
-  ed.StatusWindow.reset(Window::Create(1, 1, ScreenCols, StatusRows, EditorColors, WinClear));
+  ed.StatusWindow.reset(Window::Create(1, 1, Video.Cols(), StatusRows, EditorColors, WinClear));
   if (!ed.StatusWindow) FailWindow(16);
   ed.StatusWindow->Draw();
   SetOutputAttr(StatusAttr);

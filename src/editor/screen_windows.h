@@ -16,8 +16,8 @@ constexpr std::string_view StatusText =
 // The colour set shared by the editing, status and help windows.
 constexpr WindowColors EditorColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x07}, {0x08, 0x0F}};
 
-// Creates and draws the editing window, with an empty drawing in BlankAttr in view; four bells and
-// exit code 15 on failure.
+// Creates and draws the editing window filling the screen below the status rows, with an empty
+// drawing in BlankAttr as tall as the window in view; four bells and exit code 15 on failure.
 void CreateEditWindow(EditorContext& ed);
 // Takes the view off the screen and erases the editing window.
 void EraseEditWindow(EditorContext& ed);

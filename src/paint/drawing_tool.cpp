@@ -42,8 +42,8 @@ struct DrawingSpot {
   bool halfKnown = false;
 };
 bool SpotOf(const DocumentView& view, const ConsoleEvent& e, DrawingSpot& spot) {
-  const int screenY = std::clamp(e.y, ViewTop, ScreenRows);
-  const int screenX = std::clamp(e.x, 1, std::min(ScreenCols, view.Doc().Cols()));
+  const int screenY = std::clamp(e.y, ViewTop, Video.Rows());
+  const int screenX = std::clamp(e.x, 1, std::min(Video.Cols(), view.Doc().Cols() - view.Left() + 1));
   int x = 0, y = 0;
   if (!view.CellAt(screenX, screenY, x, y) || !view.Doc().Contains(x, y)) return false;
   const int half = e.Half();

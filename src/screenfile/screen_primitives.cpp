@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::uint8_t VgaMono = 7;
 constexpr std::uint8_t VgaColor = 8;
-constexpr std::uint16_t MonoSegment = 0xB000;
-constexpr std::uint16_t ColorSegment = 0xB800;
-
-std::uint16_t CellWord(std::uint8_t ch, std::uint8_t attr) { return static_cast<std::uint16_t>(attr << 8 | ch); }
 
 // The column count of the current video mode, or 80 when it lies outside 40-132.
 std::uint8_t ValidCols(int cols) { return static_cast<std::uint8_t>(cols < 40 || cols > 132 ? 80 : cols); }
@@ -27,18 +23,6 @@ void DetectVideo() {
   Adapter.VideoType = Video.color ? VgaColor : VgaMono;
   Adapter.ScreenCols = ValidCols(ScreenCols);
   Adapter.ScreenRows = ValidRows(ScreenRows);
-  const bool mono = Adapter.VideoType == 1 || Adapter.VideoType == 5 || Adapter.VideoType == 7 || Adapter.VideoType == 11;
-  Adapter.VideoBuffer = mono ? MonoSegment : ColorSegment;
-}
-
-std::uint16_t GetScreenCell(int x, int y) {
-  if (!OnScreen(x, y)) return 0;
-  const Cell& c = Video.At(x, y);
-  return CellWord(c.ch, c.attr);
-}
-
-void PutScreenCell(int x, int y, std::uint16_t cell) {
-  if (OnScreen(x, y)) Video.At(x, y) = Cell{static_cast<std::uint8_t>(cell & 0xFF), static_cast<std::uint8_t>(cell >> 8)};
 }
 
 Rect DrawingArea(const Document& doc, int x1, int y1, int x2, int y2) { return Rect{x1, y1, x2, y2}.Within(doc.Bounds()); }

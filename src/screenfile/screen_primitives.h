@@ -1,7 +1,6 @@
-// Screen primitives: video detection and single cells at absolute positions of the PC's screen,
-// and, beneath the interpreter, filling, scrolling, inserting and deleting within a rectangle of a
-// document, the drawing as a canvas: positions are the drawing's, 1-based from its upper-left
-// corner, and a rectangle is cut at the drawing's edges.
+// Screen primitives: video detection and, beneath the interpreter, filling, scrolling, inserting
+// and deleting within a rectangle of a document, the drawing as a canvas: positions are the
+// drawing's, 1-based from its upper-left corner, and a rectangle is cut at the drawing's edges.
 #pragma once
 #include <cstdint>
 
@@ -15,18 +14,11 @@ struct VideoAdapter {
   std::uint8_t VideoType = 0;
   std::uint8_t ScreenCols = 0;  // text columns, 40-132
   std::uint8_t ScreenRows = 0;  // text rows, 8-66
-  // The segment of the text buffer: B000h for the monochrome adapters, B800h for the others.
-  std::uint16_t VideoBuffer = 0;
 };
 extern VideoAdapter Adapter;
 
 // Detects the adapter and the screen size; run once, first thing at start-up.
 void DetectVideo();
-
-// The cell word at an absolute screen position (character low, attribute high); 0 off the screen.
-std::uint16_t GetScreenCell(int x, int y);
-// Stores a cell word at an absolute screen position; off the screen nothing happens.
-void PutScreenCell(int x, int y, std::uint16_t cell);
 
 // A rectangle, both corners included, cut at the drawing's edges (a corner left of or above the
 // drawing starts at its edge); empty when nothing of it lies on the drawing.

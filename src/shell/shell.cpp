@@ -26,7 +26,7 @@ std::string FailureText(std::int16_t result, const std::string& shell) {
 }  // namespace
 
 void ShellToDos(const EditorContext& ed) {
-  SavedRect screenCopy(1, 1, ScreenCols, ScreenRows);
+  SavedRect screenCopy(1, 1, Video.Cols(), Video.Rows());
   if (!screenCopy.ok()) return;
   std::int16_t result = 0;
   {

@@ -416,9 +416,9 @@ TEST(CommandLineTest, ListCommandsNamesEveryCommandWithItsKeysAndTheMap) {
     EXPECT_EQ(l.substr(l.size() - w.text.size()), w.text) << l;
   }
   // Every code of the command table has its line: the original's 37 (typing and the click
-  // included), ten special characters, fifteen character sets, and the eleven added since (the
-  // view's six, undo, redo, the quick save, the record, the drawing tool).
-  EXPECT_EQ(lines.size(), 37u + 10u + 15u + 11u);
+  // included), ten special characters, fifteen character sets, and the thirteen added since (the
+  // view's eight, undo, redo, the quick save, the record, the drawing tool).
+  EXPECT_EQ(lines.size(), 37u + 10u + 15u + 13u);
   const std::string page = ManualPageText();
   for (const std::string& l : lines) {
     std::string name = l.substr(0, l.find(' '));

@@ -211,6 +211,48 @@ TEST_F(EditorOnTerminal, APastedTallTextScrollsAndTheWheelAndCtrlKeysMoveTheView
   EXPECT_EQ(Quit(s)->code, 0);
 }
 
+// In a 200x60 terminal the title and status lines span the width and the drawing's rows fill the
+// 58 below them; a resize, with a menu open or not, lays the screen out anew at once (the emulator
+// keeps what fits of the old screen, so each wait is for what only the new one shows).
+TEST_F(EditorOnTerminal, TheWindowFillsA200By60TerminalAndFollowsItsResizes) {
+  PtyOptions o = Options();
+  o.cols = 200;
+  o.rows = 60;
+  PtySession s(o);
+  WaitForEditor(s);
+  VirtualTerminal& vt = s.screen();
+  for (int y : {1, 2}) {
+    EXPECT_EQ(vt.Cell(200, y).bg.Rgb(), 0x0000AAu) << "the status attribute across row " << y;
+  }
+  EXPECT_EQ(vt.Cell(40, 12).fg.Rgb(), 0x00AAAAu) << "the drawing's blank";
+  EXPECT_EQ(vt.Cell(150, 40).text, "░") << "beyond the drawing: its shade";
+  EXPECT_EQ(vt.Cell(150, 40).fg.Rgb(), 0x555555u);
+  std::string text = "\x1b[200~";
+  for (int i = 1; i <= 57; ++i) text += "line " + std::to_string(i) + "\r\n";
+  s.Send(text + "\x1b[201~");
+  ASSERT_TRUE(WaitForPosition(s, 1, 58)) << s.Dump();
+  EXPECT_EQ(vt.Text(1, 3, 6), "line 1") << "58 rows show without scrolling";
+  EXPECT_EQ(vt.Text(1, 59, 7), "line 57");
+
+  s.Resize(120, 40);
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& v) { return v.Text(1, 3, 7) == "line 21"; })) << s.Dump();
+  EXPECT_TRUE(WaitForPosition(s, 1, 58, 38)) << "the view keeps the cursor's row in sight";
+  EXPECT_EQ(vt.Text(1, 39, 7), "line 57");
+  EXPECT_EQ(vt.Cell(120, 1).bg.Rgb(), 0x0000AAu);
+  EXPECT_EQ(vt.Text(57, 1, 20), "Press Alt-H for Help");
+
+  s.Send("\x1b");  // the fast menu, over the view
+  ASSERT_TRUE(s.WaitForText("[ Velmor Fast Menu ]")) << s.Dump();
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& v) { return v.Text(1, 3, 7) == "line 36"; })) << s.Dump();
+  EXPECT_TRUE(vt.Contains("[ Velmor Fast Menu ]")) << "the menu stays open";
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& v) { return !v.Contains("[ Velmor Fast Menu ]"); })) << s.Dump();
+  ASSERT_TRUE(WaitForPosition(s, 1, 58, 23)) << s.Dump();
+  for (int y = 3; y <= 24; ++y) EXPECT_EQ(vt.Row(y), "line " + std::to_string(y + 33)) << "row " << y;
+  EXPECT_EQ(Quit(s)->code, 0);
+}
+
 // Pasted Unicode keeps what code page 437 can show: quotes and dashes as their ASCII forms, box
 // drawing, blocks and accented letters as CP437's glyphs; anything else is one '?' each, and a
 // notice after the paste says how many.
@@ -454,6 +496,23 @@ TEST_F(EditorOnTerminal, TooSmallTerminalShowsANoticeAndTheEditorComesBackUnchan
   s.Send("!");
   ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
   EXPECT_EQ(vt.Text(1, 3, 3), "hi!");
+}
+
+TEST_F(EditorOnTerminal, AfterTheNoticeALargerTerminalGetsTheWindowAtItsSize) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  s.Send("hi");
+  ASSERT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  s.Resize(70, 30);  // too narrow, though taller
+  ASSERT_TRUE(s.WaitForText("at least 80 columns and 25 rows")) << s.Dump();
+  s.Resize(100, 30);
+  ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) {
+    return vt.Text(1, 3, 2) == "hi" && vt.Cell(100, 2).bg.Rgb() == 0x0000AAu;
+  })) << s.Dump();
+  EXPECT_TRUE(WaitForPosition(s, 3, 1)) << s.Dump();
+  EXPECT_EQ(s.screen().Cell(100, 30).text, "░") << "the window reaches the last cell, beyond the drawing";
+  EXPECT_FALSE(s.screen().Contains("at least 80"));
+  EXPECT_EQ(Quit(s)->code, 0);
 }
 
 TEST_F(EditorOnTerminal, StartedSmallWaitsForTheTerminalToGrow) {

@@ -323,8 +323,8 @@ TEST_F(DrawingToolsTest, AToolShowsTheCellUnderThePointerReversed) {
   Choose(Tool::Brush);
   con().MoveMouse(5, 5).Do([&] { brushFrame = ComposeFrame(Video); });
   Run();
-  EXPECT_EQ(cursorFrame.cells[4][4], (Cell{4, 0x4F})) << "the diamond for the Cursor tool";
-  EXPECT_EQ(brushFrame.cells[4][4], (Cell{'w', 0xE1})) << "the cell under it reversed";
+  EXPECT_EQ(cursorFrame.At(5, 5), (Cell{4, 0x4F})) << "the diamond for the Cursor tool";
+  EXPECT_EQ(brushFrame.At(5, 5), (Cell{'w', 0xE1})) << "the cell under it reversed";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/video.h"
+
 namespace {
 
 // One decoded event, written so that a failure shows what was expected.
@@ -261,6 +263,9 @@ const std::vector<Case>& Cases() {
       {"press past the screen ignored", "\x1b[<0;81;5M\x1b[<0;81;5m", {}},
       {"wheel up and down", "\x1b[<64;5;7M\x1b[<65;1;1M", {Button(Key::WheelUp, 5, 7), Button(Key::WheelDown, 1, 1)}},
       {"wheel with Ctrl, and sideways scrolling ignored", "\x1b[<80;2;2M\x1b[<66;1;1M\x1b[<67;1;1M", {Button(Key::WheelUp, 2, 2)}},
+      {"wheel with Shift: up left, down right", "\x1b[<68;5;7M\x1b[<69;1;1M", {Button(Key::WheelLeft, 5, 7), Button(Key::WheelRight, 1, 1)}},
+      {"wheel with Shift and Ctrl", "\x1b[<84;2;2M\x1b[<85;2;2M", {Button(Key::WheelLeft, 2, 2), Button(Key::WheelRight, 2, 2)}},
+      {"wheel with Shift released or off the screen ignored", "\x1b[<68;5;7m\x1b[<69;81;1M", {}},
       {"middle ignored", "\x1b[<1;1;1M", {}},
       {"shift-click is a click", "\x1b[<4;9;9M\x1b[<4;9;9m", {Button(Key::MouseLeft, 9, 9), Release(Key::MouseLeft, 9, 9)}},
       {"X10 mouse", "\x1b[M !!\x1b[M#!!", {Button(Key::MouseLeft, 1, 1), Release(Key::MouseLeft, 1, 1)}},
@@ -289,6 +294,28 @@ TEST(TermDecoder, EachSequenceDecodesToItsKey) {
     SCOPED_TRACE(std::string(c.what) + ": " + Shown(c.bytes));
     EXPECT_EQ(Decode(c.bytes), c.events);
   }
+}
+
+TEST(TermDecoder, TheMouseReportsEveryCellOfALargerScreen) {
+  ASSERT_TRUE(Video.SetSize(200, 60));
+  struct MouseCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Ev> events;
+  };
+  const MouseCase cases[] = {
+      {"press in the last cell", "\x1b[<0;200;60M\x1b[<0;200;60m", {Button(Key::MouseLeft, 200, 60), Release(Key::MouseLeft, 200, 60)}},
+      {"wheel far right", "\x1b[<65;150;30M\x1b[<69;150;30M", {Button(Key::WheelDown, 150, 30), Button(Key::WheelRight, 150, 30)}},
+      {"motion past the screen clamped to its size", "\x1b[<35;250;70M", {Move(200, 60)}},
+      {"drag released past the screen", "\x1b[<0;150;50M\x1b[<32;250;70M\x1b[<0;250;70m",
+       {Button(Key::MouseLeft, 150, 50), Move(200, 60), Release(Key::MouseLeft, 200, 60)}},
+      {"press past the screen ignored", "\x1b[<0;201;5M\x1b[<0;201;5m", {}},
+  };
+  for (const MouseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Decode(c.bytes), c.events);
+  }
+  Video.SetSize(ScreenCols, ScreenRows);
 }
 
 TEST(TermDecoder, SplitSequencesDecodeTheSame) {

@@ -17,10 +17,7 @@ constexpr std::uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0
 int AnsiIndex(int vga) { return ((vga & 1) << 2 | (vga & 2) | (vga & 4) >> 2) + (vga & 8); }
 
 TermFrame BlankFrame(std::uint8_t attr = 0x07) {
-  TermFrame f;
-  for (auto& row : f.cells)
-    for (auto& c : row) c = Cell{' ', attr};
-  return f;
+  return TermFrame(ScreenCols, ScreenRows, Cell{' ', attr});
 }
 
 // Renders frames into an emulated 80x25 terminal and checks what it shows.
@@ -38,9 +35,9 @@ class Renderer : public ::testing::Test {
 
   // Every cell and the cursor of the emulated terminal match the frame.
   void ExpectTerminalShowsFrame(ColorMode mode) {
-    for (int y = 1; y <= ScreenRows; ++y) {
-      for (int x = 1; x <= ScreenCols; ++x) {
-        const Cell& want = frame.cells[y - 1][x - 1];
+    for (int y = 1; y <= frame.rows; ++y) {
+      for (int x = 1; x <= frame.cols; ++x) {
+        const Cell& want = frame.At(x, y);
         SCOPED_TRACE(testing::Message() << "cell " << x << "," << y << " ch " << int(want.ch) << " attr " << int(want.attr));
         VirtualTerminal::CellView got = vt.Cell(x, y);
         std::string text = got.text.empty() ? " " : got.text;
@@ -72,27 +69,55 @@ class Renderer : public ::testing::Test {
 };
 
 TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
-  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    std::mt19937 rng(1234);
-    shown = TermState{};
-    frame = BlankFrame();
-    Send(mode);
-    for (int round = 0; round < 60; ++round) {
-      int changes = round % 10 == 0 ? 2000 : static_cast<int>(rng() % 40);
-      for (int i = 0; i < changes; ++i) {
-        // Changes come in short runs along a row, as drawing does.
-        int y = static_cast<int>(rng() % 25), x = static_cast<int>(rng() % 80);
-        std::uint8_t attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
-        for (int k = 0; k < 1 + static_cast<int>(rng() % 6) && x + k < 80; ++k)
-          frame.cells[y][x + k] = Cell{static_cast<std::uint8_t>(rng()), attr};
+  struct Size {
+    int cols, rows, rounds;
+  };
+  for (Size size : {Size{80, 25, 60}, Size{200, 60, 12}})
+    for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono}) {
+      SCOPED_TRACE(testing::Message() << size.cols << "x" << size.rows << " mode " << static_cast<int>(mode));
+      std::mt19937 rng(1234);
+      vt.Resize(size.cols, size.rows);
+      shown = TermState{};
+      frame = TermFrame(size.cols, size.rows);
+      Send(mode);
+      for (int round = 0; round < size.rounds; ++round) {
+        int changes = round % 10 == 0 ? 2000 : static_cast<int>(rng() % 40);
+        for (int i = 0; i < changes; ++i) {
+          // Changes come in short runs along a row, as drawing does.
+          int y = static_cast<int>(rng() % static_cast<unsigned>(size.rows));
+          int x = static_cast<int>(rng() % static_cast<unsigned>(size.cols));
+          std::uint8_t attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
+          for (int k = 0; k < 1 + static_cast<int>(rng() % 6) && x + k < size.cols; ++k)
+            frame.At(x + k + 1, y + 1) = Cell{static_cast<std::uint8_t>(rng()), attr};
+        }
+        frame.cursorX = 1 + static_cast<int>(rng() % static_cast<unsigned>(size.cols));
+        frame.cursorY = 1 + static_cast<int>(rng() % static_cast<unsigned>(size.rows));
+        frame.cursorShape = static_cast<std::uint8_t>(rng() % 4);
+        Send(mode, round == size.rounds / 2);
+        ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
       }
-      frame.cursorX = 1 + static_cast<int>(rng() % 80);
-      frame.cursorY = 1 + static_cast<int>(rng() % 25);
-      frame.cursorShape = static_cast<std::uint8_t>(rng() % 4);
-      Send(mode, round == 30);
-      ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
     }
+}
+
+// A frame of another size than the one shown (the terminal was resized) is sent whole, and the
+// terminal then shows it.
+TEST_F(Renderer, AFrameOfAnotherSizeRepaintsEverything) {
+  struct Size {
+    int cols, rows;
+  };
+  Send();
+  for (Size size : {Size{120, 40}, Size{80, 25}, Size{200, 60}}) {
+    SCOPED_TRACE(testing::Message() << size.cols << "x" << size.rows);
+    vt.Resize(size.cols, size.rows);
+    TermFrame next(size.cols, size.rows, Cell{'.', 0x1E});
+    next.At(size.cols, size.rows) = Cell{'z', 0x4F};
+    next.cursorX = size.cols;
+    next.cursorY = size.rows - 1;
+    frame = next;
+    const std::string bytes = Send();
+    EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(ColorMode::TrueColor));
+    EXPECT_EQ(Send(), "") << "and then nothing, the same frame again";
   }
 }
 
@@ -108,7 +133,7 @@ TEST_F(Renderer, IceColoursShowBitSevenAsABrightBackground) {
     for (int round = 0; round < 30; ++round) {
       if (round % 10 == 0) frame.iceColors = !frame.iceColors;
       for (int i = 0; i < 300; ++i)
-        frame.cells[rng() % 25][rng() % 80] = Cell{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng() | 0x80)};
+        frame.At(rng() % 80 + 1, rng() % 25 + 1) = Cell{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng() | 0x80)};
       const std::string bytes = Send(mode);
       if (round % 10 == 0) {
         EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos) << "the mode changed: everything again";
@@ -133,8 +158,7 @@ TEST(RendererColors, BrightBackgroundsInEachMode) {
 }
 
 TEST_F(Renderer, FirstFrameRepaintsEverythingAndStaysSmall) {
-  for (auto& row : frame.cells)
-    for (auto& c : row) c = Cell{0xC5, 0x1E};  // ┼ everywhere: three UTF-8 bytes a cell
+  for (auto& c : frame.cells) c = Cell{0xC5, 0x1E};  // ┼ everywhere: three UTF-8 bytes a cell
   std::string bytes = Send();
   EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
   EXPECT_LT(bytes.size(), 16u * 1024);
@@ -148,7 +172,7 @@ TEST_F(Renderer, UnchangedFrameSendsNothing) {
 
 TEST_F(Renderer, OneChangedCellIsAJumpAndItsCharacter) {
   Send();
-  frame.cells[4][9] = Cell{'x', 0x07};
+  frame.At(10, 5) = Cell{'x', 0x07};
   EXPECT_EQ(Send(), "\x1b[5;10Hx\x1b[H");
   ExpectTerminalShowsFrame(ColorMode::TrueColor);
 }
@@ -157,14 +181,14 @@ TEST_F(Renderer, TypingAtTheCursorIsOneByte) {
   frame.cursorX = 10;
   frame.cursorY = 5;
   Send();
-  frame.cells[4][9] = Cell{'x', 0x07};
+  frame.At(10, 5) = Cell{'x', 0x07};
   frame.cursorX = 11;
   EXPECT_EQ(Send(), "x");
 }
 
 TEST_F(Renderer, AttributeChangeSendsOneSgrForARun) {
   Send();
-  for (int x = 0; x < 5; ++x) frame.cells[2][x] = Cell{'a', 0x1E};
+  for (int x = 0; x < 5; ++x) frame.At(x + 1, 3) = Cell{'a', 0x1E};
   std::string bytes = Send();
   EXPECT_EQ(bytes, "\x1b[3H\x1b[38;2;255;255;85;48;2;0;0;170maaaaa\x1b[H");
 }
@@ -172,7 +196,7 @@ TEST_F(Renderer, AttributeChangeSendsOneSgrForARun) {
 TEST_F(Renderer, SgrChangesOnlyTheHalfThatDiffers) {
   frame = BlankFrame(0x1E);
   Send();
-  frame.cells[0][1] = Cell{'b', 0x1F};  // same background, other foreground
+  frame.At(2, 1) = Cell{'b', 0x1F};  // same background, other foreground
   std::string bytes = Send();
   EXPECT_NE(bytes.find("\x1b[38;2;255;255;255mb"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find("48;2"), std::string::npos) << bytes;
@@ -180,22 +204,28 @@ TEST_F(Renderer, SgrChangesOnlyTheHalfThatDiffers) {
 
 TEST_F(Renderer, ShortGapsAreRewrittenLongGapsAreJumped) {
   Send();
-  frame.cells[4][9] = Cell{'x', 0x07};
-  frame.cells[4][11] = Cell{'y', 0x07};  // one unchanged cell between: rewritten
-  frame.cells[4][50] = Cell{'z', 0x07};  // far: a relative jump
+  frame.At(10, 5) = Cell{'x', 0x07};
+  frame.At(12, 5) = Cell{'y', 0x07};  // one unchanged cell between: rewritten
+  frame.At(51, 5) = Cell{'z', 0x07};  // far: a relative jump
   EXPECT_EQ(Send(), "\x1b[5;10Hx y\x1b[38Cz\x1b[H");
   ExpectTerminalShowsFrame(ColorMode::TrueColor);
 }
 
 TEST_F(Renderer, NextRowStartIsReachedWithCrLf) {
-  frame.cursorX = 80;
-  frame.cursorY = 3;
-  Send();
-  frame.cells[2][79] = Cell{'a', 0x07};
-  frame.cells[3][0] = Cell{'b', 0x07};
-  frame.cursorX = 2;
-  frame.cursorY = 4;
-  EXPECT_EQ(Send(), "a\r\nb");
+  for (int cols : {80, 200}) {
+    SCOPED_TRACE(cols);
+    vt.Resize(cols, 25);
+    shown = TermState{};
+    frame = TermFrame(cols, 25);
+    frame.cursorX = cols;
+    frame.cursorY = 3;
+    Send();
+    frame.At(cols, 3) = Cell{'a', 0x07};
+    frame.At(1, 4) = Cell{'b', 0x07};
+    frame.cursorX = 2;
+    frame.cursorY = 4;
+    EXPECT_EQ(Send(), "a\r\nb") << "after the last column the cursor's column is not known";
+  }
 }
 
 struct ColorCase {
@@ -243,7 +273,7 @@ TEST_F(Renderer, MonochromeAttributesShowAsBoldUnderlineReverseBlink) {
       {0xF0, false, false, true, true, true},    {0x08, false, false, false, false, false},
   };
   Send(ColorMode::Mono);
-  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) frame.cells[0][i] = Cell{'M', cases[i].attr};
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) frame.At(i + 1, 1) = Cell{'M', cases[i].attr};
   Send(ColorMode::Mono);
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     SCOPED_TRACE(testing::Message() << "attr " << int(cases[i].attr));
@@ -261,7 +291,7 @@ TEST_F(Renderer, MonochromeAttributesShowAsBoldUnderlineReverseBlink) {
 TEST_F(Renderer, ControlCodesAndHighCharactersShowAsTheirPictures) {
   Send();
   const std::uint8_t chars[] = {0, 1, 13, 27, 127, 0xDA, 0xB0, 0xFF};
-  for (int i = 0; i < 8; ++i) frame.cells[0][i] = Cell{chars[i], 0x07};
+  for (int i = 0; i < 8; ++i) frame.At(i + 1, 1) = Cell{chars[i], 0x07};
   Send();
   EXPECT_EQ(vt.Text(1, 1, 8), " ☺♪←⌂┌░\u00a0");
 }
@@ -272,7 +302,7 @@ TEST(RendererPointer, PointerIsDrawnOverItsCellWithoutChangingVideoMemory) {
   video.At(3, 4) = Cell{'Q', 0x03};
   video.pointer = PointerView{true, 3, 4, 4, 0x4F};
   TermFrame f = ComposeFrame(video);
-  EXPECT_EQ(f.cells[3][2], (Cell{4, 0x4F}));
+  EXPECT_EQ(f.At(3, 4), (Cell{4, 0x4F}));
   EXPECT_EQ(video.At(3, 4), (Cell{'Q', 0x03}));
 
   VirtualTerminal vt(80, 25);
@@ -318,7 +348,7 @@ TEST_F(Renderer, CursorShapesUseDecscusrAndDectcem) {
 }
 
 TEST_F(Renderer, FullRepaintResendsEverything) {
-  frame.cells[10][10] = Cell{'k', 0x1E};
+  frame.At(11, 11) = Cell{'k', 0x1E};
   Send();
   vt.Write("\x1b[2J");  // the terminal lost its contents (resize, a child program)
   std::string bytes = Send(ColorMode::TrueColor, true);
@@ -348,19 +378,18 @@ namespace {
 // its 24-bit colours (or their nearest).
 TEST_F(Renderer, ExactColoursAsEachKindOfTerminalShowsThem) {
   std::mt19937 rng(5);
-  for (auto& row : frame.cells)
-    for (Cell& c : row) {
-      const std::uint32_t fg = rng() & 0xFFFFFF, bg = rng() & 0xFFFFFF;
-      c = rng() % 3 == 0 ? Cell{'p', static_cast<std::uint8_t>(rng() & 0x7F)}
-                         : ExactCell('e', fg, bg, NearestAttr(fg, bg, DefaultPalette, false));
-    }
+  for (Cell& c : frame.cells) {
+    const std::uint32_t fg = rng() & 0xFFFFFF, bg = rng() & 0xFFFFFF;
+    c = rng() % 3 == 0 ? Cell{'p', static_cast<std::uint8_t>(rng() & 0x7F)}
+                       : ExactCell('e', fg, bg, NearestAttr(fg, bg, DefaultPalette, false));
+  }
   frame.palette[4] = 0x7E2553;
   for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi256, ColorMode::Ansi16}) {
     shown = TermState{};
     Send(mode, true);
     for (int y = 1; y <= ScreenRows; ++y)
       for (int x = 1; x <= ScreenCols; ++x) {
-        const Cell& want = frame.cells[y - 1][x - 1];
+        const Cell& want = frame.At(x, y);
         const VirtualTerminal::CellView got = vt.Cell(x, y);
         const std::uint32_t fg = ForegroundOf(want, frame.palette), bg = BackgroundOf(want, frame.palette, false);
         SCOPED_TRACE(testing::Message() << "cell " << x << "," << y << " mode " << int(mode));
@@ -385,8 +414,7 @@ TEST_F(Renderer, ExactColoursAsEachKindOfTerminalShowsThem) {
 
 TEST(RendererColors, AnExactCellsSgrInEachMode) {
   TermFrame f = BlankFrame();
-  for (auto& row : f.cells)
-    for (Cell& c : row) c = ExactCell('x', 0x1D2B53, 0x7E2553, 0x51);
+  for (Cell& c : f.cells) c = ExactCell('x', 0x1D2B53, 0x7E2553, 0x51);
   const std::pair<ColorMode, const char*> cases[] = {
       {ColorMode::TrueColor, "\x1b[0;38;2;29;43;83;48;2;126;37;83m"},
       {ColorMode::Ansi256, "\x1b[0;38;5;18;48;5;89m"},

@@ -1,6 +1,8 @@
 // The toolkit's windows: save and give back, cell operations and teletype output.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/pc/arena.h"
 #include "platform/pc/headless_console.h"
 #include "platform/pc/video.h"
@@ -100,6 +102,116 @@ TEST_F(WindowTest, CellOperationsClipAtTheRightEdge) {
   EXPECT_EQ(GetAttrs(*w, 5, 2, 9), "\x71\x71");
   GotoXY(11, 1);
   EXPECT_EQ(WhereX(), 1) << "a position outside the window is ignored";
+}
+
+}  // namespace
+
+namespace {
+
+constexpr WindowColors PopUpColors{{0x1E, 0x0F}, {0x1F, 0x07}, {0x1F, 0x70}, {0x08, 0x0F}};
+constexpr Cell Fill{'.', 0x3B};
+
+class RelayoutTest : public ToolkitFixture {
+ protected:
+  // The whole conventional memory: a 200x60 window's save area (9 bytes a cell) is more than the
+  // toolkit tests' usual 64 KiB.
+  void SetUp() override {
+    ToolkitFixture::SetUp();
+    ArenaRelease();
+    ArenaInit(DefaultArenaSize);
+  }
+  // The screen the program found: every cell its own.
+  void FoundScreen() {
+    for (int y = 1; y <= 25; ++y)
+      for (int x = 1; x <= 80; ++x) Video.At(x, y) = Cell{static_cast<std::uint8_t>('a' + (x + y) % 26), 0x47};
+    found = Video;
+  }
+  VideoMemory found;
+};
+
+TEST_F(RelayoutTest, ABaseWindowFollowsTheScreenBeneathAPopUpThatStaysAsItIs) {
+  FoundScreen();
+  Owned<Window> base(Window::Create(1, 3, 80, 25, PopUpColors, WinClear));
+  ASSERT_NE(base, nullptr);
+  base->Draw();
+  PutText(*base, "BASE", 12, 60, 0x2F);
+  Owned<Window> popUp(Window::Create(55, 10, 75, 20, PopUpColors, WinFramed | WinClear | WinShadow, DoubleFrame, "[ P ]"));
+  ASSERT_NE(popUp, nullptr);
+  popUp->Draw();
+  const VideoMemory withPopUp = Video;
+
+  ASSERT_TRUE(Video.SetSize(120, 40));
+  ASSERT_TRUE(base->Relayout(120, 40, Fill));
+  EXPECT_EQ(base->X2(), 120);
+  EXPECT_EQ(base->Y2(), 40);
+  EXPECT_TRUE(popUp->IsCurrent()) << "the pop-up stays the current window";
+  for (int y = 1; y <= 40; ++y)
+    for (int x = 1; x <= 120; ++x) {
+      const Cell want = x <= 80 && y <= 25 ? withPopUp.At(x, y) : y >= 3 ? Fill : Cell{' ', 0x07};
+      ASSERT_EQ(Video.At(x, y), want) << x << "," << y;
+    }
+  // What the base layer writes where the pop-up covers it shows when the pop-up goes.
+  const std::vector<Cell> text(20, Cell{'X', 0x4F});
+  PutCellsBeneath(*base, 70, 15, text);
+  for (int x = 54; x <= 78; ++x) ASSERT_EQ(Video.At(x, 15), withPopUp.At(x, 15)) << "the pop-up and its shadow at " << x;
+  EXPECT_EQ(Video.At(85, 15), (Cell{'X', 0x4F})) << "beyond the pop-up straight onto the screen";
+  popUp.reset();
+  EXPECT_EQ(Video.At(70, 15), (Cell{'X', 0x4F}));
+  EXPECT_EQ(Video.At(60, 14), (Cell{'B', 0x2F})) << "the base's own cells come back";
+  EXPECT_EQ(Video.At(77, 12), (Cell{' ', 0x1E})) << "the shadow's cells too";
+
+  ASSERT_TRUE(Video.SetSize(80, 25));
+  ASSERT_TRUE(base->Relayout(80, 25, Fill));
+  EXPECT_EQ(base->Width(), 80);
+  base.reset();
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) ASSERT_EQ(Video.At(x, y), found.At(x, y)) << "the found screen at " << x << "," << y;
+}
+
+TEST_F(RelayoutTest, ABaseWindowKeepsItsCursorOnItAndGivesBackItsMemory) {
+  FoundScreen();
+  Owned<Window> base(Window::Create(1, 3, 80, 25, PopUpColors, WinClear));
+  ASSERT_NE(base, nullptr);
+  base->Draw();
+  const std::size_t free = MemAvail();
+  ASSERT_TRUE(Video.SetSize(200, 60));
+  ASSERT_TRUE(base->Relayout(200, 60, Fill));
+  base->SetCursor(190, 50);
+  EXPECT_EQ(Video.cursorX, 190);
+  ASSERT_TRUE(Video.SetSize(100, 30));
+  ASSERT_TRUE(base->Relayout(100, 30, Fill));
+  EXPECT_EQ(base->CursorCol(), 100);
+  EXPECT_EQ(base->CursorRow(), 28);
+  EXPECT_EQ(Video.cursorX, 100);
+  EXPECT_EQ(Video.cursorY, 30);
+  ASSERT_TRUE(Video.SetSize(80, 25));
+  ASSERT_TRUE(base->Relayout(80, 25, Fill));
+  EXPECT_EQ(MemAvail(), free) << "the old save areas are given back";
+  base.reset();
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) ASSERT_EQ(Video.At(x, y), found.At(x, y)) << x << "," << y;
+}
+
+TEST_F(RelayoutTest, ARelayoutWithoutRoomOrOfAFramedWindowChangesNothing) {
+  Owned<Window> base(Window::Create(1, 3, 80, 25, PopUpColors, WinClear));
+  Owned<Window> framed(Window::Create(10, 5, 30, 10, PopUpColors, WinFramed | WinClear));
+  ASSERT_NE(base, nullptr);
+  ASSERT_NE(framed, nullptr);
+  EXPECT_FALSE(base->Relayout(80, 25, Fill)) << "not drawn";
+  base->Draw();
+  framed->Draw();
+  ASSERT_TRUE(Video.SetSize(200, 60));
+  EXPECT_FALSE(framed->Relayout(40, 20, Fill));
+  std::vector<void*> taken;
+  while (std::size_t n = MaxAvail()) taken.push_back(ArenaAlloc(n));
+  const VideoMemory before = Video;
+  EXPECT_FALSE(base->Relayout(200, 60, Fill));
+  EXPECT_EQ(base->X2(), 80);
+  EXPECT_EQ(base->Y2(), 25);
+  for (int y = 1; y <= 60; ++y)
+    for (int x = 1; x <= 200; ++x) ASSERT_EQ(Video.At(x, y), before.At(x, y)) << x << "," << y;
+  for (void* p : taken) ArenaFree(p);
+  EXPECT_TRUE(base->Relayout(200, 60, Fill));
 }
 
 }  // namespace

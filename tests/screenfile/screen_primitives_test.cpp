@@ -163,39 +163,15 @@ TEST_F(ScreenPrimitivesTest, EveryOperationKeepsInsideTheDrawing) {
   EXPECT_EQ(doc.Cols(), 100);
 }
 
-TEST(PcScreenTest, ScreenCellsAreWordsAtAbsolutePositions) {
-  Video.Reset();
-  const auto marker = [](int x, int y) { return Cell{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}; };
-  for (int y = 1; y <= ScreenRows; ++y)
-    for (int x = 1; x <= ScreenCols; ++x) Video.At(x, y) = marker(x, y);
-  PutScreenCell(5, 2, 0x4E41);
-  EXPECT_EQ(Video.At(5, 2), (Cell{'A', 0x4E}));
-  Video.At(80, 25) = Cell{'z', 0x9F};
-  EXPECT_EQ(GetScreenCell(80, 25), 0x9F7A);
-  // Off the screen nothing is stored and nothing is read.
-  PutScreenCell(0, 1, 0x4E41);
-  PutScreenCell(81, 25, 0x4E41);
-  PutScreenCell(1, 26, 0x4E41);
-  EXPECT_EQ(GetScreenCell(0, 0), 0);
-  EXPECT_EQ(GetScreenCell(1, 26), 0);
-  for (int y = 1; y <= ScreenRows; ++y)
-    for (int x = 1; x <= ScreenCols; ++x)
-      if (!(x == 5 && y == 2) && !(x == 80 && y == 25)) {
-        ASSERT_EQ(Video.At(x, y), marker(x, y)) << x << "," << y;
-      }
-}
-
 TEST(PcScreenTest, VideoDetectionAnswersVgaColourOrMonochromeAt80By25) {
   Video.color = true;
   DetectVideo();
   EXPECT_EQ(Adapter.VideoType, 8);
-  EXPECT_EQ(Adapter.VideoBuffer, 0xB800);
   EXPECT_EQ(Adapter.ScreenCols, 80);
   EXPECT_EQ(Adapter.ScreenRows, 25);
   Video.color = false;
   DetectVideo();
   EXPECT_EQ(Adapter.VideoType, 7);
-  EXPECT_EQ(Adapter.VideoBuffer, 0xB000);
   EXPECT_EQ(Adapter.ScreenCols, 80);
   EXPECT_EQ(Adapter.ScreenRows, 25);
 }

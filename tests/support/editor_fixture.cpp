@@ -19,8 +19,8 @@ void EditorFixture::TearDown() {
   ArenaRelease();
 }
 
-void EditorFixture::UseConsole(bool color, bool mouse) {
-  console_ = std::make_unique<HeadlessConsole>(color, mouse);
+void EditorFixture::UseConsole(bool color, bool mouse, int cols, int rows) {
+  console_ = std::make_unique<HeadlessConsole>(color, mouse, cols, rows);
   SetConsole(console_.get());
   Video.Reset();
   Video.color = color;

@@ -39,8 +39,9 @@ class EditorFixture : public ::testing::Test {
   int Run(std::vector<std::string> args = {NoSuchFile});
   // The arena size for the next Run.
   void SetArenaSize(std::size_t bytes) { arenaSize_ = bytes; }
-  // Creates a fresh console (colour or monochrome, with or without a mouse) for the next Run.
-  void UseConsole(bool color, bool mouse);
+  // Creates a fresh console (colour or monochrome, with or without a mouse, of a screen size) for
+  // the next Run.
+  void UseConsole(bool color, bool mouse, int cols = ScreenCols, int rows = ScreenRows);
 
   HeadlessConsole& con() { return *console_; }
   // The characters of a screen row (1-based), columns from..to inclusive.

@@ -14,8 +14,8 @@ struct ConsoleEvent {
   // held, a drag).
   enum Kind : std::uint8_t { KeyPress, MouseButton, MouseMove, MouseRelease };
   Kind kind = KeyPress;
-  // The key word; for MouseButton one of Key::MouseLeft/Right/Both/WheelUp/WheelDown, for
-  // MouseRelease the button that went up (Key::MouseLeft or Key::MouseRight).
+  // The key word; for MouseButton one of Key::MouseLeft/Right/Both and the wheel's four (with
+  // Shift sideways), for MouseRelease the button that went up (Key::MouseLeft or Key::MouseRight).
   KeyWord key = 0;
   int x = 0, y = 0;  // 1-based screen cell of the pointer, for mouse events
   bool pasted = false;  // a key typed by a paste rather than at the keyboard

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/pc/video.h"
+
+HeadlessConsole::HeadlessConsole(bool color, bool mouse, int cols, int rows) : color_(color), mouse_(mouse) {
+  Video.SetSize(cols, rows);
+}
+
 HeadlessConsole& HeadlessConsole::Keys(std::initializer_list<KeyWord> keys) {
   for (KeyWord k : keys) Key(k);
   return *this;
@@ -116,6 +122,12 @@ bool HeadlessConsole::WaitForEvent(unsigned ms) {
 HeadlessConsole& HeadlessConsole::Do(std::function<void()> action) {
   script_.push_back({{}, std::move(action)});
   return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Resize(int cols, int rows) {
+  return Do([cols, rows] {
+    if (Video.SetSize(cols, rows)) UpdateScreen();
+  });
 }
 
 ConsoleEvent HeadlessConsole::ReadEvent() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/geometry.h"
 #include "platform/pc/console.h"
 
 // Thrown by ReadEvent when the script has no events left, so a test never hangs.
@@ -20,7 +21,8 @@ class HeadlessConsole : public Console {
     friend bool operator==(const Tone&, const Tone&) = default;
   };
 
-  explicit HeadlessConsole(bool color = true, bool mouse = true) : color_(color), mouse_(mouse) {}
+  // A console of the given screen size (80x25 when not given), which it gives video memory.
+  explicit HeadlessConsole(bool color = true, bool mouse = true, int cols = ScreenCols, int rows = ScreenRows);
 
   // Script building.
   HeadlessConsole& Keys(std::initializer_list<KeyWord> keys);
@@ -50,6 +52,9 @@ class HeadlessConsole : public Console {
   // Runs an action when the program comes to read this point of the script (to prepare or
   // inspect the screen in the middle of a run).
   HeadlessConsole& Do(std::function<void()> action);
+  // The terminal takes a new size when the program comes to read this point of the script: video
+  // memory gets it, and the program lays its screen out anew at once, as on a real terminal.
+  HeadlessConsole& Resize(int cols, int rows);
   std::size_t Pending() const { return script_.size(); }
   // Runs an action each time the program shows a frame itself (the pauses of animations and music).
   void OnPresent(std::function<void()> action) { onPresent_ = std::move(action); }

@@ -115,4 +115,7 @@ constexpr KeyWord MouseRight = 0xEE00;
 constexpr KeyWord MouseBoth = 0xED00;
 constexpr KeyWord WheelUp = 0xEC00;
 constexpr KeyWord WheelDown = 0xEB00;
+// The wheel with Shift held: up scrolls left, down scrolls right.
+constexpr KeyWord WheelLeft = 0xEA00;
+constexpr KeyWord WheelRight = 0xE900;
 }  // namespace Key

@@ -327,9 +327,11 @@ ConsoleEvent MouseEvent(ConsoleEvent::Kind kind, KeyWord key, int x, int y, cons
 // A mouse report: button bits b at 1-based cell (x, y), pressed (or moved) or released.
 Decoded MouseReport(TermDecoderState& state, int b, int x, int y, bool release) {
   bool onScreen = OnScreen(x, y);
-  if ((b & (64 | 128)) == 64 && (b & 2) == 0) {  // the wheel: button 4 up, button 5 down
+  if ((b & (64 | 128)) == 64 && (b & 2) == 0) {  // the wheel: button 4 up, button 5 down; Shift (4) sideways
     if (release || !onScreen) return {};
-    return EventOf(MouseEvent(ConsoleEvent::MouseButton, (b & 1) ? Key::WheelDown : Key::WheelUp, x, y, state, b));
+    const bool down = (b & 1) != 0;
+    const KeyWord k = (b & 4) ? (down ? Key::WheelRight : Key::WheelLeft) : (down ? Key::WheelDown : Key::WheelUp);
+    return EventOf(MouseEvent(ConsoleEvent::MouseButton, k, x, y, state, b));
   }
   if (b & (64 | 128)) return {};  // extra buttons
   if (b & 32) {
@@ -338,8 +340,8 @@ Decoded MouseReport(TermDecoderState& state, int b, int x, int y, bool release) 
     if ((b & 3) == 3) state.mouseButtons = 0;
     else if ((b & 3) == 0) state.mouseButtons |= LeftButton;
     else if ((b & 3) == 2) state.mouseButtons |= RightButton;
-    x = std::clamp(x, 1, ScreenCols);
-    y = std::clamp(y, 1, ScreenRows);
+    x = std::clamp(x, 1, Video.Cols());
+    y = std::clamp(y, 1, Video.Rows());
     return EventOf(MouseEvent(ConsoleEvent::MouseMove, 0, x, y, state, b));
   }
   unsigned button = (b & 3) == 0 ? LeftButton : (b & 3) == 2 ? RightButton : 0u;
@@ -348,14 +350,14 @@ Decoded MouseReport(TermDecoderState& state, int b, int x, int y, bool release) 
     state.mouseButtons = 0;
     if (held == 0) return {};
     return EventOf(MouseEvent(ConsoleEvent::MouseRelease, (held & LeftButton) ? Key::MouseLeft : Key::MouseRight,
-                              std::clamp(x, 1, ScreenCols), std::clamp(y, 1, ScreenRows), state, b));
+                              std::clamp(x, 1, Video.Cols()), std::clamp(y, 1, Video.Rows()), state, b));
   }
   if (button == 0) return {};  // middle button
   if (release) {
     if ((state.mouseButtons & button) == 0) return {};
     state.mouseButtons &= ~button;
     return EventOf(MouseEvent(ConsoleEvent::MouseRelease, button == LeftButton ? Key::MouseLeft : Key::MouseRight,
-                              std::clamp(x, 1, ScreenCols), std::clamp(y, 1, ScreenRows), state, b));
+                              std::clamp(x, 1, Video.Cols()), std::clamp(y, 1, Video.Rows()), state, b));
   }
   if (!onScreen) return {};
   state.mouseButtons |= button;
@@ -373,8 +375,8 @@ Decoded SgrMouseReport(TermDecoderState& state, int b, int x, int y, bool releas
     d.event.pixelX = px % state.cellWidth;
     d.event.pixelY = py % state.cellHeight;
     // A drag past the screen's edge is clamped to its last cell: its pixel is that cell's edge.
-    if (px / state.cellWidth + 1 > ScreenCols) d.event.pixelX = state.cellWidth - 1;
-    if (py / state.cellHeight + 1 > ScreenRows) d.event.pixelY = state.cellHeight - 1;
+    if (px / state.cellWidth + 1 > Video.Cols()) d.event.pixelX = state.cellWidth - 1;
+    if (py / state.cellHeight + 1 > Video.Rows()) d.event.pixelY = state.cellHeight - 1;
     d.event.cellWidth = state.cellWidth;
     d.event.cellHeight = state.cellHeight;
   }

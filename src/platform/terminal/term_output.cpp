@@ -193,9 +193,9 @@ std::string CursorMove(int row, int col, int toRow, int toCol) {
 
 // Writes the cells of row r from column from to column to (1-based, inclusive).
 void AppendRun(std::string& out, TermState& st, const TermFrame& next, int r, int from, int to, ColorMode mode) {
-  for (int c = from; c <= to; ++c) AppendCell(out, st.sgr, next.cells[r - 1][c - 1], mode, next.iceColors, next.palette);
+  for (int c = from; c <= to; ++c) AppendCell(out, st.sgr, next.At(c, r), mode, next.iceColors, next.palette);
   st.row = r;
-  st.col = to == ScreenCols ? 0 : to + 1;
+  st.col = to == next.cols ? 0 : to + 1;
 }
 
 // Sends every cell after clearing the terminal.
@@ -203,22 +203,22 @@ void RepaintAll(std::string& out, TermState& st, const TermFrame& next, ColorMod
   out += "\x1b[0m\x1b[H\x1b[2J";
   st.sgr = -1;
   st.shape = -1;
-  for (int r = 1; r <= ScreenRows; ++r) {
+  for (int r = 1; r <= next.rows; ++r) {
     if (r > 1) out += "\r\n";
-    AppendRun(out, st, next, r, 1, ScreenCols, mode);
+    AppendRun(out, st, next, r, 1, next.cols, mode);
   }
 }
 
 // Sends the cells of next that differ from what the terminal shows. Between two changed cells of
 // a row the unchanged ones are sent again when that is shorter than moving the cursor past them.
 void SendChanges(std::string& out, TermState& st, const TermFrame& next, ColorMode mode) {
-  for (int r = 1; r <= ScreenRows; ++r) {
-    const Cell* want = next.cells[r - 1];
-    const Cell* have = st.frame.cells[r - 1];
-    for (int c = 1; c <= ScreenCols; ++c) {
+  for (int r = 1; r <= next.rows; ++r) {
+    const Cell* want = &next.At(1, r);
+    const Cell* have = &st.frame.At(1, r);
+    for (int c = 1; c <= next.cols; ++c) {
       if (want[c - 1] == have[c - 1]) continue;
       int end = c;
-      while (end < ScreenCols && !(want[end] == have[end])) ++end;
+      while (end < next.cols && !(want[end] == have[end])) ++end;
       if (st.row == r && st.col != 0 && st.col < c) {
         std::string fill;
         Rendition sgr = st.sgr;
@@ -259,15 +259,14 @@ void PlaceCursor(std::string& out, TermState& st, const TermFrame& next) {
 }  // namespace
 
 TermFrame ComposeFrame(const VideoMemory& video) {
-  TermFrame f;
-  for (int r = 0; r < ScreenRows; ++r)
-    for (int c = 0; c < ScreenCols; ++c) f.cells[r][c] = video.cells[r][c];
-  if (video.pointer.visible && OnScreen(video.pointer.x, video.pointer.y)) {
-    Cell& under = f.cells[video.pointer.y - 1][video.pointer.x - 1];
+  TermFrame f(video.Cols(), video.Rows());
+  std::copy_n(video.Row(1), f.cells.size(), f.cells.begin());
+  if (video.pointer.visible && video.Contains(video.pointer.x, video.pointer.y)) {
+    Cell& under = f.At(video.pointer.x, video.pointer.y);
     under = video.pointer.reversed ? ReversedCell(under) : Cell{video.pointer.ch, video.pointer.attr};
   }
-  f.cursorX = std::clamp(video.cursorX, 1, ScreenCols);
-  f.cursorY = std::clamp(video.cursorY, 1, ScreenRows);
+  f.cursorX = std::clamp(video.cursorX, 1, video.Cols());
+  f.cursorY = std::clamp(video.cursorY, 1, video.Rows());
   f.cursorShape = video.cursorShape <= CursorHidden ? video.cursorShape : std::uint8_t{CursorUnderline};
   f.iceColors = video.iceColors;
   f.palette = video.palette;
@@ -277,7 +276,9 @@ TermFrame ComposeFrame(const VideoMemory& video) {
 std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode, bool fullRepaint) {
   std::string out;
   if (!shown.known) shown.visible = next.cursorShape == CursorHidden;  // so that DECTCEM is sent
-  if (fullRepaint || !shown.known || shown.frame.iceColors != next.iceColors || shown.frame.palette != next.palette) {
+  const bool resized = shown.frame.cols != next.cols || shown.frame.rows != next.rows;
+  if (fullRepaint || !shown.known || resized || shown.frame.iceColors != next.iceColors ||
+      shown.frame.palette != next.palette) {
     RepaintAll(out, shown, next, mode);
   } else {
     SendChanges(out, shown, next, mode);

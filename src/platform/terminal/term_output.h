@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base/colour.h"
 #include "platform/pc/video.h"
@@ -16,9 +17,21 @@ enum class ColorMode : std::uint8_t { TrueColor, Ansi256, Ansi16, Mono };
 // (term_output.cpp).
 using Rendition = std::int64_t;
 
-// What the terminal is to show: the cells (the mouse pointer drawn in) and the cursor.
+// What the terminal is to show: the cells of a screen of any size (the mouse pointer drawn in)
+// and the cursor.
 struct TermFrame {
-  Cell cells[ScreenRows][ScreenCols];
+  TermFrame() : TermFrame(ScreenCols, ScreenRows) {}
+  TermFrame(int cols, int rows, Cell fill = Cell{' ', 0x07})
+      : cols(cols), rows(rows), cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), fill) {}
+  // The cell at 1-based column x and row y.
+  Cell& At(int x, int y) { return cells[Index(x, y)]; }
+  const Cell& At(int x, int y) const { return cells[Index(x, y)]; }
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x - 1);
+  }
+
+  int cols, rows;
+  std::vector<Cell> cells;  // row by row
   int cursorX = 1, cursorY = 1;  // 1-based
   std::uint8_t cursorShape = CursorUnderline;
   bool iceColors = false;  // attribute bit 7 is a bright background, not blinking
@@ -37,12 +50,12 @@ struct TermState {
   int shape = -1;      // the cursor class last set by DECSCUSR (0-2), -1 unknown
   bool visible = true; // whether DECTCEM shows the cursor
   int row = 1;         // the terminal's cursor row
-  int col = 0;         // the terminal's cursor column, 0 when not known (after column 80)
+  int col = 0;         // the terminal's cursor column, 0 when not known (after the last one)
 };
 
 // The bytes that change the terminal from what shown says to next; shown then describes next.
-// fullRepaint (or an unknown state, or a change between blinking and iCE colours) clears the
-// terminal and sends every cell.
+// fullRepaint (or an unknown state, a frame of another size, or a change between blinking and iCE
+// colours) clears the terminal and sends every cell.
 std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode, bool fullRepaint = false);
 
 // The bytes of the notice shown while the terminal is smaller than 80x25, for a terminal of

@@ -70,6 +70,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalT
   if (traits_.xtermLike) Write(KeyboardQuery);
   if (traits_.xtermLike) Write(PixelMouseQuery);
   CheckSize();
+  if (SizeChanged()) Video.SetSize(terminalCols_, terminalRows_);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -112,11 +113,11 @@ void TerminalConsole::Write(std::string_view bytes) {
 }
 
 // Looks at the terminal's size: below 80x25 the notice goes up and input that arrives meanwhile,
-// unseen by the user, is dropped; at or
-// above it the next frame repaints everything.
+// unseen by the user, is dropped; at or above it the next frame repaints everything, at the new
+// size.
 void TerminalConsole::CheckSize() {
   winsize ws{};
-  int cols = ScreenCols, rows = ScreenRows;
+  int cols = Video.Cols(), rows = Video.Rows();
   if (ioctl(OutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     cols = ws.ws_col;
     rows = ws.ws_row;
@@ -130,16 +131,30 @@ void TerminalConsole::CheckSize() {
   }
   UsePixelMouse();
   tooSmall_ = cols < ScreenCols || rows < ScreenRows;
+  terminalCols_ = std::min(cols, MaxScreenCols);
+  terminalRows_ = std::min(rows, MaxScreenRows);
   if (tooSmall_) {
     events_.clear();
     Write(RenderSizeNotice(cols, rows));
   }
 }
 
+// True when video memory is not of the terminal's size (within the largest screen).
+bool TerminalConsole::SizeChanged() const {
+  return !tooSmall_ && (terminalCols_ != Video.Cols() || terminalRows_ != Video.Rows());
+}
+
+// Gives video memory the terminal's size and lets the program lay the screen out anew at once.
+void TerminalConsole::ApplySize() {
+  if (!SizeChanged() || !Video.SetSize(terminalCols_, terminalRows_)) return;
+  UpdateScreen();
+}
+
 void TerminalConsole::Present() {
   if (TerminalModes::TakeResize()) CheckSize();
   FlushBells();
   if (suspended_ || tooSmall_) return;
+  ApplySize();
   Write(RenderFrame(shown_, ComposeFrame(Video), Mode()));
 }
 
@@ -149,8 +164,8 @@ void TerminalConsole::UsePixelMouse() {
   if (!pixelMouseKnown_ || cellWidth_ <= 0 || cellHeight_ <= 0) return;
   if (!pixelMouse_) {
     pixelMouse_ = true;
-    Write(PixelMouseOn);
     modes_->SetBytes(SetupBytes(), UndoBytes());
+    Write(PixelMouseOn);
   }
   decoder_.SetPixelReports(cellWidth_, cellHeight_);
 }
@@ -167,9 +182,11 @@ void TerminalConsole::Decode() {
       UsePixelMouse();
     } else if (in->kind == TermInput::KeyboardFlags) {
       if (!keyboardProtocol_) {
+        // The undo bytes take the pop before the push goes out: a signal between the two must not
+        // leave the protocol on after the program.
         keyboardProtocol_ = true;
-        Write(KeyboardPush);
         modes_->SetBytes(SetupBytes(), UndoBytes());
+        Write(KeyboardPush);
       }
     } else if (!tooSmall_) {
       events_.push_back(in->event);
@@ -265,7 +282,8 @@ void TerminalConsole::ResumeAfterChild() {
   events_.clear();
   modes_->Enter(SetupBytes(), UndoBytes());
   CheckSize();
-  Present();
+  // A new size waits for the next frame, when the program has put its screen back.
+  if (!SizeChanged()) Present();
 }
 
 // DECSC and DECRC, while the child's screen is shown.

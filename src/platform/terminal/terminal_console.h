@@ -52,6 +52,8 @@ class TerminalConsole : public Console {
   void Decode();
   void UsePixelMouse();
   void CheckSize();
+  bool SizeChanged() const;
+  void ApplySize();
   void Write(std::string_view bytes);
   void FlushBells();
 
@@ -64,6 +66,7 @@ class TerminalConsole : public Console {
   std::uint64_t startMs_ = 0;
   std::uint64_t lastInputMs_ = 0;  // when the last input bytes arrived (for the ESC timeout)
   bool tooSmall_ = false;          // the size notice is up
+  int terminalCols_ = ScreenCols, terminalRows_ = ScreenRows;  // the size last read, within the largest screen
   bool keyboardProtocol_ = false;  // the kitty keyboard protocol's disambiguation is pushed
   bool suspended_ = false;
   bool pixelMouseKnown_ = false;  // the terminal said it has SGR-Pixels

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/teletype.h"
 #include "platform/pc/arena.h"
@@ -43,7 +44,7 @@ struct Region {
 };
 Region OutputRegion() {
   if (current) return {current->X1(), current->Y1(), current->X2(), current->Y2()};
-  return {1, 1, ScreenCols, ScreenRows};
+  return {1, 1, Video.Cols(), Video.Rows()};
 }
 
 // Scrolls a region's rows up by one; the new bottom row is blank in the attribute.
@@ -127,11 +128,11 @@ int Window::OuterX1() const { return std::max(1, x1_ - (options_ & WinFramed ? 1
 int Window::OuterY1() const { return std::max(1, y1_ - (options_ & WinFramed ? 1 : 0)); }
 int Window::OuterX2() const {
   int x = x2_ + (options_ & WinFramed ? 1 : 0) + (options_ & WinShadow ? 2 : 0);
-  return std::min(ScreenCols, x);
+  return std::min(Video.Cols(), x);
 }
 int Window::OuterY2() const {
   int y = y2_ + (options_ & WinFramed ? 1 : 0) + (options_ & WinShadow ? 1 : 0);
-  return std::min(ScreenRows, y);
+  return std::min(Video.Rows(), y);
 }
 
 std::size_t Window::OuterCells() const {
@@ -140,17 +141,61 @@ std::size_t Window::OuterCells() const {
 
 bool Window::IsCurrent() const { return current == this; }
 
+Rect Window::OuterRect() const { return {OuterX1(), OuterY1(), OuterX2(), OuterY2()}; }
+
 void Window::SaveCovered() {
   covering_ = true;
+  savedRect_ = OuterRect();
   Cell* p = saved_;
-  for (int y = OuterY1(); y <= OuterY2(); ++y)
-    for (int x = OuterX1(); x <= OuterX2(); ++x) *p++ = Video.At(x, y);
+  for (int y = savedRect_.y1; y <= savedRect_.y2; ++y)
+    for (int x = savedRect_.x1; x <= savedRect_.x2; ++x) *p++ = Video.At(x, y);
 }
 
+// Puts the saved cells back where they were taken, those still on the screen.
 void Window::RestoreCovered() {
   const Cell* p = saved_;
-  for (int y = OuterY1(); y <= OuterY2(); ++y)
-    for (int x = OuterX1(); x <= OuterX2(); ++x) Video.At(x, y) = *p++;
+  for (int y = savedRect_.y1; y <= savedRect_.y2; ++y)
+    for (int x = savedRect_.x1; x <= savedRect_.x2; ++x, ++p)
+      if (OnScreen(x, y)) Video.At(x, y) = *p;
+}
+
+Cell& Window::SavedCell(int x, int y) {
+  return saved_[static_cast<std::size_t>(y - savedRect_.y1) * static_cast<std::size_t>(savedRect_.Width()) +
+                static_cast<std::size_t>(x - savedRect_.x1)];
+}
+
+bool Window::Relayout(int x2, int y2, Cell fill) {
+  if (!drawn_ || (options_ & (WinFramed | WinShadow)) || x2 < x1_ || y2 < y1_) return false;
+  const Rect old = savedRect_, oldInterior{x1_, y1_, x2_, y2_};
+  const Rect next = Rect{x1_, y1_, x2, y2}.Within(Rect{1, 1, Video.Cols(), Video.Rows()});
+  if (next.Empty()) return false;
+  const std::size_t cells = static_cast<std::size_t>(next.Width()) * static_cast<std::size_t>(next.Height());
+  auto* area = static_cast<Cell*>(ArenaAlloc(cells * sizeof(Cell)));
+  if (!area) return false;
+  // What lay beneath the window where it reaches now: the cells it kept, a bare screen elsewhere.
+  Cell* p = area;
+  for (int y = next.y1; y <= next.y2; ++y)
+    for (int x = next.x1; x <= next.x2; ++x) *p++ = old.Contains(x, y) ? SavedCell(x, y) : Cell{' ', 0x07};
+  ArenaFree(saved_);
+  saved_ = area;
+  savedCells_ = cells;
+  savedRect_ = next;
+  x2_ = next.x2;
+  y2_ = next.y2;
+  // The cells it covers anew show the fill, beneath any window drawn after it.
+  for (int y = y1_; y <= y2_; ++y) {
+    const int from = oldInterior.Contains(x1_, y) ? oldInterior.x2 + 1 : x1_;
+    if (from > x2_ || !(options_ & WinClear)) continue;
+    const std::vector<Cell> row(static_cast<std::size_t>(x2_ - from + 1), fill);
+    PutCellsBeneath(*this, from, y, row);
+  }
+  curX_ = std::min(curX_, Width());
+  curY_ = std::min(curY_, Height());
+  if (current == this) {
+    Video.cursorX = std::min(Video.cursorX, x2_);
+    Video.cursorY = std::min(Video.cursorY, y2_);
+  }
+  return true;
 }
 
 void Window::DrawFrame() {
@@ -325,7 +370,9 @@ void GotoXY(int col, int row) {
 int WhereX() { return Video.cursorX - OutputRegion().x1 + 1; }
 int WhereY() { return Video.cursorY - OutputRegion().y1 + 1; }
 
-std::uint8_t AttrUnderCursor() { return Video.At(Video.cursorX, Video.cursorY).attr; }
+std::uint8_t AttrUnderCursor() {
+  return OnScreen(Video.cursorX, Video.cursorY) ? Video.At(Video.cursorX, Video.cursorY).attr : outputAttr;
+}
 
 void ClrScr() {
   Region r = OutputRegion();
@@ -426,36 +473,33 @@ void Window::SetCursor(int col, int row) {
 }
 
 void PutCellsBeneath(const Window& base, int x, int y, std::span<const Cell> cells) {
-  if (y < 1 || y > ScreenRows) return;
+  if (y < 1 || y > Video.Rows()) return;
   // The windows drawn after the base that cover part of this row, earliest first.
   Window* over[MaxWindows];
   int count = 0;
   for (Window* w : live)
-    if (w && w != &base && w->covering_ && w->drawOrder_ > base.drawOrder_ && y >= w->OuterY1() && y <= w->OuterY2())
+    if (w && w != &base && w->covering_ && w->drawOrder_ > base.drawOrder_ && y >= w->savedRect_.y1 &&
+        y <= w->savedRect_.y2)
       over[count++] = w;
   if (count == 0) {  // nothing covers the row: the cells go straight to the screen
-    const int from = std::max(x, 1), to = std::min(x + static_cast<int>(cells.size()) - 1, ScreenCols);
+    const int from = std::max(x, 1), to = std::min(x + static_cast<int>(cells.size()) - 1, Video.Cols());
     if (from <= to) std::copy(cells.begin() + (from - x), cells.begin() + (to - x + 1), &Video.At(from, y));
     return;
   }
   std::sort(over, over + count, [](const Window* a, const Window* b) { return a->drawOrder_ < b->drawOrder_; });
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const int cx = x + static_cast<int>(i);
-    if (cx < 1 || cx > ScreenCols) continue;
+    if (cx < 1 || cx > Video.Cols()) continue;
     Window* under = nullptr;
     for (int k = 0; k < count && !under; ++k)
-      if (cx >= over[k]->OuterX1() && cx <= over[k]->OuterX2()) under = over[k];
-    if (!under) {
-      Video.At(cx, y) = cells[i];
-      continue;
-    }
-    const int width = under->OuterX2() - under->OuterX1() + 1;
-    under->saved_[static_cast<std::size_t>(y - under->OuterY1()) * width + (cx - under->OuterX1())] = cells[i];
+      if (cx >= over[k]->savedRect_.x1 && cx <= over[k]->savedRect_.x2) under = over[k];
+    if (under) under->SavedCell(cx, y) = cells[i];
+    else Video.At(cx, y) = cells[i];
   }
 }
 
 SavedRect::SavedRect(int x1, int y1, int x2, int y2)
-    : x1_(std::max(1, x1)), y1_(std::max(1, y1)), x2_(std::min(ScreenCols, x2)), y2_(std::min(ScreenRows, y2)) {
+    : x1_(std::max(1, x1)), y1_(std::max(1, y1)), x2_(std::min(Video.Cols(), x2)), y2_(std::min(Video.Rows(), y2)) {
   std::size_t n = x2_ >= x1_ && y2_ >= y1_ ? static_cast<std::size_t>(x2_ - x1_ + 1) * (y2_ - y1_ + 1) : 1;
   cells_ = static_cast<Cell*>(ArenaAlloc(n * sizeof(Cell)));
   if (!cells_) return;
@@ -470,5 +514,6 @@ void SavedRect::Restore() const {
   if (!cells_) return;
   const Cell* p = cells_;
   for (int y = y1_; y <= y2_; ++y)
-    for (int x = x1_; x <= x2_; ++x) Video.At(x, y) = *p++;
+    for (int x = x1_; x <= x2_; ++x, ++p)
+      if (OnScreen(x, y)) Video.At(x, y) = *p;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/rect.h"
 #include "platform/pc/video.h"
 
 // An attribute for colour screens and its counterpart for monochrome screens.
@@ -63,6 +64,12 @@ class Window {
   // window is painted again at its new size. The save area stays the one made by Create, so a
   // window shrinks and grows back up to its first size; false (nothing changes) beyond that.
   bool Resize(int x2, int y2);
+  // Lays a drawn window of the screen's bottom layer (no frame, no shadow) out anew when the
+  // screen's size changes: its lower-right corner goes to (x2, y2), cut at the screen's edges, and
+  // its save area is made anew for that size, keeping what it held. The cells it covers anew show
+  // fill (a window that clears itself), beneath any window drawn after it; windows drawn over it
+  // stay as they are. False, and nothing changes, without the memory for the new save area.
+  bool Relayout(int x2, int y2, Cell fill);
   // Sets the text attribute (colour and monochrome values).
   void SetTextAttr(std::uint8_t color, std::uint8_t mono);
   std::uint8_t TextAttr() const { return colors_.text.Value(); }
@@ -98,7 +105,10 @@ class Window {
   friend void PutCellsBeneath(const Window& base, int x, int y, std::span<const Cell> cells);
   // The cells of the outer rectangle.
   std::size_t OuterCells() const;
+  // The save area's cell for screen position (x, y) of the rectangle it saved.
+  Cell& SavedCell(int x, int y);
   // The outer rectangle: interior plus frame and shadow.
+  Rect OuterRect() const;
   int OuterX1() const;
   int OuterY1() const;
   int OuterX2() const;
@@ -118,6 +128,7 @@ class Window {
   int prevCursorX_ = 1, prevCursorY_ = 1;
   std::uint8_t prevShape_ = 0;
   Cell* saved_ = nullptr;  // covered cells, outer rectangle, row by row
+  Rect savedRect_;         // the rectangle saved_ holds (the outer one when it was saved)
   bool covering_ = false;  // saved_ holds what the window covers (from its drawing to its erasing)
   unsigned long drawOrder_ = 0;  // windows drawn later cover windows drawn earlier
   std::size_t savedCells_ = 0;  // room in the save area (the outer rectangle at Create)
