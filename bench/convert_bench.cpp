@@ -129,14 +129,14 @@ void BM_PngExportPerScreen(benchmark::State& state) {
     const std::string& b = Corpus().bytes[i];
     Document doc;
     const ScreenRead read = ReadScreen({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()}, Corpus().files[i], doc);
-    if (!WritePng(doc, DrawingExtent(doc), SaveAction::None, ExportStyle{read.info.iceColors}).Ok()) continue;
+    if (!WritePng(doc, DrawingExtent(doc), SaveAction::None, WriteStyle{read.info.iceColors}).Ok()) continue;
     screens.push_back(doc);
     infos.push_back(read.info);
   }
   std::size_t bytes = 0;
   for (auto _ : state)
     for (std::size_t i = 0; i < screens.size(); ++i)
-      bytes += WritePng(screens[i], DrawingExtent(screens[i]), SaveAction::None, ExportStyle{infos[i].iceColors}).bytes.size();
+      bytes += WritePng(screens[i], DrawingExtent(screens[i]), SaveAction::None, WriteStyle{infos[i].iceColors}).bytes.size();
   benchmark::DoNotOptimize(bytes);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * screens.size()));
   state.counters["screens"] = static_cast<double>(screens.size());

@@ -17,7 +17,7 @@ constexpr int Rows = 1000;
 Document TallDrawing() {
   Document doc(Rows);
   for (int y = 1; y <= Rows; ++y)
-    for (int x = 1; x <= DrawingCols; x += 3) doc.Put(x, y, Cell{static_cast<std::uint8_t>('a' + (x + y) % 26), 0x1E});
+    for (int x = 1; x <= doc.Cols(); x += 3) doc.Put(x, y, Cell{static_cast<std::uint8_t>('a' + (x + y) % 26), 0x1E});
   return doc;
 }
 

@@ -11,13 +11,13 @@
 namespace {
 
 struct Format {
-  ScreenReader reader;
+  const CodeFormat& (*codes)();
   ScreenWriter writer;
 };
 constexpr Format Formats[] = {
-    {ScreenReader::PcBoardCodes, WritePcBoard}, {ScreenReader::WildcatCodes, WriteWildcat},
-    {ScreenReader::CtrlACodes, WriteCtrlA},     {ScreenReader::PipeCodes, WritePipe},
-    {ScreenReader::WwivHeartCodes, WriteWwiv},
+    {PcBoardCodes, WritePcBoard}, {WildcatCodes, WriteWildcat},
+    {CtrlACodes, WriteCtrlA},     {PipeCodes, WritePipe},
+    {WwivHeartCodes, WriteWwiv},
 };
 
 // True when the cells show the same (a blank by its background alone).
@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data + 1, size - 1);
   Document doc;
   ScreenEnd end;
-  if (!ReadCodedScreen(format.reader, bytes, doc, end)) std::abort();
+  ReadCodedScreen(format.codes(), bytes, doc, end);
   if (doc.Rows() < Document::MinRows || doc.Rows() > Document::MaxRows || !doc.Contains(end.cursorX, end.cursorY))
     std::abort();
-  const WriteResult written = format.writer(doc, doc.Bounds(), SaveAction::None);
+  const WriteResult written = format.writer(doc, doc.Bounds(), SaveAction::None, {});
   if (!written.Ok()) {
     if (!doc.Contains(written.refused->x, written.refused->y) || !written.bytes.empty()) std::abort();
     return 0;
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Document back;
   const std::span<const std::uint8_t> saved(reinterpret_cast<const std::uint8_t*>(written.bytes.data()),
                                             written.bytes.size());
-  ReadCodedScreen(format.reader, saved, back, end);
+  ReadCodedScreen(format.codes(), saved, back, end);
   if (back.Rows() != doc.Rows()) std::abort();
   for (int y = 1; y <= doc.Rows(); ++y)
     for (int x = 1; x <= doc.Cols(); ++x)

@@ -245,7 +245,7 @@ std::string KeyMapPath() {
 KeyMap ReadKeyMap(const std::string& path) {
   KeyMap map;
   if (!path.empty()) {
-    const HostFileRead read = ReadWholeHostFile(path, KeyMapMaxBytes);
+    const HostFileRead read = ReadNamedFile(path, NameSpelling::Host, KeyMapMaxBytes);
     using Failure = HostFileRead::Failure;
     switch (read.failed) {
       case Failure::None:
@@ -255,7 +255,9 @@ KeyMap ReadKeyMap(const std::string& path) {
       case Failure::IsDirectory: map.problems.push_back({0, "a directory, not a key map"}); break;
       case Failure::NotRegular: map.problems.push_back({0, "a device or a pipe, not a key map"}); break;
       case Failure::TooLarge: map.problems.push_back({0, "larger than a key map can be (64 KiB)"}); break;
-      case Failure::Unreadable: map.problems.push_back({0, "cannot be read: " + read.detail}); break;
+      case Failure::Locked: map.problems.push_back({0, "cannot be read: another program holds it locked"}); break;
+      case Failure::CannotOpen:
+      case Failure::ReadFailed: map.problems.push_back({0, "cannot be read: " + read.detail}); break;
     }
   }
   map.path = path;

@@ -12,9 +12,9 @@
 #include "editor/editor_context.h"
 #include "popup/picker.h"
 #include "platform/base/text.h"
-#include "platform/dos/dos_files.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_helpers.h"
+#include "platform/host/host_files.h"
 #include "platform/pc/arena.h"
 #include "platform/pc/console.h"
 #include "platform/pc/mouse.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr std::size_t BlockSize = 512;
 // A wait of the music is cut into slices this long, so that a key stops it at once.
 constexpr unsigned WaitSlice = 20;
 
@@ -77,35 +76,43 @@ struct FileBytes {
   std::string errors;
 };
 
-// Reads the open file block by block. A failed read is reported after the bytes read so far;
-// one that brings no bytes ends the reading, since reading on would fail at the same place.
-// False, and the reading stopped, once the file holds more than any screen file could.
-bool ReadWholeFile(DosFile& file, FileBytes& read) {
-  std::uint8_t block[BlockSize];
-  while (true) {
-    std::size_t got = 0;
-    file.BlockRead(block, BlockSize, got);
-    if (file.IoResult() != 0) read.errors += "Error reading File\r\n";
-    read.bytes.insert(read.bytes.end(), block, block + got);
-    if (read.bytes.size() > MaxScreenFileBytes) return false;
-    if (got < BlockSize) return true;
-  }
-}
-
 constexpr std::string_view NotLoadedHeader = "[ Not Loaded ]";
 // Written after what was read of a file whose load Esc stopped.
 constexpr std::string_view LoadStoppedNote = "\r\nLoad stopped with Esc: the rest of the file was not read\r\n";
 // The question before a load replaces a drawing changed since it was saved.
 constexpr std::string_view LoadUnsavedHeader = "[ Load: drawing not saved ]";
 
-// Why a name cannot be loaded, in words; empty when it names a file.
-std::string WhyNotLoadable(std::string_view name) {
-  if (name.empty()) return "no file name";
-  if (NamesADirectory(name)) return "it is a directory";
-  if (NamesASpecialFile(name)) return "it is a device or a pipe, not a file";
-  if (!FileExists(name)) return "no such file";
+using Failure = HostFileRead::Failure;
+
+// Why a file cannot be loaded, in words, by what a look at its name or its reading met; empty when
+// it is loaded (a file that could not be opened or read to its end too: the lines that say so are
+// drawn).
+std::string WhyNotLoadable(std::string_view name, Failure failed) {
+  switch (failed) {
+    case Failure::NotFound: return name.empty() ? "no file name" : "no such file";
+    case Failure::IsDirectory: return "it is a directory";
+    case Failure::NotRegular: return "it is a device or a pipe, not a file";
+    case Failure::TooLarge: return "larger than " + std::to_string(MaxScreenFileBytes >> 20) + " MB, more than any screen";
+    case Failure::Locked:
+    case Failure::CannotOpen:
+    case Failure::ReadFailed:
+    case Failure::None: break;
+  }
   return "";
 }
+
+// What a file read whole brought for the drawing: its bytes, and the lines for what failed.
+FileBytes BytesToDraw(std::string_view name, HostFileRead& read) {
+  FileBytes file;
+  if (read.failed == Failure::Locked || read.failed == Failure::CannotOpen)
+    file.errors = "Cannot Open TxtFile " + std::string(name) + "\r\n";
+  if (read.failed == Failure::ReadFailed) file.errors = "Error reading File\r\n";
+  file.bytes = std::move(read.bytes);
+  return file;
+}
+
+// What a look at the name finds before anything is read.
+Failure LookAt(std::string_view name) { return LookAtNamedFile(name, NameSpelling::Dos, MaxScreenFileBytes); }
 
 // What a name that cannot be loaded gets: three bells, a notice saying why, and the drawing as it
 // was.
@@ -138,7 +145,7 @@ void LoadCommand(EditorContext& ed, LoadMemory* loads) {
   if (!AskFileName("FileName: ", false, true, 55, text)) return;
   if (IsWildcard(text)) text = PickScreenFile(text);
   if (text.empty()) return;
-  if (const std::string why = WhyNotLoadable(text); !why.empty()) {
+  if (const std::string why = WhyNotLoadable(text, LookAt(text)); !why.empty()) {
     HiddenPointer hidden;
     return RefuseLoad(text, why);
   }
@@ -147,36 +154,19 @@ void LoadCommand(EditorContext& ed, LoadMemory* loads) {
 }
 
 bool StartLoadFails(std::string_view name) {
-  return !IsWildcard(name) && !name.empty() && (NamesADirectory(name) || NamesASpecialFile(name));
+  if (IsWildcard(name) || name.empty()) return false;
+  const Failure failed = LookAt(name);
+  return failed == Failure::IsDirectory || failed == Failure::NotRegular;
 }
 
 void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
   HiddenPointer hidden;
-  if (const std::string why = WhyNotLoadable(name); !why.empty()) {
+  HostFileRead fileRead = ReadNamedFile(name, NameSpelling::Dos, MaxScreenFileBytes);
+  if (const std::string why = WhyNotLoadable(name, fileRead.failed); !why.empty()) {
     RefuseLoad(name, why);
     return;
   }
-  FileBytes file;
-  DosFile dosFile;
-  Assign(dosFile, name);
-  if (!OpenWithRetry(dosFile, 1)) {
-    file.errors = "Cannot Open TxtFile " + std::string(name) + "\r\n";
-  } else if (!dosFile.IsRegularFile()) {
-    // The check is made on the open file itself (opened without waiting for a writer), so a name
-    // swapped for a pipe or a device since the check above is refused the same way.
-    dosFile.Close();
-    dosFile.IoResult();
-    RefuseLoad(name, "it is a device or a pipe, not a file");
-    return;
-  } else {
-    const bool whole = ReadWholeFile(dosFile, file);
-    dosFile.Close();
-    if (dosFile.IoResult() != 0) file.errors += "Error closing TxtFile\r\n";
-    if (!whole) {
-      RefuseLoad(name, "larger than " + std::to_string(MaxScreenFileBytes >> 20) + " MB, more than any screen");
-      return;
-    }
-  }
+  const FileBytes file = BytesToDraw(name, fileRead);
   SelectEditWindow(ed);
   SetOutputAttr(BlankAttr);
   CursorShape(CursorFullBlock);

@@ -55,7 +55,7 @@ std::string TakeValue(ConvertRequest& request, Valued what, const std::string& v
       if (!format || format->IsExport())
         return (format ? value + " is written only, never read" : "unknown format '" + value + "'") + " for --from (" +
                FormatNames(true) + ")";
-      request.from = format->reader;
+      request.from = format->read;
       return {};
     }
   }

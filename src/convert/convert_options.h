@@ -2,7 +2,6 @@
 // usage error they make. Nothing here looks at files or the environment; what it needs of them
 // is passed in.
 #pragma once
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,7 +14,7 @@ struct ConvertRequest {
   std::vector<std::string> inputs;  // host paths, as the shell gives them
   std::string output;               // a file for one input, a directory for any number
   const ScreenFormat* to = nullptr; // --to; empty: the output's extension chooses
-  std::optional<ScreenReader> from; // --from; empty: each input's record, name and content choose
+  ScreenReader from = nullptr;      // --from; none: each input's record, name and content choose
   bool force = false;               // an existing output is replaced
   TextColors colors = TextColors::Sixteen;  // how the UTF-8 text says colours
   bool nearestColours = false;              // --nearest: exact colours as the nearest palette ones

@@ -63,7 +63,9 @@ std::string ReadFailureText(const HostFileRead& read) {
     case Failure::IsDirectory: return "is a directory";
     case Failure::NotRegular: return "not a regular file";
     case Failure::TooLarge: return "larger than " + std::to_string(MaxScreenFileBytes >> 20) + " MB";
-    case Failure::Unreadable: return "cannot be read: " + read.detail;
+    case Failure::Locked: return "cannot be read: another program holds it locked";
+    case Failure::CannotOpen:
+    case Failure::ReadFailed: return "cannot be read: " + read.detail;
   }
   return {};
 }
@@ -82,7 +84,7 @@ std::string WriteOutput(const ConvertRequest& request, const ConvertJob& job, co
 
 // Converts one file (an empty one into an empty file); empty when it was, else why not.
 std::string ConvertOne(const ConvertRequest& request, const ConvertJob& job, std::string_view today) {
-  const HostFileRead read = ReadWholeHostFile(job.input, MaxScreenFileBytes);
+  const HostFileRead read = ReadNamedFile(job.input, NameSpelling::Host, MaxScreenFileBytes);
   if (!read.Ok()) return ReadFailureText(read);
   if (!request.force && HostEntryExists(job.output)) return job.output + " exists";
   if (read.bytes.empty() && !IsPicture(*job.format)) return WriteOutput(request, job, {});

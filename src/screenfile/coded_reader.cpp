@@ -1,7 +1,6 @@
 #include "screenfile/coded_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -14,18 +13,8 @@ namespace {
 constexpr int TabWidth = 8;
 constexpr std::uint8_t Escape = 27;
 
-// Every coded reader with its codes, for the lookup and the detection.
-struct CodedReader {
-  ScreenReader reader;
-  const CodeFormat& (*format)();
-};
-constexpr std::array<CodedReader, 5> CodedReaders = {{
-    {ScreenReader::PcBoardCodes, PcBoardCodes},
-    {ScreenReader::WildcatCodes, WildcatCodes},
-    {ScreenReader::CtrlACodes, CtrlACodes},
-    {ScreenReader::PipeCodes, PipeCodes},
-    {ScreenReader::WwivHeartCodes, WwivHeartCodes},
-}};
+// True for the rows of the coded formats, which the detection tells apart.
+bool IsCoded(const ScreenFormat& format) { return format.codes != nullptr; }
 
 // The drawing a coded file is read onto, as a terminal with scrollback shows it, with the
 // interpreter's rules for the cursor, growth and the end of input; the colour kept by a save code
@@ -114,11 +103,11 @@ std::string StartColourCode(const CodeFormat& format) {
 
 // True when a colour change of some other kind than the wanted reader's begins at the first of the
 // bytes: an ANSI sequence, an Avatar command, or another package's colour code.
-bool ForeignColourAt(std::span<const std::uint8_t> bytes, ScreenReader wanted) {
+bool ForeignColourAt(std::span<const std::uint8_t> bytes, const ScreenFormat* wanted) {
   if (bytes.size() >= 2 && HasAnsiOrAvatar(bytes.first(2))) return true;
-  for (const CodedReader& coded : CodedReaders) {
-    if (coded.reader == wanted) continue;
-    switch (coded.format().match(bytes).kind) {
+  for (const ScreenFormat& coded : ScreenFormats()) {
+    if (!IsCoded(coded) || &coded == wanted) continue;
+    switch (coded.codes().match(bytes).kind) {
       case Code::Kind::Attr:
       case Code::Kind::SaveAttr:
       case Code::Kind::RestoreAttr: return true;
@@ -131,7 +120,7 @@ bool ForeignColourAt(std::span<const std::uint8_t> bytes, ScreenReader wanted) {
 // The first cell of the area whose text, read on as the file goes on (a row that reaches the last
 // column runs into the next, any other ends with a line end), begins a foreign colour change; the
 // area's first cell when no one cell does.
-UnwritableCell FirstForeignColour(const Document& doc, const Rect& area, ScreenReader wanted) {
+UnwritableCell FirstForeignColour(const Document& doc, const Rect& area, const ScreenFormat* wanted) {
   const Rect r = area.Within(doc.Bounds());
   std::vector<std::uint8_t> text;
   struct Place {
@@ -160,11 +149,11 @@ std::span<const std::uint8_t> AsBytes(const std::string& s) {
 
 }  // namespace
 
-void KeepReadableAs(ScreenReader wanted, ScreenReader usual, const Document& doc, const Rect& area, WriteResult& written) {
-  if (!written.Ok() || DetectScreenReader(AsBytes(written.bytes), usual) == wanted) return;
-  if (const CodeFormat* format = CodeFormatOf(wanted)) {
-    std::string marked = StartColourCode(*format) + written.bytes;
-    if (DetectScreenReader(AsBytes(marked), usual) == wanted) {
+void KeepReadableAs(const ScreenFormat* wanted, const Document& doc, const Rect& area, WriteResult& written) {
+  if (!written.Ok() || DetectCodedFormat(AsBytes(written.bytes)) == wanted) return;
+  if (wanted) {
+    std::string marked = StartColourCode(wanted->codes()) + written.bytes;
+    if (DetectCodedFormat(AsBytes(marked)) == wanted) {
       written.bytes = std::move(marked);
       return;
     }
@@ -172,21 +161,11 @@ void KeepReadableAs(ScreenReader wanted, ScreenReader usual, const Document& doc
   written = WriteResult{{}, FirstForeignColour(doc, area, wanted)};
 }
 
-const CodeFormat* CodeFormatOf(ScreenReader reader) {
-  for (const CodedReader& coded : CodedReaders)
-    if (coded.reader == reader) return &coded.format();
-  return nullptr;
-}
-
-bool IsCodedReader(ScreenReader reader) { return CodeFormatOf(reader) != nullptr; }
-
-bool ReadCodedScreen(ScreenReader reader, std::span<const std::uint8_t> bytes, Document& doc, ScreenEnd& end) {
-  const CodeFormat* format = CodeFormatOf(reader);
-  if (!format) return false;
+void ReadCodedScreen(const CodeFormat& codes, std::span<const std::uint8_t> bytes, Document& doc, ScreenEnd& end) {
   const std::span<const std::uint8_t> data = ScreenData(bytes);
   CodedCanvas canvas(doc);
   for (std::size_t i = 0; i < data.size();) {
-    const Code code = format->match(data.subspan(i));
+    const Code code = codes.match(data.subspan(i));
     if (code.kind == Code::Kind::None) {
       canvas.Byte(data[i]);
       ++i;
@@ -196,17 +175,16 @@ bool ReadCodedScreen(ScreenReader reader, std::span<const std::uint8_t> bytes, D
     }
   }
   end = canvas.Finish();
-  return true;
 }
 
-ScreenReader DetectScreenReader(std::span<const std::uint8_t> bytes, ScreenReader usual) {
+const ScreenFormat* DetectCodedFormat(std::span<const std::uint8_t> bytes) {
   const std::span<const std::uint8_t> data = ScreenData(bytes);
-  if (HasAnsiOrAvatar(data)) return usual;
-  const CodedReader* found = nullptr;
-  for (const CodedReader& coded : CodedReaders) {
-    if (!HasColorCodes(coded.format(), data)) continue;
-    if (found) return usual;  // the codes of two formats: the file is neither
+  if (HasAnsiOrAvatar(data)) return nullptr;
+  const ScreenFormat* found = nullptr;
+  for (const ScreenFormat& coded : ScreenFormats()) {
+    if (!IsCoded(coded) || !HasColorCodes(coded.codes(), data)) continue;
+    if (found) return nullptr;  // the codes of two formats: the file is neither
     found = &coded;
   }
-  return found ? found->reader : usual;
+  return found;
 }

@@ -20,6 +20,8 @@
 #include "platform/base/cell.h"
 #include "platform/base/text.h"
 #include "screenfile/code_format.h"
+#include "screenfile/readers.h"
+#include "screenfile/writers.h"
 
 namespace {
 
@@ -76,3 +78,11 @@ constexpr CodeFormat Format{.name = "Ctrl-A",
 }  // namespace
 
 const CodeFormat& CtrlACodes() { return Format; }
+
+WriteResult WriteCtrlA(const Document& doc, const Rect& area, SaveAction action, const WriteStyle&) {
+  return WriteCoded(Format, doc, area, action);
+}
+
+void ReadCtrlA(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadCodedFile(Format, data, options, doc, read);
+}

@@ -17,6 +17,8 @@
 //   as it was.
 // - PCBoard has no escape: text that would read as one of these codes cannot be written.
 #include "screenfile/code_format.h"
+#include "screenfile/readers.h"
+#include "screenfile/writers.h"
 
 namespace {
 
@@ -46,3 +48,11 @@ constexpr CodeFormat Format{.name = "PCBoard", .match = Match, .change = Change,
 }  // namespace
 
 const CodeFormat& PcBoardCodes() { return Format; }
+
+WriteResult WritePcBoard(const Document& doc, const Rect& area, SaveAction action, const WriteStyle&) {
+  return WriteCoded(Format, doc, area, action);
+}
+
+void ReadPcBoard(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadCodedFile(Format, data, options, doc, read);
+}

@@ -18,6 +18,8 @@
 // - There is no escape: a "|" whose text would read as one of these codes cannot be written.
 #include "platform/base/cell.h"
 #include "screenfile/code_format.h"
+#include "screenfile/readers.h"
+#include "screenfile/writers.h"
 
 namespace {
 
@@ -53,3 +55,11 @@ constexpr CodeFormat Format{.name = "pipe", .match = Match, .change = Change, .c
 }  // namespace
 
 const CodeFormat& PipeCodes() { return Format; }
+
+WriteResult WritePipe(const Document& doc, const Rect& area, SaveAction action, const WriteStyle&) {
+  return WriteCoded(Format, doc, area, action);
+}
+
+void ReadPipe(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadCodedFile(Format, data, options, doc, read);
+}

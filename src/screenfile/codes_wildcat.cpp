@@ -12,6 +12,8 @@
 //   file: it stays in the drawing as its text.
 // - Wildcat! has no escape: text that would read as one of these codes cannot be written.
 #include "screenfile/code_format.h"
+#include "screenfile/readers.h"
+#include "screenfile/writers.h"
 
 namespace {
 
@@ -33,3 +35,11 @@ constexpr CodeFormat Format{.name = "Wildcat!", .match = Match, .change = Change
 }  // namespace
 
 const CodeFormat& WildcatCodes() { return Format; }
+
+WriteResult WriteWildcat(const Document& doc, const Rect& area, SaveAction action, const WriteStyle&) {
+  return WriteCoded(Format, doc, area, action);
+}
+
+void ReadWildcat(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadCodedFile(Format, data, options, doc, read);
+}

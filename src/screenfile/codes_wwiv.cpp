@@ -17,6 +17,8 @@
 #include <array>
 
 #include "screenfile/code_format.h"
+#include "screenfile/readers.h"
+#include "screenfile/writers.h"
 
 namespace {
 
@@ -45,3 +47,11 @@ constexpr CodeFormat Format{
 }  // namespace
 
 const CodeFormat& WwivHeartCodes() { return Format; }
+
+WriteResult WriteWwiv(const Document& doc, const Rect& area, SaveAction action, const WriteStyle&) {
+  return WriteCoded(Format, doc, area, action);
+}
+
+void ReadWwiv(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadCodedFile(Format, data, options, doc, read);
+}

@@ -25,20 +25,36 @@ constexpr std::span<const std::string_view> NoExtensions;
 // Extensions shared by several packages' codes.
 constexpr std::string_view DetectedExtensions[] = {".BBS", ".MSG", ".ASC"};
 
+constexpr SauceType NoRecord{};
+constexpr SauceType AsciiRecord{.carried = true, .fileType = 0}, AnsiRecord{.carried = true, .fileType = 1},
+                    AvatarRecord{.carried = true, .fileType = 5};
+constexpr FormatCarries PackageCodes{.colours = Colours::Package, .width = WidthFrom::Screen};
+constexpr FormatCarries Export{.width = WidthFrom::NeverRead};
+
 constexpr ScreenFormat Formats[] = {
-    {"ans", AnsiExtensions, WriteAnsi, ScreenReader::AnsiInterpreter, true, 1, IceMarking::AnsiSequence, nullptr, true},
-    {"avt", AvatarExtensions, WriteAvatar, ScreenReader::AvatarInterpreter, true, 5, IceMarking::None},
-    {"asc", PlainTextExtensions, WritePlainText, ScreenReader::AnsiInterpreter, true, 0, IceMarking::None},
-    {"pas", PascalSourceExtensions, WritePascalSource, ScreenReader::CombinedInterpreter, false, 0, IceMarking::PascalLine},
+    {.name = "ans", .extensions = AnsiExtensions, .sauce = AnsiRecord, .read = ReadAnsiScreen, .write = WriteAnsi,
+     .carries = {.colours = Colours::Exact, .ice = IceMarking::AnsiSequence}},
+    {.name = "avt", .extensions = AvatarExtensions, .sauce = AvatarRecord, .read = ReadAvatarScreen, .write = WriteAvatar,
+     .carries = {}},
+    {.name = "asc", .extensions = PlainTextExtensions, .sauce = AsciiRecord, .read = ReadAnsiScreen,
+     .write = WritePlainText, .carries = {.colours = Colours::None}},
+    {.name = "pas", .extensions = PascalSourceExtensions, .sauce = NoRecord, .read = ReadCombinedScreen,
+     .write = WritePascalSource, .carries = {.ice = IceMarking::PascalLine, .width = WidthFrom::Screen}},
     // The packages show their display files as they are, so a SAUCE record would reach the caller.
-    {"pcboard", PcBoardExtensions, WritePcBoard, ScreenReader::PcBoardCodes, false, 0, IceMarking::None},
-    {"wildcat", WildcatExtensions, WriteWildcat, ScreenReader::WildcatCodes, false, 0, IceMarking::None},
-    {"ctrla", CtrlAExtensions, WriteCtrlA, ScreenReader::CtrlACodes, false, 0, IceMarking::None},
-    {"pipe", NoExtensions, WritePipe, ScreenReader::PipeCodes, false, 0, IceMarking::None},
-    {"wwiv", NoExtensions, WriteWwiv, ScreenReader::WwivHeartCodes, false, 0, IceMarking::None},
+    {.name = "pcboard", .extensions = PcBoardExtensions, .sauce = NoRecord, .read = ReadPcBoard, .write = WritePcBoard,
+     .carries = PackageCodes, .codes = PcBoardCodes},
+    {.name = "wildcat", .extensions = WildcatExtensions, .sauce = NoRecord, .read = ReadWildcat, .write = WriteWildcat,
+     .carries = PackageCodes, .codes = WildcatCodes},
+    {.name = "ctrla", .extensions = CtrlAExtensions, .sauce = NoRecord, .read = ReadCtrlA, .write = WriteCtrlA,
+     .carries = PackageCodes, .codes = CtrlACodes},
+    {.name = "pipe", .extensions = NoExtensions, .sauce = NoRecord, .read = ReadPipe, .write = WritePipe,
+     .carries = PackageCodes, .codes = PipeCodes},
+    {.name = "wwiv", .extensions = NoExtensions, .sauce = NoRecord, .read = ReadWwiv, .write = WriteWwiv,
+     .carries = PackageCodes, .codes = WwivHeartCodes},
     // The exports: a picture drawn by libansilove, and ANSI in UTF-8 for today's terminals.
-    {"png", PngExtensions, nullptr, ScreenReader::CombinedInterpreter, false, 0, IceMarking::None, WritePng},
-    {"utf8", NoExtensions, nullptr, ScreenReader::CombinedInterpreter, false, 0, IceMarking::None, WriteUtf8Text},
+    {.name = "png", .extensions = PngExtensions, .sauce = NoRecord, .read = nullptr, .write = WritePng, .carries = Export},
+    {.name = "utf8", .extensions = NoExtensions, .sauce = NoRecord, .read = nullptr, .write = WriteUtf8Text,
+     .carries = Export},
 };
 
 // Names screens go by that no format writes, or that several packages share, and how their files
@@ -48,11 +64,11 @@ struct ReadingExtension {
   ScreenReader reader;
 };
 constexpr ReadingExtension OtherScreenExtensions[] = {
-    {".TXT", ScreenReader::AnsiInterpreter},
-    {".NFO", ScreenReader::AnsiInterpreter},
-    {".DIZ", ScreenReader::AnsiInterpreter},
-    {".BBS", ScreenReader::AvatarInterpreter},
-    {".MSG", ScreenReader::AnsiInterpreter},
+    {".TXT", ReadAnsiScreen},
+    {".NFO", ReadAnsiScreen},
+    {".DIZ", ReadAnsiScreen},
+    {".BBS", ReadAvatarScreen},
+    {".MSG", ReadAnsiScreen},
 };
 constexpr std::size_t PlainTextRow = 2;
 static_assert(Formats[PlainTextRow].name == "asc");
@@ -83,12 +99,12 @@ const ScreenFormat* FormatNamed(std::string_view name) {
 
 ScreenReader ReaderForName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return ScreenReader::CombinedInterpreter;
+  if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return ReadCombinedScreen;
   std::string ext(name.substr(dot));
   for (char& c : ext) c = UpperCaseChar(c);
   for (const ReadingExtension& other : OtherScreenExtensions)
     if (other.extension == ext) return other.reader;
   for (const ScreenFormat& format : Formats)
-    if (!format.IsExport() && std::ranges::find(format.extensions, ext) != format.extensions.end()) return format.reader;
-  return ScreenReader::CombinedInterpreter;
+    if (!format.IsExport() && std::ranges::find(format.extensions, ext) != format.extensions.end()) return format.read;
+  return ReadCombinedScreen;
 }

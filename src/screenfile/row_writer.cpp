@@ -1,6 +1,6 @@
 #include "screenfile/row_writer.h"
 
-std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& area, Trailing rule) {
+std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& area, Trailing rule, int fileCols) {
   const Rect r = area.Within(doc.Bounds());
   std::vector<std::span<const Cell>> rows;
   if (r.Empty()) return rows;
@@ -11,7 +11,7 @@ std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& 
     std::size_t n = cells.size();
     const auto leftOut = [rule](Cell c) { return c.ch == ' ' && (rule == Trailing::Blanks || !ShowsColouredBlank(c)); };
     const bool afterColouredWrap = rule == Trailing::UncolouredBlanks && !rows.empty() && EndScrolls(rows.size() - 1) &&
-                                   rows.back().size() == DrawingCols && ShowsColouredBlank(rows.back().back());
+                                   rows.back().size() == static_cast<std::size_t>(fileCols) && ShowsColouredBlank(rows.back().back());
     if (!afterColouredWrap)
       while (n > 0 && leftOut(cells[n - 1])) --n;
     rows.push_back(cells.first(n));
@@ -30,7 +30,11 @@ std::optional<std::pair<int, int>> FirstExactCell(const Document& doc, const Rec
   return std::nullopt;
 }
 
-std::string_view RowEnd(std::span<const Cell> row) { return row.size() == DrawingCols ? std::string_view{} : "\r\n"; }
+int FileCols(const Document& doc, const WriteStyle& style) { return style.fileCols > 0 ? style.fileCols : doc.Cols(); }
+
+std::string_view RowEnd(std::span<const Cell> row, int fileCols) {
+  return row.size() == static_cast<std::size_t>(fileCols) ? std::string_view{} : "\r\n";
+}
 
 bool NeedsColorChange(std::uint8_t assumed, Cell cell) {
   return cell.attr != assumed && (cell.ch != ' ' || (cell.attr & BlankShows) != (assumed & BlankShows));

@@ -21,20 +21,24 @@ enum class Trailing : std::uint8_t {
 };
 
 // The rows of the area, top to bottom, each as the cells of the area's columns without the
-// trailing blanks the rule leaves out. The area is cut at the drawing's edges; nothing of a row
+// trailing blanks the rule leaves out, for a file read fileCols wide. The area is cut at the
+// drawing's edges; nothing of a row
 // after the cells given is written by any writer. A reader's screen blanks the row it scrolls in
 // with the background in force: after a full row that scrolls the screen (from the screen's last
 // row on) and ends on a coloured background, the next row is given whole, so that none of its
 // blanks is left to that colour.
-std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& area, Trailing rule);
+std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& area, Trailing rule, int fileCols);
+
+// The width a file is read at: the style's, else the drawing's.
+int FileCols(const Document& doc, const WriteStyle& style);
 
 // True when the line end after the row of this index (0 the first) scrolls a reader's screen:
 // the file starts at the top of a screen of ViewRows rows.
 constexpr bool EndScrolls(std::size_t row) { return row + 1 >= ViewRows; }
 
-// What ends a row in the file: CR LF, or nothing when the row reaches the last column (the
+// What ends a row in the file: CR LF, or nothing when the row is as wide as the file, fileCols (the
 // reader's cursor has already wrapped to the next row).
-std::string_view RowEnd(std::span<const Cell> row);
+std::string_view RowEnd(std::span<const Cell> row, int fileCols);
 
 // The part of an attribute a blank shows: its background, with bit 7 (a bright background in iCE
 // colours).

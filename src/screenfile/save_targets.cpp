@@ -32,7 +32,7 @@ Rect DrawingExtent(const Document& doc) {
         last = y;
         break;
       }
-  return Rect{1, 1, DrawingCols, last};
+  return Rect{1, 1, doc.Cols(), last};
 }
 
 std::string RefusalText(const ScreenFormat& format, const UnwritableCell& cell) {

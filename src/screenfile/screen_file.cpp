@@ -18,22 +18,6 @@ constexpr std::uint8_t Cr = 13, Esc = 27, BackQuote = 96, Bracket = '[';
 constexpr std::uint8_t CharacterData = 1;
 constexpr std::uint8_t AsciiFile = 0, AnsiFile = 1, AnsimationFile = 2, AvatarFile = 5;
 
-ScreenReader ReaderOf(TermDialect dialect) {
-  switch (dialect) {
-    case TermDialect::Ansi: return ScreenReader::AnsiInterpreter;
-    case TermDialect::Avatar: return ScreenReader::AvatarInterpreter;
-    default: return ScreenReader::CombinedInterpreter;
-  }
-}
-
-TermDialect DialectOf(ScreenReader reader) {
-  switch (reader) {
-    case ScreenReader::AnsiInterpreter: return TermDialect::Ansi;
-    case ScreenReader::AvatarInterpreter: return TermDialect::Avatar;
-    default: return TermDialect::Combined;
-  }
-}
-
 // The screen data with every back quote that a "[" follows standing for ESC, when the data holds no
 // ESC byte at all (a hand-typed screen); otherwise the data as it is.
 std::span<const std::uint8_t> WithTypedEscapes(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& copy) {
@@ -65,47 +49,18 @@ void MarkIceColors(IceMarking marking, std::string& bytes) {
   }
 }
 
-// The dialect a SAUCE record's data and file type say (ASCII, ANSi and ANSiMation as ANSI, Avatar
+// The reader a SAUCE record's data and file type say (ASCII, ANSi and ANSiMation as ANSI, Avatar
 // as Avatar); none for a record that says none, or no record.
-std::optional<TermDialect> RecordedDialect(const SauceRecord* record) {
-  if (!record || record->dataType != CharacterData) return std::nullopt;
+ScreenReader RecordedReader(const SauceRecord* record) {
+  if (!record || record->dataType != CharacterData) return nullptr;
   switch (record->fileType) {
     case AsciiFile:
     case AnsiFile:
-    case AnsimationFile: return TermDialect::Ansi;
-    case AvatarFile: return TermDialect::Avatar;
-    default: return std::nullopt;
+    case AnsimationFile: return ReadAnsiScreen;
+    case AvatarFile: return ReadAvatarScreen;
+    default: return nullptr;
   }
 }
-
-// Reads screen data in a package's codes, and the trailer after it as plain text.
-void ReadCodedFile(ScreenRead& read, std::span<const std::uint8_t> data, std::string_view trailer, Document& doc) {
-  std::vector<std::uint8_t> withTrailer;
-  if (!trailer.empty()) {
-    withTrailer.assign(data.begin(), data.end());
-    withTrailer.insert(withTrailer.end(), trailer.begin(), trailer.end());
-    data = withTrailer;
-  }
-  ScreenEnd end;
-  ReadCodedScreen(read.reader, data, doc, end);
-  read.cursorX = end.cursorX;
-  read.cursorY = end.cursorY;
-  read.attr = end.attr;
-}
-
-}  // namespace
-
-TermDialect DialectFor(const SauceRecord* record, std::string_view name) {
-  return RecordedDialect(record).value_or(DialectOf(ReaderForName(name)));
-}
-
-ScreenReader ReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> data) {
-  if (const std::optional<TermDialect> recorded = RecordedDialect(record)) return ReaderOf(*recorded);
-  const ScreenReader usual = ReaderForName(name);
-  return ExtensionNeedsDetection(FSplit(name).ext) ? DetectScreenReader(data, usual) : usual;
-}
-
-namespace {
 
 // Bytes of screen data written between two questions to a reading that can be stopped.
 constexpr std::size_t ReadStep = 256;
@@ -126,30 +81,17 @@ bool WriteInSteps(TermInterpreter& term, std::span<const std::uint8_t> data, con
   return goOn();
 }
 
-}  // namespace
-
-ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name, Document& doc,
-                      const ScreenReadOptions& options) {
-  const SauceSplit split = SplitSauce(bytes);
-  ScreenRead read;
-  read.info.sauce = split.record;
-  read.info.iceColors = split.record && (split.record->flags & SauceRecord::IceFlag) != 0;
-  read.dataLength = split.dataLength;
-  const std::span<const std::uint8_t> screenData = bytes.first(split.dataLength);
-  read.reader = options.reader ? *options.reader : ReaderFor(split.record ? &*split.record : nullptr, name, screenData);
-  if (IsCodedReader(read.reader)) {
-    ReadCodedFile(read, screenData, options.trailer, doc);
-    return read;
-  }
-  read.dialect = DialectOf(read.reader);
+// Reads screen data with the interpreter in a dialect, the trailer (and the note of a reading
+// stopped before the end) after it.
+void ReadInterpreted(TermDialect dialect, std::span<const std::uint8_t> screenData, const ScreenReadOptions& options,
+                     Document& doc, ScreenRead& read) {
   std::vector<std::uint8_t> copy;
   const std::span<const std::uint8_t> data = WithTypedEscapes(screenData, copy);
-
   TermOptions termOptions;
-  termOptions.dialect = read.dialect;
+  termOptions.dialect = dialect;
   termOptions.lineFeedReturns = std::ranges::find(data, Cr) == data.end();
   termOptions.iceColors = read.info.iceColors;
-  doc.Clear(ViewRows, Cell{' ', StartAttrOf(read.dialect)});
+  doc.Clear(ViewRows, Cell{' ', StartAttrOf(dialect)});
   std::size_t done = 0;
   std::function<bool()> goOn;
   if (options.proceed) goOn = [&options, &done, &data] { return options.proceed(done, data.size()); };
@@ -165,35 +107,98 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
   read.cursorY = term.CursorY();
   read.attr = term.Attr();
   read.saved = term.Saved();
+}
+
+// The blank a drawing is set to its width with, before a reader clears it in its own colour.
+constexpr Cell WidthBlank{' ', 0x07};
+
+}  // namespace
+
+void ReadAnsiScreen(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadInterpreted(TermDialect::Ansi, data, options, doc, read);
+}
+
+void ReadAvatarScreen(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc, ScreenRead& read) {
+  ReadInterpreted(TermDialect::Avatar, data, options, doc, read);
+}
+
+void ReadCombinedScreen(std::span<const std::uint8_t> data, const ScreenReadOptions& options, Document& doc,
+                        ScreenRead& read) {
+  ReadInterpreted(TermDialect::Combined, data, options, doc, read);
+}
+
+void ReadCodedFile(const CodeFormat& codes, std::span<const std::uint8_t> data, const ScreenReadOptions& options,
+                   Document& doc, ScreenRead& read) {
+  std::vector<std::uint8_t> withTrailer;
+  if (!options.trailer.empty()) {
+    withTrailer.assign(data.begin(), data.end());
+    withTrailer.insert(withTrailer.end(), options.trailer.begin(), options.trailer.end());
+    data = withTrailer;
+  }
+  ScreenEnd end;
+  ReadCodedScreen(codes, data, doc, end);
+  read.cursorX = end.cursorX;
+  read.cursorY = end.cursorY;
+  read.attr = end.attr;
+}
+
+std::optional<int> RecordedWidth(const SauceRecord& record) {
+  if (!RecordedReader(&record) || record.tInfo1 < Document::MinCols || record.tInfo1 > Document::MaxCols)
+    return std::nullopt;
+  return record.tInfo1;
+}
+
+ScreenReader ReaderFor(const SauceRecord* record, std::string_view name, std::span<const std::uint8_t> data) {
+  if (const ScreenReader recorded = RecordedReader(record)) return recorded;
+  if (ExtensionNeedsDetection(FSplit(name).ext))
+    if (const ScreenFormat* coded = DetectCodedFormat(data)) return coded->read;
+  return ReaderForName(name);
+}
+
+ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name, Document& doc,
+                      const ScreenReadOptions& options) {
+  const SauceSplit split = SplitSauce(bytes);
+  const SauceRecord* record = split.record ? &*split.record : nullptr;
+  ScreenRead read;
+  read.info.sauce = split.record;
+  read.info.iceColors = record && (record->flags & SauceRecord::IceFlag) != 0;
+  read.dataLength = split.dataLength;
+  const std::span<const std::uint8_t> screenData = bytes.first(split.dataLength);
+  read.reader = options.reader ? options.reader : ReaderFor(record, name, screenData);
+  const std::optional<int> width = record ? RecordedWidth(*record) : std::nullopt;
+  doc.Reset(width.value_or(DefaultDrawingCols), ViewRows, WidthBlank);
+  read.reader(screenData, options, doc, read);
   return read;
 }
 
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
                         const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors,
                         bool nearestColours) {
-  if (format.IsExport()) return format.exporter(doc, area, action, ExportStyle{info.iceColors, colors, info.palette});
   if (!format.KeepsExactColours())
     if (const auto exact = FirstExactCell(doc, area)) {
       if (!nearestColours) return {{}, UnwritableCell{exact->first, exact->second, UnwritableCell::Why::ExactColour}};
       return WriteScreen(format, InNearestColours(doc, info.palette, info.iceColors), area, action, info, date, name,
                          colors);
     }
-  WriteResult written = format.writer(doc, area, action);
-  const bool withRecord = format.carriesSauce && info.sauce;
-  if (!withRecord && ExtensionNeedsDetection(FSplit(name).ext)) {
-    const ScreenReader usual = ReaderForName(name);
-    KeepReadableAs(IsCodedReader(format.reader) ? format.reader : usual, usual, doc, area, written);
-  }
+  const Rect saved = area.Within(doc.Bounds());
+  // A format whose files take their width from the record gets one for a width other than 80.
+  const bool widthNeedsRecord = format.carries.width == WidthFrom::Record && doc.Cols() != DefaultDrawingCols;
+  const bool withRecord = format.sauce.carried && (info.sauce || widthNeedsRecord);
+  WriteStyle style{info.iceColors, colors, info.palette};
+  if (withRecord && !saved.Empty()) style.fileCols = saved.Width();
+  WriteResult written = format.write(doc, area, action, style);
+  if (format.IsExport()) return written;
+  if (!withRecord && ExtensionNeedsDetection(FSplit(name).ext))
+    KeepReadableAs(format.codes ? &format : nullptr, doc, area, written);
   if (!written.Ok()) return written;
   std::string& bytes = written.bytes;
-  if (info.iceColors) MarkIceColors(format.ice, bytes);
+  if (info.iceColors) MarkIceColors(format.carries.ice, bytes);
   if (!withRecord) return written;
-  SauceRecord record = *info.sauce;
-  const Rect saved = area.Within(doc.Bounds());
+  SauceRecord record = info.sauce.value_or(SauceRecord{});
   record.fileSize = static_cast<std::uint32_t>(bytes.size());
   record.date = std::string(date);
-  record.dataType = CharacterData;
-  record.fileType = format.sauceFileType;
+  record.dataType = format.sauce.dataType;
+  record.fileType = format.sauce.fileType;
   record.tInfo1 = static_cast<std::uint16_t>(saved.Empty() ? 0 : saved.Width());
   record.tInfo2 = static_cast<std::uint16_t>(saved.Empty() ? 0 : saved.Height());
   record.flags = static_cast<std::uint8_t>((record.flags & ~SauceRecord::IceFlag) | (info.iceColors ? SauceRecord::IceFlag : 0));

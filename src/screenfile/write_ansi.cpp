@@ -92,10 +92,11 @@ void AppendCellColor(std::string& out, AnsiPen& pen, const Cell& cell) {
 
 }  // namespace
 
-WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action) {
+WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
+  const int fileCols = FileCols(doc, style);
   std::string out = AnsiStartSequence(action);
   AnsiPen pen{AnsiStartAttr(action)};
-  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks, fileCols);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     for (const Cell& cell : rows[i]) {
       AppendCellColor(out, pen, cell);
@@ -103,14 +104,14 @@ WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action) 
     }
     // A line end that scrolls the reader's screen blanks the new row in the background in force:
     // black, as the trimmed blanks are.
-    if (!RowEnd(rows[i]).empty() && EndScrolls(i) && pen.bgSet && pen.bg != Rgb{}) {
+    if (!RowEnd(rows[i], fileCols).empty() && EndScrolls(i) && pen.bgSet && pen.bg != Rgb{}) {
       out += AnsiAttrFull(pen.attr & 0x0F, 0);
       pen = AnsiPen{static_cast<std::uint8_t>(pen.attr & 0x0F)};
-    } else if (!RowEnd(rows[i]).empty() && EndScrolls(i) && !pen.bgSet && (pen.attr & BlankShows) != 0) {
+    } else if (!RowEnd(rows[i], fileCols).empty() && EndScrolls(i) && !pen.bgSet && (pen.attr & BlankShows) != 0) {
       out += AnsiAttrChange(pen.attr, pen.attr & 0x0F);
       pen.attr &= 0x0F;
     }
-    out += RowEnd(rows[i]);
+    out += RowEnd(rows[i], fileCols);
   }
   // A file without ESC has its back quotes before "[" read as ESC (hand-typed screens): a reset,
   // which changes nothing at the start, keeps the drawing's back quotes what they are.

@@ -77,21 +77,22 @@ void AppendAvatarRow(std::string& out, std::uint8_t& assumed, std::span<const Ce
 
 }  // namespace
 
-WriteResult WriteAvatar(const Document& doc, const Rect& area, SaveAction action) {
+WriteResult WriteAvatar(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
+  const int fileCols = FileCols(doc, style);
   std::string out;
   if (action == SaveAction::Home) AppendBytes(out, {Avatar::Command, Avatar::Goto, 1, 1});
   else if (action == SaveAction::ClearScreen) AppendBytes(out, {Avatar::ClearScreen});
   std::uint8_t assumed = AvatarStartAttr;
-  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks, fileCols);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     AppendAvatarRow(out, assumed, rows[i]);
     // A line end that scrolls the reader's screen blanks the new row in the attribute in force:
     // black, as the trimmed blanks are.
-    if (!RowEnd(rows[i]).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
+    if (!RowEnd(rows[i], fileCols).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
       assumed &= 0x0F;
       AppendColor(out, assumed);
     }
-    out += RowEnd(rows[i]);
+    out += RowEnd(rows[i], fileCols);
   }
   return {std::move(out), {}};
 }

@@ -65,7 +65,7 @@ std::optional<ColorStep> StepTo(const CodeFormat& format, std::uint8_t from, Cel
 }
 
 // Appends the rows of the area: the colour codes wherever the colour changes, the characters, and
-// a line end after every row that does not reach column 80 (and after none at the drawing's row
+// a line end after every row that does not reach the drawing's last column (and after none at the drawing's row
 // limit, where a reader would scroll). A row's trailing blanks are left out where a reader shows
 // the same blanks by itself: on the first ViewRows rows those of the blank screen a file starts
 // on, below them those of the colour in force when the row was added. Stops at the first cell
@@ -93,10 +93,10 @@ std::optional<UnwritableCell> AppendRows(const CodeFormat& format, const Documen
       }
       if (format.reserved.find(static_cast<char>(cell.ch)) != std::string_view::npos)
         return UnwritableCell{x, y, Why::Character};
-      if (fileRow == MaxDrawingRows && x == r.x1 + DrawingCols - 1) return UnwritableCell{x, y, Why::Limit};
+      if (fileRow == MaxDrawingRows && x == r.x1 + doc.Cols() - 1) return UnwritableCell{x, y, Why::Limit};
       out.Text(cell.ch, x, y);
     }
-    if (n < static_cast<std::size_t>(DrawingCols) && fileRow < MaxDrawingRows) out.Codes("\r\n");
+    if (n < static_cast<std::size_t>(doc.Cols()) && fileRow < MaxDrawingRows) out.Codes("\r\n");
   }
   return std::nullopt;
 }
@@ -144,7 +144,8 @@ std::optional<UnwritableCell> FirstMisread(const CodeFormat& format, const Coded
   return std::nullopt;
 }
 
-// A whole file in the format's codes, or the first cell it cannot write.
+}  // namespace
+
 WriteResult WriteCoded(const CodeFormat& format, const Document& doc, const Rect& area, SaveAction action) {
   CodedOutput out;
   if (action == SaveAction::Home || action == SaveAction::ClearScreen) out.Codes(format.clearScreen);
@@ -154,26 +155,4 @@ WriteResult WriteCoded(const CodeFormat& format, const Document& doc, const Rect
   if (std::optional<UnwritableCell> misread = FirstMisread(format, escaped, !stopped)) return {{}, misread};
   if (stopped) return {{}, stopped};
   return {std::move(escaped.bytes), {}};
-}
-
-}  // namespace
-
-WriteResult WritePcBoard(const Document& doc, const Rect& area, SaveAction action) {
-  return WriteCoded(PcBoardCodes(), doc, area, action);
-}
-
-WriteResult WriteWildcat(const Document& doc, const Rect& area, SaveAction action) {
-  return WriteCoded(WildcatCodes(), doc, area, action);
-}
-
-WriteResult WriteCtrlA(const Document& doc, const Rect& area, SaveAction action) {
-  return WriteCoded(CtrlACodes(), doc, area, action);
-}
-
-WriteResult WritePipe(const Document& doc, const Rect& area, SaveAction action) {
-  return WriteCoded(PipeCodes(), doc, area, action);
-}
-
-WriteResult WriteWwiv(const Document& doc, const Rect& area, SaveAction action) {
-  return WriteCoded(WwivHeartCodes(), doc, area, action);
 }

@@ -33,13 +33,14 @@ void AppendLine(std::string& out, std::string_view line) {
 
 }  // namespace
 
-WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction action) {
+WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
+  const int fileCols = FileCols(doc, style);
   std::string out;
   AppendLine(out, "Procedure DoBanner;");
   AppendLine(out, "  Begin");
   if (std::string start = AnsiStartSequence(action); !start.empty()) AppendLine(out, "  AvStr('" + start + "');");
   std::uint8_t assumed = AnsiStartAttr(action);
-  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks, fileCols);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::span<const Cell> row = rows[i];
     std::string pending;
@@ -53,12 +54,12 @@ WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction 
     }
     // A line end that scrolls the terminal's screen blanks the new row in the background in force:
     // black, as the trimmed blanks are.
-    if (!RowEnd(row).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
+    if (!RowEnd(row, fileCols).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
       pending += AnsiAttrChange(assumed, assumed & 0x0F);
       assumed &= 0x0F;
     }
     // A row that reaches the last column has wrapped the cursor already: no line end after it.
-    if (RowEnd(row).empty()) {
+    if (RowEnd(row, fileCols).empty()) {
       if (!pending.empty()) AppendLine(out, "  AvStr('" + pending + "');");
     } else {
       AppendLine(out, "  AvStrLn('" + pending + "');");

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int PictureColumns = 80;
-
 // The bytes libansilove's ANSI reader acts on wherever they stand, so that no glyph of theirs
 // can be drawn from ANSI bytes: TAB, LF, CR, ^Z (the end of its input) and ESC.
 constexpr bool ControlToTheRenderer(std::uint8_t ch) { return ch == 9 || ch == 10 || ch == 13 || ch == 26 || ch == 27; }
@@ -35,9 +33,9 @@ class AnsiloveRendering {
   AnsiloveRendering(const AnsiloveRendering&) = delete;
   AnsiloveRendering& operator=(const AnsiloveRendering&) = delete;
 
-  // Draws the input 80 columns wide in the VGA 8x16 font, 8 pixels a column: the PNG's bytes, or
-  // libansilove's message in failure.
-  bool Render(std::string_view input, Loader loader, bool iceColors, std::string& png, std::string& failure) {
+  // Draws the input so many columns wide in the VGA 8x16 font, 8 pixels a column: the PNG's bytes,
+  // or libansilove's message in failure.
+  bool Render(std::string_view input, Loader loader, int columns, bool iceColors, std::string& png, std::string& failure) {
     if (!ansilove_.Loaded()) {
       failure = ansilove_.Failure();
       return false;
@@ -47,7 +45,7 @@ class AnsiloveRendering {
       return false;
     }
     unmapped_ = ctx_.buffer;
-    options_.columns = PictureColumns;
+    options_.columns = static_cast<std::int16_t>(columns);
     options_.font = ANSILOVE_FONT_CP437;
     options_.bits = 8;
     options_.icecolors = iceColors;
@@ -71,17 +69,18 @@ class AnsiloveRendering {
   bool started_ = false;
 };
 
-// The rows as libansilove's binary reader takes them: a character and an attribute for each of
-// 80 cells, blank black after a row's cells, down to the last row that has any. Outside iCE
+// The rows as libansilove's binary reader takes them: a character and an attribute for each of the
+// columns' cells, blank black after a row's cells, down to the last row that has any. Outside iCE
 // colours bit 7 is left out: a still picture shows blinking text as its colours, and the reader
 // would draw a blinking cell on black with a grey background.
-std::string BinaryCells(const std::vector<std::span<const Cell>>& rows, bool iceColors) {
+std::string BinaryCells(const std::vector<std::span<const Cell>>& rows, int columns, bool iceColors) {
   std::size_t used = rows.size();
   while (used > 0 && rows[used - 1].empty()) --used;
   std::string cells;
-  cells.reserve(std::max<std::size_t>(used, 1) * PictureColumns * 2);
+  const auto width = static_cast<std::size_t>(columns);
+  cells.reserve(std::max<std::size_t>(used, 1) * width * 2);
   for (std::size_t y = 0; y < std::max<std::size_t>(used, 1); ++y)
-    for (std::size_t x = 0; x < PictureColumns; ++x) {
+    for (std::size_t x = 0; x < width; ++x) {
       const Cell c = y < used && x < rows[y].size() ? rows[y][x] : Cell{' ', 0};
       cells += static_cast<char>(c.ch);
       cells += static_cast<char>(iceColors ? c.attr : c.attr & ~Attr::Blink);
@@ -91,8 +90,8 @@ std::string BinaryCells(const std::vector<std::span<const Cell>>& rows, bool ice
 
 }  // namespace
 
-WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style) {
-  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks);
+WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
+  const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks, doc.Cols());
   bool ansiCarriesEveryCell = true;
   for (const std::span<const Cell> row : rows)
     for (const Cell c : row) ansiCarriesEveryCell = ansiCarriesEveryCell && !ControlToTheRenderer(c.ch);
@@ -101,10 +100,11 @@ WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, c
     input = WriteAnsi(doc, area, action).bytes;
     if (style.iceColors) input.insert(0, AnsiIceIntroducer);
   } else {
-    input = BinaryCells(rows, style.iceColors);
+    input = BinaryCells(rows, doc.Cols(), style.iceColors);
   }
   WriteResult picture;
   AnsiloveRendering rendering;
-  rendering.Render(input, ansiCarriesEveryCell ? Loader::Ansi : Loader::Binary, style.iceColors, picture.bytes, picture.failure);
+  rendering.Render(input, ansiCarriesEveryCell ? Loader::Ansi : Loader::Binary, doc.Cols(), style.iceColors, picture.bytes,
+                   picture.failure);
   return picture;
 }

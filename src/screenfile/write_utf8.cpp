@@ -20,7 +20,7 @@ struct Shown {
 
 // The colours a cell shows: bit 7 a bright background in iCE colours, else blinking. In 24-bit
 // colours, an exact cell's own or the palette's; in the 16, an exact cell's nearest.
-Shown ShownBy(const Cell& cell, const ExportStyle& style) {
+Shown ShownBy(const Cell& cell, const WriteStyle& style) {
   if (style.colors == TextColors::TrueColor)
     return {ForegroundOf(cell, style.palette), BackgroundOf(cell, style.palette, style.iceColors),
             !cell.exact && !style.iceColors && (cell.attr & Attr::Blink) != 0};
@@ -45,7 +45,7 @@ std::string ColorParameters(std::uint32_t color, int base, TextColors colors) {
 // Writes one row's cells, changing the colours only where a cell shows a different one (a blank
 // shows only its background); ends with a reset when the row set a colour. A row starts in the
 // terminal's own colours, not blinking: the reset before it left them so.
-void AppendRow(std::string& out, std::span<const Cell> row, const ExportStyle& style) {
+void AppendRow(std::string& out, std::span<const Cell> row, const WriteStyle& style) {
   std::optional<std::uint32_t> fore, back;
   bool blink = false, set = false;
   for (Cell cell : row) {
@@ -75,11 +75,11 @@ void AppendRow(std::string& out, std::span<const Cell> row, const ExportStyle& s
 
 }  // namespace
 
-WriteResult WriteUtf8Text(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style) {
+WriteResult WriteUtf8Text(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
   std::string out;
   if (action == SaveAction::Home) out = "\x1b[H";
   if (action == SaveAction::ClearScreen) out = "\x1b[H\x1b[2J";
   const Trailing rule = style.colors == TextColors::None ? Trailing::Blanks : Trailing::UncolouredBlanks;
-  for (std::span<const Cell> row : TrimmedRows(doc, area, rule)) AppendRow(out, row, style);
+  for (std::span<const Cell> row : TrimmedRows(doc, area, rule, doc.Cols())) AppendRow(out, row, style);
   return {std::move(out), {}, {}};
 }

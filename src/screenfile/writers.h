@@ -11,6 +11,8 @@
 #include "platform/base/document.h"
 #include "platform/base/rect.h"
 
+struct CodeFormat;
+
 // What a saved file does before the drawing: the values of the action menu's items. Any other
 // value counts as None.
 enum class SaveAction : std::uint16_t {
@@ -44,8 +46,6 @@ struct WriteResult {
   bool Ok() const { return !refused.has_value() && failure.empty(); }
 };
 
-using ScreenWriter = WriteResult (*)(const Document& doc, const Rect& area, SaveAction action);
-
 // How the text for today's terminals says colours.
 enum class TextColors : std::uint8_t {
   Sixteen,    // the 16 SGR colours (30-37 and 90-97, 40-47 and 100-107); exact cells in their nearest
@@ -53,55 +53,63 @@ enum class TextColors : std::uint8_t {
   None,       // no colours: the characters alone
 };
 
-// What an export (a file for other programs, never read back as a screen) is told besides the
-// drawing: what a screen file says in its own bytes, and how the colours are to be said.
-struct ExportStyle {
+// What a writer is told besides the drawing: what the drawing carries that the bytes of some formats
+// say only through their record or not at all, and how the colours are to be said. A screen
+// file's own way of saying iCE colours is put in by WriteScreen (its format row says how); the
+// exports (a picture, a text for today's terminals) follow the style themselves.
+struct WriteStyle {
   bool iceColors = false;  // attribute bit 7 is a bright background, not blinking
   TextColors colors = TextColors::Sixteen;
   Palette palette = DefaultPalette;  // the colours the attributes of palette cells name
+  // The width the file is read at when it is not the drawing's (its record gives the width of the
+  // area saved): a row that reaches it ends without a line end. 0: the drawing's width.
+  int fileCols = 0;
 };
 
-using ScreenExporter = WriteResult (*)(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
+// Every writer has this form, so that a format's row names its writer.
+using ScreenWriter = WriteResult (*)(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style);
 
 // ANSI text: the characters with the shortest SGR colour change wherever the colour changes.
-WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 // Avatar codes: colour commands and run-length repeats.
-WriteResult WriteAvatar(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteAvatar(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 // The bare characters.
-WriteResult WritePlainText(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WritePlainText(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 // A Pascal procedure DoBanner that sends the ANSI form of the screen through AvStr and AvStrLn.
-WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WritePascalSource(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 
 // A PNG picture in the VGA 8x16 font, 8 pixels a column, drawn by libansilove from the ANSI
-// writer's bytes (in iCE colours when the style says so): 80 columns wide, 16 pixels for each row
+// writer's bytes (in iCE colours when the style says so): as many columns wide as the drawing,
+// 16 pixels for each row
 // down to the last one the ANSI bytes write a character on. A drawing that holds a character
 // libansilove's ANSI reader acts on wherever it stands (TAB, LF, CR, ESC, and ^Z, which ends its
 // input) is handed to it as its binary form instead, a character and an attribute a cell, so
 // that no part of it is lost: the same picture, with those glyphs drawn. The action's start
 // sequence moves nothing on a picture.
-WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
+WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 // Text for today's terminals: the characters in UTF-8, the colours as SGR sequences as the style
 // says, one line per row ending in a reset (where a colour was set) and LF.
-WriteResult WriteUtf8Text(const Document& doc, const Rect& area, SaveAction action, const ExportStyle& style);
+WriteResult WriteUtf8Text(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 
-// The BBS packages' own colour codes (write_coded.cpp; the codes themselves in codes_*.cpp): the
-// characters with the fewest codes wherever the colour changes. A row that reaches column 80
-// ends without a line end (a reader has already wrapped), and blanks after a row's last
+// The BBS packages' own colour codes (WriteCoded in write_coded.cpp over the codes of each format,
+// in codes_*.cpp): the characters with the fewest codes wherever the colour changes. A row that
+// reaches the drawing's last column ends without a line end (a reader has already wrapped), and blanks after a row's last
 // character are written where their background would not come back by itself. Home and Clear
 // Screen both begin with the format's clear-screen code, as the plain-text writer's form feed
 // does: none of the formats has a code for the cursor alone. These writers refuse a cell whose
 // colour the format cannot say, a character it keeps for itself (or a line end, tab or form feed
 // as a character), and text that would read back as one of its codes.
+WriteResult WriteCoded(const CodeFormat& codes, const Document& doc, const Rect& area, SaveAction action);
 // PCBoard's @X codes.
-WriteResult WritePcBoard(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WritePcBoard(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 // Wildcat!'s @XY@ codes.
-WriteResult WriteWildcat(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteWildcat(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 // Synchronet's Ctrl-A codes.
-WriteResult WriteCtrlA(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteCtrlA(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 // The pipe codes of Renegade, Mystic and others.
-WriteResult WritePipe(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WritePipe(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 // WWIV's heart codes.
-WriteResult WriteWwiv(const Document& doc, const Rect& area, SaveAction action);
+WriteResult WriteWwiv(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style = {});
 
 // The ANSI colour digit of a PC colour (taken modulo 8): red and blue change places.
 std::string AnsiColorDigit(std::uint8_t color);

@@ -335,7 +335,7 @@ TEST_F(EditHistoryTest, QuickSaveWithoutAFileAsksForOneAndMakesItTheDrawings) {
   con().Type("hello").Key(Key::Alt('w'));
   con().Type(dir.path() + "/named.avt").Key(Key::Enter);
   Run();
-  EXPECT_EQ(dir.Read("named.avt"), WriteAvatar(*Ed().Drawing, Rect{1, 1, DrawingCols, 1}, SaveAction::None).bytes);
+  EXPECT_EQ(dir.Read("named.avt"), WriteAvatar(*Ed().Drawing, Rect{1, 1, Ed().Drawing->Cols(), 1}, SaveAction::None).bytes);
   EXPECT_EQ(Ed().Edited->file, dir.path() + "/named.avt");
   EXPECT_EQ(TrimTrailing(ScreenText(1, 17, 44), ' '), "named.avt");
 }

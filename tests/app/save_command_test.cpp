@@ -107,7 +107,7 @@ class SaveTest : public EditorFixture {
   std::string Typed(const std::string& name) const { return dir.path() + "/" + name; }
   // What the writer makes of the drawing for the marked rows.
   static std::string Expected(ScreenWriter writer, SaveAction action) {
-    return writer(DrawingOf(Drawing), MarkedRows, action).bytes;
+    return writer(DrawingOf(Drawing), MarkedRows, action, {}).bytes;
   }
 
   TempDir dir;
@@ -182,7 +182,7 @@ TEST_F(SaveTest, APngNameSavesThePicture) {
   EXPECT_EQ(con().bells(), 0);
   const std::string got = dir.Read("pic.png");
   EXPECT_EQ(got.substr(0, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_EQ(got, WritePng(DrawingOf(Drawing), MarkedRows, None, ExportStyle{}).bytes);
+  EXPECT_EQ(got, WritePng(DrawingOf(Drawing), MarkedRows, None, WriteStyle{}).bytes);
 }
 
 // A file saved in a BBS package's codes reads back, through the reader its extension chooses,
@@ -199,7 +199,7 @@ TEST_F(SaveTest, ACodedFileReadsBackAsDrawn) {
     const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     Document back;
     ScreenEnd end;
-    ASSERT_TRUE(ReadCodedScreen(FormatForExtension(std::string(name).substr(3)).reader, data, back, end));
+    ReadCodedScreen(FormatForExtension(std::string(name).substr(3)).codes(), data, back, end);
     Document drawn = DrawingOf(Drawing);
     drawn.Fill(Rect{1, 3, 80, 23}, Cell{' ', 0x07});  // beyond the marked rows the file says nothing
     EXPECT_EQ(FirstDifference(drawn, back), std::nullopt);

@@ -17,19 +17,19 @@ TEST(ConvertOptionsTest, TheOptionsInEachOfTheirForms) {
     Args inputs;
     std::string output;
     const char* to;
-    std::optional<ScreenReader> from;
+    ScreenReader from;
     bool force;
     TextColors colors;
   };
   const Case cases[] = {
-      {{"a.ans", "-o", "b.avt"}, {"a.ans"}, "b.avt", nullptr, {}, false, TextColors::Sixteen},
-      {{"-ob.avt", "a.ans"}, {"a.ans"}, "b.avt", nullptr, {}, false, TextColors::Sixteen},
-      {{"--output", "d", "a", "b", "--to", "png"}, {"a", "b"}, "d", "png", {}, false, TextColors::Sixteen},
-      {{"--output=d", "--to=utf8", "--truecolor", "a"}, {"a"}, "d", "utf8", {}, false, TextColors::TrueColor},
-      {{"-f", "--from", "pipe", "a", "-o", "x"}, {"a"}, "x", nullptr, ScreenReader::PipeCodes, true, TextColors::Sixteen},
-      {{"--force", "--from=avt", "a", "-o", "x"}, {"a"}, "x", nullptr, ScreenReader::AvatarInterpreter, true, TextColors::Sixteen},
+      {{"a.ans", "-o", "b.avt"}, {"a.ans"}, "b.avt", nullptr, nullptr, false, TextColors::Sixteen},
+      {{"-ob.avt", "a.ans"}, {"a.ans"}, "b.avt", nullptr, nullptr, false, TextColors::Sixteen},
+      {{"--output", "d", "a", "b", "--to", "png"}, {"a", "b"}, "d", "png", nullptr, false, TextColors::Sixteen},
+      {{"--output=d", "--to=utf8", "--truecolor", "a"}, {"a"}, "d", "utf8", nullptr, false, TextColors::TrueColor},
+      {{"-f", "--from", "pipe", "a", "-o", "x"}, {"a"}, "x", nullptr, ReadPipe, true, TextColors::Sixteen},
+      {{"--force", "--from=avt", "a", "-o", "x"}, {"a"}, "x", nullptr, ReadAvatarScreen, true, TextColors::Sixteen},
       // After --, names that look like options are files.
-      {{"-o", "x", "--", "-a.ans", "--to"}, {"-a.ans", "--to"}, "x", nullptr, {}, false, TextColors::Sixteen},
+      {{"-o", "x", "--", "-a.ans", "--to"}, {"-a.ans", "--to"}, "x", nullptr, nullptr, false, TextColors::Sixteen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

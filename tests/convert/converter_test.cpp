@@ -4,6 +4,7 @@
 // another; records, iCE colours and --from come through.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 #include "screenfile/writer_fixture.h"
+#include "support/other_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -105,7 +107,7 @@ TEST(ConverterTest, EveryPairOfFormatsGivesTheWritersOwnBytes) {
       SCOPED_TRACE(std::string(in.format) + " to " + std::string(out.name));
       const std::string output = dir.File("out." + std::string(out.name));
       ConvertRequest request = Request({dir.File(in.file)}, output, std::string(out.name).c_str());
-      if (in.from) request.from = FormatNamed(in.from)->reader;
+      if (in.from) request.from = FormatNamed(in.from)->read;
       request.force = true;
       const BatchResult r = RunBatch(request);
       ASSERT_EQ(r.code, 0) << (r.failures.empty() ? "" : r.failures[0].second);
@@ -139,9 +141,12 @@ TEST(ConverterTest, ABatchNamesEachFailureAndWritesTheRest) {
   dir.Write("good.ans", "\x1b[1;31mgood");
   dir.Write("second.ans", "two");
   ASSERT_EQ(mkfifo(dir.File("fifo.ans").c_str(), 0600), 0);
-  const std::vector<std::string> inputs = {dir.File("missing.ans"), dir.File("good.ans"), dir.File("folder"),
-                                           "/proc/self/mem",         dir.File("fifo.ans"), "/dev/null",
-                                           dir.File("second.ans")};
+  dir.Write("locked.ans", "held");
+  const LockHolder holder(dir.File("locked.ans"), LOCK_EX);
+  ASSERT_TRUE(holder.holding());
+  const std::vector<std::string> inputs = {dir.File("missing.ans"), dir.File("good.ans"),   dir.File("folder"),
+                                           "/proc/self/mem",         dir.File("fifo.ans"),   "/dev/null",
+                                           dir.File("locked.ans"),   dir.File("second.ans")};
   const BatchResult r = RunBatch(Request(inputs, dir.File("out"), "avt"));
   EXPECT_EQ(r.code, 1);
   const std::vector<std::pair<std::string, std::string>> failures = {
@@ -150,6 +155,7 @@ TEST(ConverterTest, ABatchNamesEachFailureAndWritesTheRest) {
       {"/proc/self/mem", "cannot be read: Input/output error"},
       {dir.File("fifo.ans"), "not a regular file"},
       {"/dev/null", "not a regular file"},
+      {dir.File("locked.ans"), "cannot be read: another program holds it locked"},
   };
   EXPECT_EQ(r.failures, failures);
   EXPECT_EQ(dir.Listing("out"), "good.avt second.avt");  // and no temporary file
@@ -267,13 +273,13 @@ TEST(ConverterTest, TheRecordAndICEColoursComeThrough) {
     EXPECT_EQ(split.record->title, "The Title");
     EXPECT_EQ(split.record->author, "Ann");
     EXPECT_EQ(split.record->date, c.date);
-    EXPECT_EQ(split.record->fileType, FormatNamed(c.to)->sauceFileType);
+    EXPECT_EQ(split.record->fileType, FormatNamed(c.to)->sauce.fileType);
     EXPECT_TRUE(split.record->flags & SauceRecord::IceFlag);
   }
   EXPECT_EQ(dir.Read("out.ans").substr(0, 6), "\x1b[?33h");  // ANSI says iCE colours itself
-  const WriteResult picture = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{true});
+  const WriteResult picture = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, WriteStyle{true});
   EXPECT_EQ(dir.Read("out.png"), picture.bytes);  // drawn with bright backgrounds
-  EXPECT_NE(dir.Read("out.png"), WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{false}).bytes);
+  EXPECT_NE(dir.Read("out.png"), WritePng(drawing, DrawingExtent(drawing), SaveAction::None, WriteStyle{false}).bytes);
   EXPECT_NE(dir.Read("out.utf8").find("\x1b[104;97mbright"), std::string::npos);
 }
 
@@ -285,7 +291,7 @@ TEST(ConverterTest, FromReadsEveryInputInItsFormat) {
   EXPECT_EQ(RunBatch(request).code, 0);
   EXPECT_EQ(dir.Read("named.ans"), "|04red|07 grey\r\n");
   request.output = dir.File("forced.ans");
-  request.from = ScreenReader::PipeCodes;
+  request.from = ReadPipe;
   EXPECT_EQ(RunBatch(request).code, 0);
   EXPECT_EQ(dir.Read("forced.ans"), "\x1b[31mred \x1b[37mgrey\r\n");
 }
@@ -344,6 +350,34 @@ TEST(ConverterTest, TheOutputsNamesAndFormats) {
   const auto one = PlanConversion(Request({"a/one.ans"}, dir.File("out") + "/", "avt"));
   ASSERT_TRUE(std::holds_alternative<ConvertPlan>(one));
   EXPECT_EQ(std::get<ConvertPlan>(one).jobs[0].output, dir.File("out/one.avt"));
+}
+
+// The width a PNG's header gives.
+std::uint32_t PngWidth(const std::string& png) {
+  if (png.size() < 24) return 0;
+  std::uint32_t width = 0;
+  for (std::size_t i = 16; i < 20; ++i) width = width << 8 | static_cast<std::uint8_t>(png[i]);
+  return width;
+}
+
+// A file whose record gives 160 columns converts at that width: a picture 1,280 pixels wide, and
+// every row whole in plain text and ANSI.
+TEST(ConverterTest, A160ColumnFileConvertsAtItsWidth) {
+  TempDir dir;
+  std::string full;
+  for (int x = 0; x < 160; ++x) full += static_cast<char>('a' + x % 26);
+  const Document drawing = DrawingOf({{1, 1, full, 0x1F}, {81, 2, "past eighty", 0x0E}, {160, 3, "z", 0x07}}, 23, 160);
+  const std::string input = WriteScreen(*FormatNamed("ans"), drawing, DrawingExtent(drawing), SaveAction::None, {},
+                                        "20261231").bytes;
+  dir.Write("wide.ans", input);
+  ASSERT_EQ(RunBatch(Request({dir.File("wide.ans")}, dir.File("wide.png"))).code, 0);
+  EXPECT_EQ(PngWidth(dir.Read("wide.png")), 1280u);
+
+  ASSERT_EQ(RunBatch(Request({dir.File("wide.ans")}, dir.File("wide.asc"))).code, 0);
+  const std::string text = dir.Read("wide.asc");
+  EXPECT_EQ(text.substr(0, text.find('\x1a')), full + std::string(80, ' ') + "past eighty\r\n" + std::string(159, ' ') + "z");
+  ASSERT_EQ(RunBatch(Request({dir.File("wide.ans")}, dir.File("again.ans"))).code, 0);
+  EXPECT_EQ(Show(dir.Read("again.ans")), Show(input));  // the record's date kept, every byte the same
 }
 
 // What cannot be planned is a usage error: several inputs and OUT no directory; a directory and

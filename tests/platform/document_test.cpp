@@ -178,8 +178,8 @@ TEST(Document, InsertsAndDeletesCellsAlongARow) {
   EXPECT_EQ(RowText(d, 1), "acdef...");
   d.InsertCells(8, 1, 8, 50, Cell{'!', 0x07});
   EXPECT_EQ(RowText(d, 1), "acdef..!") << "a count past the edge only fills to it";
-  d.DeleteCells(80, 1, DrawingCols, 1, Blank);
-  d.InsertCells(81, 1, DrawingCols, 1, Blank);
+  d.DeleteCells(80, 1, DefaultDrawingCols, 1, Blank);
+  d.InsertCells(81, 1, DefaultDrawingCols, 1, Blank);
   EXPECT_EQ(RowText(d, 1), "acdef..!");
 }
 
@@ -189,7 +189,7 @@ Cell Tagged(int x, int y) { return Cell{static_cast<std::uint8_t>(x), static_cas
 Document TaggedDocument(int rows) {
   Document doc(rows);
   for (int y = 1; y <= rows; ++y)
-    for (int x = 1; x <= DrawingCols; ++x) doc.Put(x, y, Tagged(x, y));
+    for (int x = 1; x <= DefaultDrawingCols; ++x) doc.Put(x, y, Tagged(x, y));
   return doc;
 }
 
@@ -199,7 +199,7 @@ void ReferenceScroll(Document& doc, const Rect& r, int n, Cell blank, bool up) {
   if (in.Empty()) return;
   if (n <= 0 || n >= in.Height()) n = in.Height();
   const std::vector<Cell> before = doc.Read(doc.Bounds());
-  const auto old = [&](int x, int y) { return before[static_cast<std::size_t>(y - 1) * DrawingCols + (x - 1)]; };
+  const auto old = [&](int x, int y) { return before[static_cast<std::size_t>(y - 1) * DefaultDrawingCols + (x - 1)]; };
   for (int y = in.y1; y <= in.y2; ++y)
     for (int x = in.x1; x <= in.x2; ++x) {
       const int from = up ? y + n : y - n;
@@ -212,7 +212,7 @@ TEST(DocumentTest, GrowingAddsBlankRowsAndShrinkingKeepsTheRowsThatStay) {
   ASSERT_TRUE(doc.Resize(45, Cell{' ', 0x1E}));
   EXPECT_EQ(doc.Rows(), 45);
   for (int y = 1; y <= 45; ++y)
-    for (int x = 1; x <= DrawingCols; ++x)
+    for (int x = 1; x <= DefaultDrawingCols; ++x)
       ASSERT_EQ(doc.At(x, y), y <= 30 ? Tagged(x, y) : (Cell{' ', 0x1E})) << x << "," << y;
   ASSERT_TRUE(doc.AddRow(Cell{'.', 0x20}));
   EXPECT_EQ(doc.At(80, 46), (Cell{'.', 0x20}));
@@ -240,7 +240,7 @@ TEST(DocumentTest, ScrollingMovesWhatACellByCellCopyMoves) {
     const bool up = i % 2 == 0;
     const bool wholeRows = i % 4 < 2;
     std::uniform_int_distribution<int> col(0, 85), row(0, 45), count(-1, 45);
-    Rect r{wholeRows ? 1 : col(random), row(random), wholeRows ? DrawingCols : col(random), row(random)};
+    Rect r{wholeRows ? 1 : col(random), row(random), wholeRows ? DefaultDrawingCols : col(random), row(random)};
     const int n = count(random);
     SCOPED_TRACE(std::string(up ? "up " : "down ") + std::to_string(r.x1) + "," + std::to_string(r.y1) + " " +
                  std::to_string(r.x2) + "," + std::to_string(r.y2) + " by " + std::to_string(n));
@@ -270,7 +270,7 @@ TEST(DocumentTest, InsertingAndDeletingCellsShiftTheRowOnceByTheCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Document doc;
-    for (int x = 1; x <= DrawingCols; ++x) doc.Put(x, 5, Cell{static_cast<std::uint8_t>('a' + (x - 1) % 26), 0x07});
+    for (int x = 1; x <= DefaultDrawingCols; ++x) doc.Put(x, 5, Cell{static_cast<std::uint8_t>('a' + (x - 1) % 26), 0x07});
     if (c.insert) doc.InsertCells(c.x, 5, c.right, c.n, Cell{'-', 0x07});
     else doc.DeleteCells(c.x, 5, c.right, c.n, Cell{'-', 0x07});
     std::string row;

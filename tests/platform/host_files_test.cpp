@@ -1,17 +1,21 @@
-// Files by their host names, for the command line: reading only an ordinary file within a bound
-// (never waiting on a pipe or a device, never cutting a file short), and replacing one by a
+// Files by their names, for the load and the command line: reading only an ordinary file within a
+// bound (never waiting on a pipe or a device, never cutting a file short, a DOS name resolved as
+// the program names files), and replacing one by a
 // temporary file that is renamed into place, or put only where the name is free.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "platform/base/text.h"
 #include "platform/dos/dos_files.h"
 #include "platform/host/host_files.h"
 #include "platform/host/replace_file.h"
+#include "support/other_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,6 +51,7 @@ TEST(HostFilesTest, OnlyAnOrdinaryFileWithinTheBoundIsRead) {
       {dir.File("eleven.ans"), Failure::TooLarge, ""},
       {dir.File("huge.ans"), Failure::TooLarge, ""},
       {dir.File("missing.ans"), Failure::NotFound, ""},
+      {"", Failure::NotFound, ""},
       {dir.File("good.ans/inside"), Failure::NotFound, ""},
       {dir.File("dangling"), Failure::NotFound, ""},
       {dir.File("folder"), Failure::IsDirectory, ""},
@@ -55,23 +60,69 @@ TEST(HostFilesTest, OnlyAnOrdinaryFileWithinTheBoundIsRead) {
       {"/dev/null", Failure::NotRegular, ""},
       {"/dev/zero", Failure::NotRegular, ""},  // a device without end
       // An ordinary file by its kind whose reading fails.
-      {"/proc/self/mem", Failure::Unreadable, ""},
+      {"/proc/self/mem", Failure::ReadFailed, ""},
       // An ordinary file that says it is empty and then gives more than the bound.
       {"/proc/self/maps", Failure::TooLarge, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const HostFileRead read = ReadWholeHostFile(c.path, 10);
+    const HostFileRead read = ReadNamedFile(c.path, NameSpelling::Host, 10);
     EXPECT_EQ(static_cast<int>(read.failed), static_cast<int>(c.failed));
     EXPECT_EQ(AsText(read.bytes), c.bytes);
   }
-  EXPECT_FALSE(ReadWholeHostFile("/proc/self/mem", 10).detail.empty());
+  EXPECT_FALSE(ReadNamedFile("/proc/self/mem", NameSpelling::Host, 10).detail.empty());
   if (geteuid() != 0) {  // root reads any file
     chmod(dir.File("good.ans").c_str(), 0);
-    const HostFileRead read = ReadWholeHostFile(dir.File("good.ans"), 10);
-    EXPECT_EQ(read.failed, Failure::Unreadable);
+    const HostFileRead read = ReadNamedFile(dir.File("good.ans"), NameSpelling::Host, 10);
+    EXPECT_EQ(read.failed, Failure::CannotOpen);
     EXPECT_EQ(read.detail, "Permission denied");
   }
+}
+
+// A DOS name finds its file whatever the letter case, and stands for the DOS devices; a host path
+// is taken exactly as spelled.
+TEST(HostFilesTest, ADosNameIsResolvedAsTheProgramNamesFiles) {
+  TempDir dir;
+  dir.Write("Pic.ans", "hello");
+  dir.MakeDir("art");
+  struct Case {
+    std::string name;
+    NameSpelling spelling;
+    Failure failed;
+  };
+  const Case cases[] = {
+      {UpperCase(dir.path()) + "/PIC.ANS", NameSpelling::Dos, Failure::None},
+      {UpperCase(dir.path()) + "/ART", NameSpelling::Dos, Failure::IsDirectory},
+      {UpperCase(dir.path()) + "/NONE/PIC.ANS", NameSpelling::Dos, Failure::NotFound},
+      {UpperCase(dir.path()) + "/P*.ANS", NameSpelling::Dos, Failure::NotFound},
+      {"NUL", NameSpelling::Dos, Failure::NotRegular},
+      {"", NameSpelling::Dos, Failure::NotFound},
+      {dir.path() + "/PIC.ANS", NameSpelling::Host, Failure::NotFound},
+      {dir.path() + "/Pic.ans", NameSpelling::Host, Failure::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HostFileRead read = ReadNamedFile(c.name, c.spelling, 100);
+    EXPECT_EQ(static_cast<int>(read.failed), static_cast<int>(c.failed));
+    EXPECT_EQ(AsText(read.bytes), c.failed == Failure::None ? "hello" : "");
+  }
+}
+
+// A file another program holds locked against readers is refused as locked, after a few tries;
+// one it only reads (a shared lock) is read.
+TEST(HostFilesTest, ALockAgainstReadersIsReported) {
+  TempDir dir;
+  dir.Write("pic.ans", "hello");
+  {
+    LockHolder holder(dir.File("pic.ans"), LOCK_EX);
+    ASSERT_TRUE(holder.holding());
+    const HostFileRead read = ReadNamedFile(dir.File("pic.ans"), NameSpelling::Host, 100);
+    EXPECT_EQ(read.failed, Failure::Locked);
+    EXPECT_TRUE(read.bytes.empty());
+  }
+  LockHolder reader(dir.File("pic.ans"), LOCK_SH);
+  ASSERT_TRUE(reader.holding());
+  EXPECT_EQ(AsText(ReadNamedFile(dir.File("pic.ans"), NameSpelling::Host, 100).bytes), "hello");
 }
 
 TEST(HostFilesTest, WhatANameIs) {

@@ -88,21 +88,31 @@ std::optional<RgbPicture> DecodePngFile(const std::string& path) {
   return FinishRead(image);
 }
 
-std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir, bool binary) {
+std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir, bool binary,
+                                      int columns) {
   const std::string png = workDir + "/peer.png";
   std::remove(png.c_str());
-  const std::string command = "ansilove -q -c 80 -f 80x25 -b 8 " + std::string(binary ? "-t bin " : "") +
+  const std::string command = "ansilove -q -c " + std::to_string(columns) + " -f 80x25 -b 8 " + std::string(binary ? "-t bin " : "") +
                               std::string(iceColors ? "-i " : "") + "-o '" + png +
                               "' '" + file + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   return DecodePngFile(png);
 }
 
-std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir) {
+std::optional<RgbPicture> AnsiloveRgbAsRecorded(const std::string& file, const std::string& workDir) {
   const std::string png = workDir + "/peer.png";
   std::remove(png.c_str());
-  const std::string command =
-      "ansilove -q " + std::string(iceColors ? "-i " : "") + "-o '" + png + "' '" + file + "' >/dev/null 2>&1";
+  const std::string command = "ansilove -q -S -o '" + png + "' '" + file + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return DecodePngFile(png);
+}
+
+std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir,
+                                           int columns) {
+  const std::string png = workDir + "/peer.png";
+  std::remove(png.c_str());
+  const std::string command = "ansilove -q -c " + std::to_string(columns) + " " + std::string(iceColors ? "-i " : "") +
+                              "-o '" + png + "' '" + file + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   return ReadPng(png);
 }
@@ -132,10 +142,10 @@ std::optional<PeerFont> AnsiloveFont(const std::string& workDir) {
 
 std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont& font, const PeerPicture& picture) {
   const int pictureRows = picture.height / GlyphHeight, pictureCols = picture.width / GlyphWidth;
-  if (pictureCols != DrawingCols) return "the picture is " + std::to_string(pictureCols) + " columns wide";
+  if (pictureCols != doc.Cols()) return "the picture is " + std::to_string(pictureCols) + " columns wide";
   const int rows = std::max(doc.Rows(), pictureRows);
   for (int y = 1; y <= rows; ++y)
-    for (int x = 1; x <= DrawingCols; ++x) {
+    for (int x = 1; x <= doc.Cols(); ++x) {
       const std::string where = std::to_string(x) + "," + std::to_string(y) + ": ";
       const Cell c = doc.At(x, y);
       if (y > pictureRows) {
@@ -166,10 +176,10 @@ std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont&
 
 std::string FirstExactDifference(const Document& doc, bool iceColors, const PeerFont& font, const RgbPicture& picture) {
   const int pictureRows = picture.height / GlyphHeight;
-  if (picture.width != DrawingCols * GlyphWidth) return "the picture is " + std::to_string(picture.width) + " pixels wide";
+  if (picture.width != doc.Cols() * GlyphWidth) return "the picture is " + std::to_string(picture.width) + " pixels wide";
   const auto shown = [](std::uint32_t rgb, bool exact) { return exact && rgb < 16 ? VgaPalette[rgb] : rgb; };
   for (int y = 1; y <= std::max(doc.Rows(), pictureRows); ++y)
-    for (int x = 1; x <= DrawingCols; ++x) {
+    for (int x = 1; x <= doc.Cols(); ++x) {
       const std::string where = std::to_string(x) + "," + std::to_string(y) + ": ";
       const Cell c = y <= doc.Rows() ? doc.At(x, y) : Cell{' ', 0};
       const std::uint32_t fg = shown(ForegroundOf(c, DefaultPalette), c.exact);

@@ -28,14 +28,20 @@ struct RgbPicture {
 // A PNG's pixels, from its bytes or from a file; nothing when it is no PNG libpng can read.
 std::optional<RgbPicture> DecodePng(const std::string& bytes);
 std::optional<RgbPicture> DecodePngFile(const std::string& path);
-// Runs ansilove on a file as the exports ask it (80 columns, the VGA 8x16 font, 8 pixels a
+// Runs ansilove on a file as the exports ask it (so many columns, the VGA 8x16 font, 8 pixels a
 // column; iCE colours when asked), reading it as ANSI or as the binary form (a character and an
 // attribute a cell): its PNG's exact pixels, nothing when it fails.
 std::optional<RgbPicture> AnsiloveRgb(const std::string& file, bool iceColors, const std::string& workDir,
-                                      bool binary = false);
+                                      bool binary = false, int columns = 80);
 
-// Runs ansilove on a file (with iCE colours when asked) and reads its PNG; nothing when it fails.
-std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir);
+// Runs ansilove on a file as its SAUCE record says (`-S`: the record's width, iCE flag and font),
+// reading it as ANSI: its PNG's exact pixels, nothing when it fails.
+std::optional<RgbPicture> AnsiloveRgbAsRecorded(const std::string& file, const std::string& workDir);
+
+// Runs ansilove on a file (so many columns wide, with iCE colours when asked) and reads its PNG;
+// nothing when it fails.
+std::optional<PeerPicture> AnsilovePicture(const std::string& file, bool iceColors, const std::string& workDir,
+                                           int columns = 80);
 
 // The glyphs of ansilove's font: for each character, 16 rows of 8 bits (bit 7 the left pixel);
 // nothing for the bytes ansilove never draws (TAB, LF, CR, ^Z, ESC).
@@ -44,8 +50,9 @@ struct PeerFont {
 };
 std::optional<PeerFont> AnsiloveFont(const std::string& workDir);
 
-// The first cell where the document, drawn in the font, differs from the picture, as "x,y: ..."; empty
-// when every cell is the same. Rows that only one of them has must be blank black in it.
+// The first cell where the document, drawn in the font, differs from the picture (as wide as the
+// document), as "x,y: ..."; empty when every cell is the same. Rows that only one of them has must
+// be blank black in it.
 std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont& font, const PeerPicture& picture);
 
 // The first cell where the document, drawn in the font in its exact colours (a palette cell in the

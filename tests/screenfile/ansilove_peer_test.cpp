@@ -75,10 +75,10 @@ struct Departure {
 
 const std::map<std::string, Departure> Departures = {
     {"avatar", {"ansilove knows no Avatar codes; Velmor reads .AVT and .BBS files as an Avatar terminal does",
-                [](const VelmorReading& r) { return r.read.dialect == TermDialect::Avatar; }}},
+                [](const VelmorReading& r) { return r.read.reader == ReadAvatarScreen; }}},
     {"not ansi", {"a .MEC name is not an ANSI screen's: Velmor keeps the original reading, which starts in Avatar's "
                   "cyan, where ansilove reads every file as ANSI from light grey",
-                  [](const VelmorReading& r) { return r.read.dialect == TermDialect::Combined; }}},
+                  [](const VelmorReading& r) { return r.read.reader == ReadCombinedScreen; }}},
     {"erase line", {"ansilove does nothing for ESC[K; a terminal clears the row from the cursor on",
                     [](const VelmorReading& r) { return Contains(r.data, "\x1b\\[[0-2]?K"); }}},
     {"sgr 1", {"ansilove's SGR 1 adds 8 to the colour number, so SGR 1 while bright (or after a 24-bit colour) "
@@ -93,8 +93,8 @@ const std::map<std::string, Departure> Departures = {
                    }
                  return false;
                }}},
-    {"right edge", {"ansilove's ESC[nC can take the cursor past column 80, so the next character goes to the next "
-                    "row; a terminal stops at column 80",
+    {"right edge", {"ansilove's ESC[nC can take the cursor past the last column, so the next character goes to "
+                    "the next row; a terminal stops at the last column",
                     [](const VelmorReading& r) { return Contains(r.data, "\x1b\\[[0-9]*C"); }}},
     {"end of file", {"ansilove ends the file at its first ^Z; Velmor ends it only at a ^Z that the file's end, "
                      "the record or the letters SAUCE or COMNT follow, and draws any other",
@@ -116,12 +116,11 @@ const std::map<std::string, std::vector<std::string>> DepartingFiles = {
     {"ansiprint64-demos/LD-TFGS.ANS", {"end of file"}},
     {"ansiprint64-demos/M1.ANS", {"sgr 1"}},
     {"ansiprint64-demos/MQ-1984.ANS", {"no eof byte"}},
+    {"ansiprint64-demos/ROY-DCOS22.ANS", {"right edge"}},
     {"ansiprint64-demos/ROY-DS.ANS", {"end of file"}},
     {"ansiprint64-demos/ROYART.ANS", {"sgr 1"}},
-    {"ansiprint64-demos/US-ABRACADABRA.ans", {"right edge"}},
     {"ansiprint64-demos/X-ANSI.ANS", {"sgr 1"}},
     {"ansiprint64-demos/nf-ape.ans", {"sgr 1"}},
-    {"ansiprint64-demos/tk-machine.ans", {"right edge"}},
     {"enigma-bbs-art/general-test.ans", {"controls", "sgr 1"}},
     {"x84-default-art/kia3a.ans", {"end of file"}},
 };
@@ -142,7 +141,7 @@ class AnsilovePeerTest : public ::testing::Test {
     std::ofstream(part, std::ios::binary) << whole.data.substr(0, n);
     Document doc;
     ReadScreen(AsBytes(std::string_view(whole.data).substr(0, n)), file.filename().string(), doc);
-    const std::optional<PeerPicture> p = AnsilovePicture(part, whole.read.info.iceColors, dir.path());
+    const std::optional<PeerPicture> p = AnsilovePicture(part, whole.read.info.iceColors, dir.path(), doc.Cols());
     return p ? FirstDifference(doc, whole.read.info.iceColors, *font, *p) : "ansilove failed";
   }
 
@@ -194,21 +193,24 @@ TEST_P(AnsilovePeerFile, LooksAsAnsiloveDrawsItOrTheTerminalWins) {
   const std::string& name = GetParam();
   const fs::path file = Corpus / name;
   const VelmorReading velmor = Read(ReadBytes(file), file.filename().string());
-  const std::optional<PeerPicture> picture = AnsilovePicture(file.string(), velmor.read.info.iceColors, dir.path());
+  // ansilove draws the file as wide as Velmor reads it: as wide as its record says.
+  const std::optional<PeerPicture> picture =
+      AnsilovePicture(file.string(), velmor.read.info.iceColors, dir.path(), velmor.doc.Cols());
   ASSERT_TRUE(picture) << "ansilove drew no picture";
   const std::string difference = FirstDifference(velmor.doc, velmor.read.info.iceColors, *font, *picture);
 
   std::vector<std::string> reasons;
   if (const auto listed = DepartingFiles.find(name); listed != DepartingFiles.end()) reasons = listed->second;
-  else if (velmor.read.dialect != TermDialect::Ansi) reasons = {velmor.read.dialect == TermDialect::Avatar ? "avatar" : "not ansi"};
+  else if (velmor.read.reader != ReadAnsiScreen) reasons = {velmor.read.reader == ReadAvatarScreen ? "avatar" : "not ansi"};
   if (reasons.empty()) {
     EXPECT_EQ(difference, "") << WhereItParts(velmor, file);
     // Converted to ANSI, the drawing is still what ansilove draws.
-    const WriteResult written = WriteAnsi(velmor.doc, velmor.doc.Bounds(), SaveAction::None);
+    const WriteResult written = WriteAnsi(velmor.doc, velmor.doc.Bounds(), SaveAction::None, {});
     ASSERT_TRUE(written.Ok());
     const std::string converted = dir.path() + "/converted.ans";
     std::ofstream(converted, std::ios::binary) << written.bytes;
-    const std::optional<PeerPicture> again = AnsilovePicture(converted, velmor.read.info.iceColors, dir.path());
+    const std::optional<PeerPicture> again =
+        AnsilovePicture(converted, velmor.read.info.iceColors, dir.path(), velmor.doc.Cols());
     ASSERT_TRUE(again) << "ansilove drew no picture of the converted file";
     EXPECT_EQ(FirstDifference(velmor.doc, velmor.read.info.iceColors, *font, *again), "") << "the file converted to ANSI";
     return;
@@ -266,7 +268,7 @@ TEST_P(TrueColorPeerFile, ConvertedToAnsiAndPngEveryColourStays) {
   ASSERT_TRUE(ansi.Ok());
   const std::string converted = dir.path() + "/converted.ans";
   std::ofstream(converted, std::ios::binary) << ansi.bytes;
-  const std::optional<RgbPicture> again = AnsiloveRgb(converted, ice, dir.path());
+  const std::optional<RgbPicture> again = AnsiloveRgb(converted, ice, dir.path(), false, velmor.doc.Cols());
   ASSERT_TRUE(again) << "ansilove drew no picture of the converted file";
   EXPECT_EQ(FirstExactDifference(velmor.doc, ice, *font, *again), "") << "the converted file";
   const WriteResult png = WriteScreen(*FormatNamed("png"), velmor.doc, whole, SaveAction::None, velmor.read.info, "20260101");
@@ -275,7 +277,7 @@ TEST_P(TrueColorPeerFile, ConvertedToAnsiAndPngEveryColourStays) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(DifferingPixels(*picture, *again), 0u) << "the PNG export";
   if (DepartingFiles.count(name)) return;
-  const std::optional<RgbPicture> original = AnsiloveRgb(file.string(), ice, dir.path());
+  const std::optional<RgbPicture> original = AnsiloveRgb(file.string(), ice, dir.path(), false, velmor.doc.Cols());
   ASSERT_TRUE(original) << "ansilove drew no picture of the original";
   EXPECT_EQ(FirstExactDifference(velmor.doc, ice, *font, *original), "") << "the original";
   EXPECT_EQ(DifferingPixels(*again, *original), 0u) << "the converted file beside the original";

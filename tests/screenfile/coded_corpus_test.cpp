@@ -76,7 +76,7 @@ TEST_F(CodedCorpusTest, EveryScreenReadsBackWhereTheFormatCanSayIt) {
     const Document screen = Interpreted(file);
     for (const CodedFormat& format : CodedFormats) {
       SCOPED_TRACE(std::string(format.name) + ": " + fs::relative(file, Corpus).string());
-      const WriteResult result = format.writer(screen, screen.Bounds(), SaveAction::ClearScreen);
+      const WriteResult result = format.writer(screen, screen.Bounds(), SaveAction::ClearScreen, {});
       if (!result.Ok()) {
         const Cell cell = screen.At(result.refused->x, result.refused->y);
         EXPECT_TRUE(RefusalIsJustified(format.name, *result.refused, screen))
@@ -85,7 +85,7 @@ TEST_F(CodedCorpusTest, EveryScreenReadsBackWhereTheFormatCanSayIt) {
         ++refusals[format.name][std::to_string(static_cast<int>(result.refused->why))];
         continue;
       }
-      EXPECT_EQ(FirstDifference(screen, ReadAs(format.reader, result.bytes)), std::nullopt);
+      EXPECT_EQ(FirstDifference(screen, ReadAs(format.codes, result.bytes)), std::nullopt);
       written[format.name].push_back(screen);
     }
   }
@@ -102,9 +102,9 @@ TEST_F(CodedCorpusTest, EveryScreenReadsBackWhereTheFormatCanSayIt) {
     for (std::size_t i = 0; i < screens.size() && static_cast<int>(i + 1) * ViewRows <= rows; ++i)
       for (int y = 1; y <= ViewRows; ++y)
         for (int x = 1; x <= tall.Cols(); ++x) tall.Put(x, static_cast<int>(i) * ViewRows + y, screens[i].At(x, y));
-    const WriteResult result = format.writer(tall, tall.Bounds(), SaveAction::None);
+    const WriteResult result = format.writer(tall, tall.Bounds(), SaveAction::None, {});
     ASSERT_TRUE(result.Ok()) << "cell " << result.refused->x << "," << result.refused->y;
-    EXPECT_EQ(FirstDifference(tall, ReadAs(format.reader, result.bytes)), std::nullopt);
+    EXPECT_EQ(FirstDifference(tall, ReadAs(format.codes, result.bytes)), std::nullopt);
   }
 }
 

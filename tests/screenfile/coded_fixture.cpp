@@ -4,18 +4,18 @@
 #include <span>
 
 const std::array<CodedFormat, 5> CodedFormats = {{
-    {"pcboard", WritePcBoard, ScreenReader::PcBoardCodes},
-    {"wildcat", WriteWildcat, ScreenReader::WildcatCodes},
-    {"ctrla", WriteCtrlA, ScreenReader::CtrlACodes},
-    {"pipe", WritePipe, ScreenReader::PipeCodes},
-    {"wwiv", WriteWwiv, ScreenReader::WwivHeartCodes},
+    {"pcboard", WritePcBoard, PcBoardCodes},
+    {"wildcat", WriteWildcat, WildcatCodes},
+    {"ctrla", WriteCtrlA, CtrlACodes},
+    {"pipe", WritePipe, PipeCodes},
+    {"wwiv", WriteWwiv, WwivHeartCodes},
 }};
 
-Document ReadAs(ScreenReader reader, std::string_view bytes, ScreenEnd* end) {
+Document ReadAs(CodesOf codes, std::string_view bytes, ScreenEnd* end) {
   Document doc;
   ScreenEnd ignored;
   const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  if (!ReadCodedScreen(reader, data, doc, end ? *end : ignored)) doc.Clear(1, Cell{'?', 0});
+  ReadCodedScreen(codes(), data, doc, end ? *end : ignored);
   return doc;
 }
 

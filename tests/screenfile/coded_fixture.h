@@ -10,16 +10,19 @@
 #include "screenfile/coded_reader.h"
 #include "screenfile/writers.h"
 
+// The codes of a coded format, as its row names them.
+using CodesOf = const CodeFormat& (*)();
+
 // One coded format as the tests go through them.
 struct CodedFormat {
   const char* name;
   ScreenWriter writer;
-  ScreenReader reader;
+  CodesOf codes;
 };
 extern const std::array<CodedFormat, 5> CodedFormats;
 
-// The bytes read by the reader into a fresh drawing; the end of the reading in *end if given.
-Document ReadAs(ScreenReader reader, std::string_view bytes, ScreenEnd* end = nullptr);
+// The bytes read in the codes into a fresh drawing; the end of the reading in *end if given.
+Document ReadAs(CodesOf codes, std::string_view bytes, ScreenEnd* end = nullptr);
 
 // True when two cells show the same: the same character and colour, or for a blank the same
 // background (a blank shows nothing of its foreground or blink, and no writer keeps them).

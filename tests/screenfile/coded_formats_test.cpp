@@ -30,11 +30,11 @@ struct ReadCase {
 };
 
 // Reads every case and checks the cells named, the colour at the end and the cursor.
-void ExpectReads(ScreenReader reader, const std::vector<ReadCase>& cases) {
+void ExpectReads(CodesOf codes, const std::vector<ReadCase>& cases) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ": " + Show(c.bytes));
     ScreenEnd end;
-    const Document doc = ReadAs(reader, c.bytes, &end);
+    const Document doc = ReadAs(codes, c.bytes, &end);
     for (const Put& p : c.cells)
       for (std::size_t i = 0; i < p.text.size(); ++i) {
         const int x = p.x + static_cast<int>(i);
@@ -50,7 +50,7 @@ void ExpectReads(ScreenReader reader, const std::vector<ReadCase>& cases) {
 }
 
 TEST(CodedReadTest, PcBoard) {
-  ExpectReads(ScreenReader::PcBoardCodes, {
+  ExpectReads(PcBoardCodes, {
       {"background then foreground", "@X1FHi", {{1, 1, "Hi", 0x1F}}, 0x1F, 3},
       {"hexadecimal digits in either case", "@X1fHi@X4eX", {{1, 1, "Hi", 0x1F}, {3, 1, "X", 0x4E}}, 0x4E},
       {"a background of 8 to F blinks", "@XCFz", {{1, 1, "z", 0xCF}}, 0xCF},
@@ -66,7 +66,7 @@ TEST(CodedReadTest, PcBoard) {
 }
 
 TEST(CodedReadTest, Wildcat) {
-  ExpectReads(ScreenReader::WildcatCodes, {
+  ExpectReads(WildcatCodes, {
       {"background then foreground between @s", "@1F@Hi", {{1, 1, "Hi", 0x1F}}, 0x1F, 3},
       {"either case", "@4e@x@0f@y", {{1, 1, "x", 0x4E}, {2, 1, "y", 0x0F}}, 0x0F},
       {"every value is a colour, black on black too", "@00@a@FF@b", {{1, 1, "a", 0x00}, {2, 1, "b", 0xFF}}, 0xFF},
@@ -78,7 +78,7 @@ TEST(CodedReadTest, Wildcat) {
 
 TEST(CodedReadTest, CtrlA) {
   const std::string a = "\x01";
-  ExpectReads(ScreenReader::CtrlACodes, {
+  ExpectReads(CtrlACodes, {
       {"high intensity and red", a + "H" + a + "RRed", {{1, 1, "Red", 0x0C}}, 0x0C, 4},
       {"a foreground keeps intensity", a + "HX" + a + "RY", {{1, 1, "X", 0x0F}, {2, 1, "Y", 0x0C}}, 0x0C},
       {"small letters; digits are backgrounds in ANSI order", a + "b" + a + "4Z" + a + "1Q",
@@ -96,7 +96,7 @@ TEST(CodedReadTest, CtrlA) {
 }
 
 TEST(CodedReadTest, Pipe) {
-  ExpectReads(ScreenReader::PipeCodes, {
+  ExpectReads(PipeCodes, {
       {"a foreground", "|15Hi", {{1, 1, "Hi", 0x0F}}, 0x0F, 3},
       {"a foreground keeps the background", "|17|04R", {{1, 1, "R", 0x14}}, 0x14},
       {"a background keeps the foreground and ends blink", "|28|12a|20b", {{1, 1, "a", 0xCC}, {2, 1, "b", 0x4C}}, 0x4C},
@@ -113,7 +113,7 @@ TEST(CodedReadTest, Pipe) {
 
 TEST(CodedReadTest, WwivHearts) {
   const std::string h = "\x03";
-  ExpectReads(ScreenReader::WwivHeartCodes, {
+  ExpectReads(WwivHeartCodes, {
       {"WWIV's default colours 0 to 9",
        h + "0a" + h + "1b" + h + "2c" + h + "3d" + h + "4e" + h + "5f" + h + "6g" + h + "7h" + h + "8i" + h + "9j",
        {{1, 1, "a", 0x07}, {2, 1, "b", 0x0B}, {3, 1, "c", 0x0E}, {4, 1, "d", 0x05}, {5, 1, "e", 0x1F},
@@ -152,7 +152,7 @@ TEST(CodedReadTest, LineEndsWrapTabsAndTheGrowingDrawing) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(format.name) + ": " + c.what);
       ScreenEnd end;
-      const Document doc = ReadAs(format.reader, c.bytes, &end);
+      const Document doc = ReadAs(format.codes, c.bytes, &end);
       EXPECT_EQ(doc.Rows(), c.rows);
       EXPECT_EQ(end.cursorX, c.endX);
       EXPECT_EQ(end.cursorY, c.endY);
@@ -168,7 +168,7 @@ TEST(CodedReadTest, RowsAddedBelowAreBlankInTheColourInForce) {
   std::string bytes = "|17";
   for (int i = 0; i < 24; ++i) bytes += "\r\n";
   bytes += "x";
-  const Document doc = ReadAs(ScreenReader::PipeCodes, bytes);
+  const Document doc = ReadAs(PipeCodes, bytes);
   ASSERT_EQ(doc.Rows(), 25);
   EXPECT_EQ(doc.At(80, 23).attr, 0x07) << "the screen's own rows stay as the file found them";
   EXPECT_EQ(doc.At(80, 24).attr, 0x17);
@@ -180,7 +180,7 @@ TEST(CodedReadTest, AtTheRowLimitTheDrawingScrollsUp) {
   std::string bytes;
   for (int i = 1; i <= Document::MaxRows + 2; ++i) bytes += std::to_string(i) + "\r\n";
   ScreenEnd end;
-  const Document doc = ReadAs(ScreenReader::CtrlACodes, bytes, &end);
+  const Document doc = ReadAs(CtrlACodes, bytes, &end);
   ASSERT_EQ(doc.Rows(), Document::MaxRows);
   EXPECT_EQ(doc.At(1, 1).ch, '4') << "the first three rows scrolled away";
   EXPECT_EQ(doc.At(1, Document::MaxRows - 1).ch, '1');  // 10001
@@ -191,48 +191,48 @@ TEST(CodedReadTest, AtTheRowLimitTheDrawingScrollsUp) {
 // Unfinished codes, codes with wrong digits, lone introducers, files of nothing but codes.
 TEST(CodedReadTest, BadInputIsReadAsText) {
   struct Case {
-    ScreenReader reader;
+    CodesOf codes;
     std::string bytes, text;  // the text of row 1
     std::uint8_t attr;        // of its first cell
   };
   const std::vector<Case> cases = {
-      {ScreenReader::PcBoardCodes, "ab@X1", "ab@X1", 0x07},
-      {ScreenReader::PcBoardCodes, "@X", "@X", 0x07},
-      {ScreenReader::PcBoardCodes, "@XG1@X1G@X 1", "@XG1@X1G@X 1", 0x07},
-      {ScreenReader::PcBoardCodes, "@CLS", "@CLS", 0x07},
-      {ScreenReader::PcBoardCodes, "@X1F\x1a", "", 0x07},  // the ^Z is the end mark, not a digit
-      {ScreenReader::WildcatCodes, "@1F", "@1F", 0x07},
-      {ScreenReader::WildcatCodes, "@1G@@@@", "@1G@@@@", 0x07},
-      {ScreenReader::CtrlACodes, "ab\x01", "ab\x01", 0x07},
-      {ScreenReader::CtrlACodes, "\x01", "\x01", 0x07},
-      {ScreenReader::CtrlACodes, "\x01\x01\x01", "\x01\x01\x01", 0x07},
-      {ScreenReader::CtrlACodes, "\x01" "8\x01" "9", "\x01" "8\x01" "9", 0x07},
-      {ScreenReader::PipeCodes, "|2", "|2", 0x07},
-      {ScreenReader::PipeCodes, "|", "|", 0x07},
-      {ScreenReader::PipeCodes, "|A1|1A||", "|A1|1A||", 0x07},
-      {ScreenReader::WwivHeartCodes, "x\x03", "x\x03", 0x07},
-      {ScreenReader::WwivHeartCodes, "\x03\x03", "\x03\x03", 0x07},
+      {PcBoardCodes, "ab@X1", "ab@X1", 0x07},
+      {PcBoardCodes, "@X", "@X", 0x07},
+      {PcBoardCodes, "@XG1@X1G@X 1", "@XG1@X1G@X 1", 0x07},
+      {PcBoardCodes, "@CLS", "@CLS", 0x07},
+      {PcBoardCodes, "@X1F\x1a", "", 0x07},  // the ^Z is the end mark, not a digit
+      {WildcatCodes, "@1F", "@1F", 0x07},
+      {WildcatCodes, "@1G@@@@", "@1G@@@@", 0x07},
+      {CtrlACodes, "ab\x01", "ab\x01", 0x07},
+      {CtrlACodes, "\x01", "\x01", 0x07},
+      {CtrlACodes, "\x01\x01\x01", "\x01\x01\x01", 0x07},
+      {CtrlACodes, "\x01" "8\x01" "9", "\x01" "8\x01" "9", 0x07},
+      {PipeCodes, "|2", "|2", 0x07},
+      {PipeCodes, "|", "|", 0x07},
+      {PipeCodes, "|A1|1A||", "|A1|1A||", 0x07},
+      {WwivHeartCodes, "x\x03", "x\x03", 0x07},
+      {WwivHeartCodes, "\x03\x03", "\x03\x03", 0x07},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Show(c.bytes));
-    const Document doc = ReadAs(c.reader, c.bytes);
+    const Document doc = ReadAs(c.codes, c.bytes);
     std::string text;
     for (Cell cell : doc.Row(1)) text += static_cast<char>(cell.ch);
     EXPECT_EQ(Show(text.substr(0, text.find_last_not_of(' ') + 1)), Show(c.text));
     EXPECT_EQ(doc.At(1, 1).attr, c.attr);
   }
   // Files of nothing but codes leave a blank screen in the last colour.
-  const std::vector<std::pair<ScreenReader, std::string>> onlyCodes = {
-      {ScreenReader::PcBoardCodes, "@X1F@X00@X2E@XFF@CLS@@X4A"},
-      {ScreenReader::WildcatCodes, "@1F@@2E@@CLS@@4A@"},
-      {ScreenReader::CtrlACodes, "\x01H\x01R\x01L\x01" "4\x01N\x01" "2\x01W\x01H\x01Y"},
-      {ScreenReader::PipeCodes, "|15|17|CL|10|20"},
-      {ScreenReader::WwivHeartCodes, "\x03" "4\x03" "1\f\x03" "2"},
+  const std::vector<std::pair<CodesOf, std::string>> onlyCodes = {
+      {PcBoardCodes, "@X1F@X00@X2E@XFF@CLS@@X4A"},
+      {WildcatCodes, "@1F@@2E@@CLS@@4A@"},
+      {CtrlACodes, "\x01H\x01R\x01L\x01" "4\x01N\x01" "2\x01W\x01H\x01Y"},
+      {PipeCodes, "|15|17|CL|10|20"},
+      {WwivHeartCodes, "\x03" "4\x03" "1\f\x03" "2"},
   };
-  for (const auto& [reader, bytes] : onlyCodes) {
+  for (const auto& [codes, bytes] : onlyCodes) {
     SCOPED_TRACE(Show(bytes));
     ScreenEnd end;
-    const Document doc = ReadAs(reader, bytes, &end);
+    const Document doc = ReadAs(codes, bytes, &end);
     EXPECT_EQ(doc.Rows(), 23);
     for (int y = 1; y <= doc.Rows(); ++y)
       for (Cell cell : doc.Row(y)) ASSERT_EQ(cell.ch, ' ');
@@ -242,15 +242,21 @@ TEST(CodedReadTest, BadInputIsReadAsText) {
   }
 }
 
-TEST(CodedReadTest, OtherReadersAreNotCoded) {
-  Document doc = DrawingOf({{1, 1, "keep", 0x1F}});
-  const Document before = doc;
-  ScreenEnd end;
-  const std::uint8_t bytes[] = {'|', '1', '5'};
-  EXPECT_FALSE(IsCodedReader(ScreenReader::CombinedInterpreter));
-  EXPECT_FALSE(ReadCodedScreen(ScreenReader::CombinedInterpreter, bytes, doc, end));
-  EXPECT_EQ(doc, before);
-  for (const CodedFormat& format : CodedFormats) EXPECT_TRUE(IsCodedReader(format.reader)) << format.name;
+// The table's coded rows are the five formats, each with its own codes and the reader and writer
+// over them; no other row has codes.
+TEST(CodedReadTest, TheTablesCodedRowsAreTheFiveFormats) {
+  std::vector<std::string> coded;
+  for (const ScreenFormat& format : ScreenFormats())
+    if (format.codes) coded.emplace_back(format.name);
+  EXPECT_EQ(coded, (std::vector<std::string>{"pcboard", "wildcat", "ctrla", "pipe", "wwiv"}));
+  for (const CodedFormat& format : CodedFormats) {
+    SCOPED_TRACE(format.name);
+    const ScreenFormat* row = FormatNamed(format.name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->codes, format.codes);
+    EXPECT_EQ(row->write, format.writer);
+    EXPECT_EQ(row->carries.colours, Colours::Package);
+  }
 }
 
 // ---- Writing: cells in, codes out ----
@@ -270,7 +276,7 @@ const Rect Rows12{1, 1, 80, 2};
 void ExpectWrites(ScreenWriter writer, const std::vector<WriteCase>& cases) {
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const WriteResult written = writer(DrawingOf(c.puts), c.rect, c.action);
+    const WriteResult written = writer(DrawingOf(c.puts), c.rect, c.action, {});
     EXPECT_TRUE(written.Ok());
     EXPECT_EQ(Show(written.bytes), Show(c.want));
   }
@@ -378,7 +384,7 @@ TEST(CodedWriteTest, CellsAFormatCannotSayAreRefusedAtTheFirstOfThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const WriteResult written = c.writer(DrawingOf(c.puts, 23), c.rect, None);
+    const WriteResult written = c.writer(DrawingOf(c.puts, 23), c.rect, None, {});
     ASSERT_FALSE(written.Ok());
     EXPECT_EQ(written.bytes, "") << "a refusal writes nothing";
     EXPECT_EQ(written.refused->x, c.want.x);
@@ -396,7 +402,7 @@ TEST(CodedWriteTest, AFullLastRowAtTheRowLimitIsRefused) {
   const WriteResult ok = WriteCtrlA(doc, all, None);
   ASSERT_TRUE(ok.Ok());
   EXPECT_EQ(ok.bytes.substr(ok.bytes.size() - 3), "\r\nz") << "no line end after the last possible row";
-  Document back = ReadAs(ScreenReader::CtrlACodes, ok.bytes);
+  Document back = ReadAs(CtrlACodes, ok.bytes);
   EXPECT_EQ(FirstDifference(doc, back), std::nullopt);
   for (int x = 1; x <= 80; ++x) doc.Put(x, Document::MaxRows, Cell{'z', 0x07});
   const WriteResult full = WriteCtrlA(doc, all, None);
@@ -447,9 +453,9 @@ TEST(CodedRoundTripTest, EverySaveReadsBackTheSameCells) {
       SCOPED_TRACE(std::string(c.format.name) + " seed " + std::to_string(seed));
       const Document doc = RandomDrawing(seed, rows, chars, c.attrs);
       for (SaveAction action : {None, Clear}) {
-        const WriteResult written = c.format.writer(doc, doc.Bounds(), action);
+        const WriteResult written = c.format.writer(doc, doc.Bounds(), action, {});
         ASSERT_TRUE(written.Ok()) << "cell " << written.refused->x << "," << written.refused->y;
-        EXPECT_EQ(FirstDifference(doc, ReadAs(c.format.reader, written.bytes)), std::nullopt);
+        EXPECT_EQ(FirstDifference(doc, ReadAs(c.format.codes, written.bytes)), std::nullopt);
       }
     }
   }
@@ -477,9 +483,9 @@ TEST(CodedRoundTripTest, FullRowsColouredBlanksAndTallDrawings) {
   for (const CodedFormat& format : CodedFormats) {
     if (std::string_view(format.name) == "wwiv") continue;  // its few colours are tested apart
     SCOPED_TRACE(format.name);
-    const WriteResult written = format.writer(doc, doc.Bounds(), None);
+    const WriteResult written = format.writer(doc, doc.Bounds(), None, {});
     ASSERT_TRUE(written.Ok()) << "cell " << written.refused->x << "," << written.refused->y;
-    EXPECT_EQ(FirstDifference(doc, ReadAs(format.reader, written.bytes)), std::nullopt);
+    EXPECT_EQ(FirstDifference(doc, ReadAs(format.codes, written.bytes)), std::nullopt);
   }
 }
 
@@ -489,25 +495,25 @@ TEST(CodedRoundTripTest, EscapedTextReadsBackAsText) {
                            23);
   const WriteResult written = WriteCtrlA(doc, doc.Bounds(), None);
   ASSERT_TRUE(written.Ok());
-  EXPECT_EQ(FirstDifference(doc, ReadAs(ScreenReader::CtrlACodes, written.bytes)), std::nullopt);
+  EXPECT_EQ(FirstDifference(doc, ReadAs(CtrlACodes, written.bytes)), std::nullopt);
 }
 
 // ---- Detection ----
 
-TEST(DetectScreenReaderTest, AFileWhoseOnlyColourChangesAreOneFormatsCodes) {
-  constexpr ScreenReader Usual = ScreenReader::CombinedInterpreter;
+TEST(DetectCodedFormatTest, AFileWhoseOnlyColourChangesAreOneFormatsCodes) {
+  constexpr CodesOf Usual = nullptr;  // no package's codes: the usual reading
   struct Case {
     const char* what;
     std::string bytes;
-    ScreenReader want;
+    CodesOf want;
   };
   const std::vector<Case> cases = {
-      {"PCBoard", "@X1FWelcome @USER@!\r\n@X07Bye", ScreenReader::PcBoardCodes},
-      {"Wildcat!", "@CLS@@1F@Welcome@07@", ScreenReader::WildcatCodes},
-      {"Ctrl-A", "\x01n\x01hWelcome\x01p", ScreenReader::CtrlACodes},
-      {"pipe", "|CL|15Welcome |09back", ScreenReader::PipeCodes},
-      {"WWIV", "\x03" "1Welcome\x03" "0\r\n", ScreenReader::WwivHeartCodes},
-      {"a ^Z end mark after the codes", "|15Welcome\x1a", ScreenReader::PipeCodes},
+      {"PCBoard", "@X1FWelcome @USER@!\r\n@X07Bye", PcBoardCodes},
+      {"Wildcat!", "@CLS@@1F@Welcome@07@", WildcatCodes},
+      {"Ctrl-A", "\x01n\x01hWelcome\x01p", CtrlACodes},
+      {"pipe", "|CL|15Welcome |09back", PipeCodes},
+      {"WWIV", "\x03" "1Welcome\x03" "0\r\n", WwivHeartCodes},
+      {"a ^Z end mark after the codes", "|15Welcome\x1a", PipeCodes},
       {"plain text", "Welcome to the board\r\n", Usual},
       {"clear codes alone are no colours", "@CLS@Welcome", Usual},
       {"macros alone are no colours", "@USER@ |UH", Usual},
@@ -522,7 +528,8 @@ TEST(DetectScreenReaderTest, AFileWhoseOnlyColourChangesAreOneFormatsCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ": " + Show(c.bytes));
     const std::span data(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
-    EXPECT_EQ(static_cast<int>(DetectScreenReader(data, Usual)), static_cast<int>(c.want));
+    const ScreenFormat* found = DetectCodedFormat(data);
+    EXPECT_EQ(found ? found->codes : nullptr, c.want);
   }
 }
 

@@ -25,17 +25,17 @@ constexpr int GlyphWidth = 8, GlyphHeight = 16;
 
 // A drawing of random characters (those given) in random colours, blanks common, rows of every
 // length; a fixed seed.
-Document RandomDrawing(unsigned seed, int rows, const std::vector<int>& characters) {
+Document RandomDrawing(unsigned seed, int rows, const std::vector<int>& characters, int cols = DefaultDrawingCols) {
   std::mt19937 rng(seed);
   std::vector<Put> puts;
   for (int y = 1; y <= rows; ++y) {
-    const int length = static_cast<int>(rng() % 81);
+    const int length = static_cast<int>(rng() % static_cast<unsigned>(cols + 1));
     for (int x = 1; x <= length; ++x) {
       const int c = rng() % 4 == 0 ? ' ' : characters[rng() % characters.size()];
       puts.push_back({x, y, std::string(1, static_cast<char>(c)), static_cast<std::uint8_t>(rng() % 256)});
     }
   }
-  return DrawingOf(puts, std::max(rows, Document::MinRows));
+  return DrawingOf(puts, std::max(rows, Document::MinRows), cols);
 }
 
 // The drawing with every other cell in random exact colours (their nearest as the attribute,
@@ -72,8 +72,8 @@ ScreenInfo Ice(bool on) {
 }
 
 // The PNG export of drawings beside ansilove's picture of the very bytes Velmor's ANSI writer
-// gives for them: the same pixels, 80 columns of 8 pixels, 16 pixels a row down to the last row
-// that holds a character or a coloured blank.
+// gives for them: the same pixels, 8 pixels a column of the drawing, 16 pixels a row down to the
+// last row that holds a character or a coloured blank.
 TEST(PngExportTest, ThePictureIsAnsilovesOwnPictureOfTheAnsiBytes) {
   struct Case {
     const char* what;
@@ -89,6 +89,10 @@ TEST(PngExportTest, ThePictureIsAnsilovesOwnPictureOfTheAnsiBytes) {
       {"coloured blanks at the end", DrawingOf({{1, 1, "top", 0x07}, {1, 30, "    ", 0xC0}}, 40), true, 30},
       {"exact colours among palette ones", InExactColours(RandomDrawing(14, 23, PictureCharacters()), 14), false, 23},
       {"exact colours in iCE", InExactColours(RandomDrawing(15, 23, PictureCharacters()), 15), true, 23},
+      {"160 columns", RandomDrawing(14, 30, PictureCharacters(), 160), false, 30},
+      {"160 columns, a full row, then one to column 81",
+       DrawingOf({{1, 1, std::string(160, '\xdb'), 0x1E}, {1, 2, std::string(81, 'y'), 0x4F}}, 23, 160), true, 2},
+      {"a narrow one", RandomDrawing(15, 23, PictureCharacters(), 17), true, 23},
   };
   TempDir dir;
   const ScreenFormat& png = *FormatNamed("png");
@@ -100,11 +104,11 @@ TEST(PngExportTest, ThePictureIsAnsilovesOwnPictureOfTheAnsiBytes) {
     ASSERT_TRUE(written.Ok()) << written.failure;
     const std::optional<RgbPicture> ours = DecodePng(written.bytes);
     ASSERT_TRUE(ours) << "not a PNG";
-    EXPECT_EQ(ours->width, 80 * GlyphWidth);
+    EXPECT_EQ(ours->width, c.drawing.Cols() * GlyphWidth);
     EXPECT_EQ(ours->height, c.rows * GlyphHeight);
 
     dir.Write("same.ans", WriteScreen(ans, c.drawing, whole, SaveAction::None, Ice(c.ice), "20260101").bytes);
-    const std::optional<RgbPicture> peer = AnsiloveRgb(dir.File("same.ans"), c.ice, dir.path());
+    const std::optional<RgbPicture> peer = AnsiloveRgb(dir.File("same.ans"), c.ice, dir.path(), false, c.drawing.Cols());
     ASSERT_TRUE(peer) << "ansilove failed";
     ASSERT_EQ(peer->width, ours->width);
     ASSERT_EQ(peer->height, ours->height);
@@ -123,7 +127,7 @@ TEST(PngExportTest, BackgroundsAreTheVgaColoursAndBitSevenFollowsTheIceMode) {
   };
   for (const Case c : {Case{false, VgaPalette[1]}, Case{true, VgaPalette[9]}}) {
     SCOPED_TRACE(c.ice ? "iCE" : "blink");
-    const WriteResult written = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, ExportStyle{c.ice});
+    const WriteResult written = WritePng(drawing, DrawingExtent(drawing), SaveAction::None, WriteStyle{c.ice});
     const std::optional<RgbPicture> p = DecodePng(written.bytes);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->At(4, 8), VgaPalette[1]);
@@ -133,12 +137,12 @@ TEST(PngExportTest, BackgroundsAreTheVgaColoursAndBitSevenFollowsTheIceMode) {
   }
 }
 
-// The cells as libansilove's binary reader takes them, by the test's own reckoning: 80 cells a
-// row (character, attribute) down to the drawing's last row; bit 7 only in iCE colours.
+// The cells as libansilove's binary reader takes them, by the test's own reckoning: a row of the
+// drawing's width (character, attribute) down to the drawing's last row; bit 7 only in iCE colours.
 std::string BinaryForm(const Document& drawing, bool ice) {
   std::string cells;
   for (int y = 1; y <= DrawingExtent(drawing).y2; ++y)
-    for (int x = 1; x <= DrawingCols; ++x) {
+    for (int x = 1; x <= drawing.Cols(); ++x) {
       const Cell c = drawing.At(x, y);
       const bool blankBlack = c.ch == ' ' && (c.attr & (ice ? 0xF0 : 0x70)) == 0;
       cells += static_cast<char>(c.ch);
@@ -172,17 +176,18 @@ TEST(PngExportTest, ADrawingTheAnsiBytesCannotCarryIsDrawnFromItsCells) {
       {"every character in iCE", RandomDrawing(32, 30, every), true},
       {"a ^Z in the middle", DrawingOf({{1, 1, "before\x1a after", 0x1F}, {1, 3, "below", 0x8E}}), false},
       {"no such character", RandomDrawing(33, 23, PictureCharacters()), true},  // the ANSI way, compared
+      {"every character, 160 columns", RandomDrawing(34, 23, every, 160), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const WriteResult written = WritePng(c.drawing, DrawingExtent(c.drawing), SaveAction::None, ExportStyle{c.ice});
+    const WriteResult written = WritePng(c.drawing, DrawingExtent(c.drawing), SaveAction::None, WriteStyle{c.ice});
     ASSERT_TRUE(written.Ok()) << written.failure;
     const std::optional<RgbPicture> ours = DecodePng(written.bytes);
     ASSERT_TRUE(ours);
-    EXPECT_EQ(ours->width, 80 * GlyphWidth);
+    EXPECT_EQ(ours->width, c.drawing.Cols() * GlyphWidth);
     EXPECT_EQ(ours->height, DrawingExtent(c.drawing).y2 * GlyphHeight);
     dir.Write("cells.bin", BinaryForm(c.drawing, c.ice));
-    const std::optional<RgbPicture> peer = AnsiloveRgb(dir.File("cells.bin"), c.ice, dir.path(), true);
+    const std::optional<RgbPicture> peer = AnsiloveRgb(dir.File("cells.bin"), c.ice, dir.path(), true, c.drawing.Cols());
     ASSERT_TRUE(peer) << "ansilove failed";
     ASSERT_EQ(peer->height, ours->height);
     EXPECT_EQ(Differing(*ours, *peer), 0u) << "pixels that differ from ansilove's";
@@ -205,15 +210,15 @@ int TerminalIndex(int pcColor) { return AnsiIndex[pcColor & 7] + (pcColor & 8); 
 
 // What libvterm shows of the text: every cell's character, its background, the foreground of a
 // character that is not a blank, and blinking; the row's cells after the text blank black.
-void ExpectTerminalShows(const Document& drawing, const std::string& text, const ExportStyle& style) {
+void ExpectTerminalShows(const Document& drawing, const std::string& text, const WriteStyle& style) {
   std::string asTtyGivesIt;  // a terminal's line discipline turns each LF into CR LF
   for (char c : text) asTtyGivesIt += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const int rows = DrawingExtent(drawing).y2;
-  VirtualTerminal term(80, rows + 1);
+  VirtualTerminal term(drawing.Cols(), rows + 1);
   term.Write(asTtyGivesIt);
   int wrong = 0;
   for (int y = 1; y <= rows; ++y)
-    for (int x = 1; x <= DrawingCols; ++x) {
+    for (int x = 1; x <= drawing.Cols(); ++x) {
       const Cell c = drawing.At(x, y);
       const VirtualTerminal::CellView v = term.Cell(x, y);
       const bool bit7 = (c.attr & Attr::Blink) != 0, blinks = !c.exact && !style.iceColors && bit7;
@@ -246,7 +251,7 @@ void ExpectTerminalShows(const Document& drawing, const std::string& text, const
 TEST(Utf8ExportTest, ATerminalShowsTheDrawingCellForCell) {
   struct Case {
     const char* what;
-    ExportStyle style;
+    WriteStyle style;
   };
   const Case cases[] = {
       {"16 colours, blinking", {false, TextColors::Sixteen}},
@@ -255,14 +260,14 @@ TEST(Utf8ExportTest, ATerminalShowsTheDrawingCellForCell) {
       {"24-bit, iCE", {true, TextColors::TrueColor}},
       {"no colours", {false, TextColors::None}},
   };
-  const Document palette = RandomDrawing(21, 23, AllCharacters());
-  const Document exact = InExactColours(RandomDrawing(22, 23, AllCharacters()), 23);
-  for (const Document* drawing : {&palette, &exact})
+  for (const Document& drawing : {RandomDrawing(21, 23, AllCharacters()), RandomDrawing(22, 23, AllCharacters(), 160),
+                                  InExactColours(RandomDrawing(23, 23, AllCharacters()), 23)}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (drawing == &exact ? ", a drawing in exact colours" : ""));
-      const std::string text = WriteUtf8Text(*drawing, DrawingExtent(*drawing), SaveAction::None, c.style).bytes;
-      ExpectTerminalShows(*drawing, text, c.style);
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(drawing.Cols()) + " columns");
+      const std::string text = WriteUtf8Text(drawing, DrawingExtent(drawing), SaveAction::None, c.style).bytes;
+      ExpectTerminalShows(drawing, text, c.style);
     }
+  }
 }
 
 // One line per row, each ending in a reset where it set a colour; nothing but SGR sequences and

@@ -74,7 +74,7 @@ TEST_F(FileOutputTest, AFileThatCannotBeCreatedRingsThreeTimes) {
   for (const char* name : {"NODIR/OUT.ANS", "REGULAR/OUT.ANS", "OUT?.ANS"}) {
     for (ScreenWriter w : {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource}) {
       SCOPED_TRACE(name);
-      EXPECT_EQ(BellsSaving(ProgramName(name), w(drawing, Rows12, Clear).bytes), 3)
+      EXPECT_EQ(BellsSaving(ProgramName(name), w(drawing, Rows12, Clear, {}).bytes), 3)
           << "two for the create, one for the close";
     }
   }

@@ -44,11 +44,11 @@ TEST(FormatsTest, TheExtensionChoosesTheFormatExactlyAsWritten) {
     SCOPED_TRACE("'" + c.ext + "'");
     const ScreenFormat& format = FormatForExtension(c.ext);
     EXPECT_EQ(format.name, c.format);
-    EXPECT_EQ(format.writer, c.writer);
+    EXPECT_EQ(format.write, c.writer);
   }
   // The picture is an export, offered by its extension too.
   EXPECT_EQ(FormatForExtension(".PNG").name, "png");
-  EXPECT_EQ(FormatForExtension(".PNG").exporter, WritePng);
+  EXPECT_EQ(FormatForExtension(".PNG").write, WritePng);
 }
 
 TEST(FormatsTest, TheNameChoosesTheFormat) {
@@ -73,17 +73,18 @@ TEST(FormatsTest, TheNameChoosesTheFormat) {
     ASSERT_NE(format, nullptr);
     EXPECT_EQ(format->name, c.name);
     EXPECT_EQ(format->extensions.empty() ? "" : format->extensions.front(), c.firstExtension);
-    EXPECT_EQ(format->writer, c.writer);
+    EXPECT_EQ(format->write, c.writer);
   }
   // The exports: the picture, and the text for today's terminals, which no extension chooses.
-  const std::pair<const char*, ScreenExporter> exports[] = {{"png", WritePng}, {"utf8", WriteUtf8Text}};
+  const std::pair<const char*, ScreenWriter> exports[] = {{"png", WritePng}, {"utf8", WriteUtf8Text}};
   for (const auto& [name, exporter] : exports) {
     SCOPED_TRACE(name);
     const ScreenFormat* format = FormatNamed(name);
     ASSERT_NE(format, nullptr);
     EXPECT_TRUE(format->IsExport());
-    EXPECT_EQ(format->exporter, exporter);
-    EXPECT_FALSE(format->carriesSauce);
+    EXPECT_EQ(format->write, exporter);
+    EXPECT_FALSE(format->sauce.carried);
+    EXPECT_EQ(format->carries.width, WidthFrom::NeverRead);
   }
   EXPECT_TRUE(FormatNamed("utf8")->extensions.empty());
   for (const char* unknown : {"", "ANS", "ansi", "PNG", "utf-8", "txt", ".ans", "PCBoard", "synchronet", "renegade"}) {
@@ -99,8 +100,9 @@ TEST(FormatsTest, EveryNameAndExtensionBelongsToOneFormat) {
     SCOPED_TRACE(format.name);
     EXPECT_TRUE(names.insert(format.name).second) << "a name twice";
     EXPECT_EQ(FormatNamed(format.name), &format);
-    // A screen file has its writer, an export its exporter: one of the two.
-    EXPECT_NE(format.writer == nullptr, format.exporter == nullptr);
+    // Every format has its writer; a screen file has its reader, an export none.
+    EXPECT_NE(format.write, nullptr);
+    EXPECT_EQ(format.read == nullptr, format.carries.width == WidthFrom::NeverRead);
     // A format without extensions is chosen by its name only.
     for (std::string_view ext : format.extensions) {
       EXPECT_TRUE(extensions.insert(ext).second) << ext << " in two formats";
@@ -117,24 +119,50 @@ TEST(FormatsTest, SharedExtensionsAreLeftToTheContent) {
     EXPECT_FALSE(ExtensionNeedsDetection(ext)) << ext;
 }
 
-// Each format is read by the reader of its codes; the four of old by the interpreter's dialects.
-TEST(FormatsTest, EachCodedFormatIsReadByItsOwnReader) {
-  const std::pair<const char*, ScreenReader> readers[] = {
-      {"ans", ScreenReader::AnsiInterpreter},       {"avt", ScreenReader::AvatarInterpreter},
-      {"asc", ScreenReader::AnsiInterpreter},       {"pas", ScreenReader::CombinedInterpreter},
-      {"pcboard", ScreenReader::PcBoardCodes},      {"wildcat", ScreenReader::WildcatCodes},
-      {"ctrla", ScreenReader::CtrlACodes},          {"pipe", ScreenReader::PipeCodes},
-      {"wwiv", ScreenReader::WwivHeartCodes},
+// Each screen-file format's row: its reader (the codes' own, or a dialect of the interpreter), its
+// SAUCE record's types and where a read drawing's width comes from.
+TEST(FormatsTest, EachFormatsRowSaysHowItIsReadAndRecorded) {
+  struct Row {
+    const char* name;
+    ScreenReader reader;
+    SauceType sauce;
+    WidthFrom width;
+    IceMarking ice;
   };
-  for (const auto& [name, reader] : readers) {
-    ASSERT_NE(FormatNamed(name), nullptr) << name;
-    EXPECT_EQ(static_cast<int>(FormatNamed(name)->reader), static_cast<int>(reader)) << name;
+  const Row rows[] = {
+      {"ans", ReadAnsiScreen, {true, 1, 1}, WidthFrom::Record, IceMarking::AnsiSequence},
+      {"avt", ReadAvatarScreen, {true, 1, 5}, WidthFrom::Record, IceMarking::None},
+      {"asc", ReadAnsiScreen, {true, 1, 0}, WidthFrom::Record, IceMarking::None},
+      {"pas", ReadCombinedScreen, {false}, WidthFrom::Screen, IceMarking::PascalLine},
+      {"pcboard", ReadPcBoard, {false}, WidthFrom::Screen, IceMarking::None},
+      {"wildcat", ReadWildcat, {false}, WidthFrom::Screen, IceMarking::None},
+      {"ctrla", ReadCtrlA, {false}, WidthFrom::Screen, IceMarking::None},
+      {"pipe", ReadPipe, {false}, WidthFrom::Screen, IceMarking::None},
+      {"wwiv", ReadWwiv, {false}, WidthFrom::Screen, IceMarking::None},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ScreenFormat* format = FormatNamed(row.name);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->read, row.reader);
+    EXPECT_EQ(format->sauce.carried, row.sauce.carried);
+    if (row.sauce.carried) {
+      EXPECT_EQ(format->sauce.dataType, row.sauce.dataType);
+      EXPECT_EQ(format->sauce.fileType, row.sauce.fileType);
+    }
+    EXPECT_EQ(format->carries.width, row.width);
+    EXPECT_EQ(format->carries.ice, row.ice);
+    EXPECT_FALSE(format->carries.palette);
+    EXPECT_FALSE(format->carries.font);
   }
   std::size_t screenFiles = 0;
   for (const ScreenFormat& format : ScreenFormats()) screenFiles += format.IsExport() ? 0 : 1;
-  EXPECT_EQ(screenFiles, std::size(readers));
+  EXPECT_EQ(screenFiles, std::size(rows));
   // A file named as an export is read as any name no format lists.
-  EXPECT_EQ(static_cast<int>(ReaderForName("X.PNG")), static_cast<int>(ScreenReader::CombinedInterpreter));
+  EXPECT_EQ(ReaderForName("X.PNG"), ReadCombinedScreen);
+  EXPECT_EQ(ReaderForName("X.TXT"), ReadAnsiScreen);
+  EXPECT_EQ(ReaderForName("X.bbs"), ReadAvatarScreen);
+  EXPECT_EQ(ReaderForName("x.pcb"), ReadPcBoard);
 }
 
 }  // namespace

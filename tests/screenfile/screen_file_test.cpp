@@ -11,6 +11,7 @@
 #include "screenfile/coded_reader.h"
 #include "screenfile/formats.h"
 #include "screenfile/sauce.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 #include "screenfile/writer_fixture.h"
 
@@ -27,7 +28,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
 std::vector<ScreenFormat> InterpretedFormats() {
   std::vector<ScreenFormat> formats;
   for (const ScreenFormat& format : ScreenFormats())
-    if (!IsCodedReader(format.reader) && !format.IsExport()) formats.push_back(format);
+    if (!format.codes && !format.IsExport()) formats.push_back(format);
   return formats;
 }
 
@@ -73,7 +74,7 @@ struct Reading {
   ScreenRead read;
   std::string Row(int y) const {
     std::string s;
-    for (int x = 1; x <= DrawingCols; ++x) s += static_cast<char>(doc.At(x, y).ch);
+    for (int x = 1; x <= doc.Cols(); ++x) s += static_cast<char>(doc.At(x, y).ch);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
 };
@@ -301,15 +302,15 @@ TEST(ReadScreenTest, TheDialectByRecordAndByName) {
   // ^V^A 1Eh A: an Avatar colour, or four characters to an ANSI terminal.
   const std::string avatar = "\x16\x01\x1e" "A";
   const auto readAsAnsi = [](const Reading& r) {
-    EXPECT_EQ(r.read.dialect, TermDialect::Ansi);
+    EXPECT_EQ(r.read.reader, ReadAnsiScreen);
     EXPECT_EQ(r.Row(1), "\x16\x01\x1e" "A");
   };
   const auto readAsAvatar = [](const Reading& r) {
-    EXPECT_EQ(r.read.dialect, TermDialect::Avatar);
+    EXPECT_EQ(r.read.reader, ReadAvatarScreen);
     EXPECT_EQ(r.doc.At(1, 1), (Cell{'A', 0x1E}));
   };
   const auto readCombined = [](const Reading& r) {
-    EXPECT_EQ(r.read.dialect, TermDialect::Combined);
+    EXPECT_EQ(r.read.reader, ReadCombinedScreen);
     EXPECT_EQ(r.doc.At(1, 1), (Cell{'A', 0x1E}));
   };
   std::vector<ReadCase> cases;
@@ -358,7 +359,7 @@ TEST(WriteScreenTest, TheRecordFollowsTheDataWithExactFieldsForEachFormat) {
   for (const Case c : {Case{"ans", 1}, Case{"avt", 5}, Case{"asc", 0}}) {
     SCOPED_TRACE(c.format);
     const ScreenFormat& format = *FormatNamed(c.format);
-    const std::string plain = format.writer(drawing, area, SaveAction::None).bytes;
+    const std::string plain = format.write(drawing, area, SaveAction::None, {}).bytes;
     ScreenInfo info = InfoWithRecord();
     const std::string bytes = WriteScreen(format, drawing, area, SaveAction::None, info, "20261224").bytes;
     ASSERT_EQ(bytes.size(), plain.size() + 1 + 5 + 2 * 64 + 128);
@@ -387,7 +388,7 @@ TEST(WriteScreenTest, WithoutARecordNothingFollowsTheData) {
     if (format.IsExport()) continue;  // written by their exporters, never with a record
     SCOPED_TRACE(format.name);
     const std::string bytes = WriteScreen(format, drawing, Rect{1, 1, 80, 2}, SaveAction::None, ScreenInfo{}, "20261224").bytes;
-    EXPECT_EQ(bytes, format.writer(drawing, Rect{1, 1, 80, 2}, SaveAction::None).bytes);
+    EXPECT_EQ(bytes, format.write(drawing, Rect{1, 1, 80, 2}, SaveAction::None, {}).bytes);
     EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
   }
   // Pascal source carries no record even when the drawing has one.
@@ -409,13 +410,13 @@ TEST(WriteScreenTest, ANameLeftToTheContentReadsBackInItsOwnFormat) {
   };
   const std::string smiley(1, '\x01');
   const Case cases[] = {
-      {"GREY.BBS", "wildcat", {{1, 1, "Hello", 0x07}}, "@07@Hello", 0, ScreenReader::WildcatCodes},
-      {"GREY.MSG", "ctrla", {{1, 1, "Hello", 0x07}}, "\x01WHello", 0, ScreenReader::CtrlACodes},
-      {"RED.BBS", "wildcat", {{1, 1, "Hello", 0x04}}, "@04@Hello", 0, ScreenReader::WildcatCodes},
-      {"GREY.PCB", "pcboard", {{1, 1, "Hello", 0x07}}, "Hello", 0, ScreenReader::PcBoardCodes},
-      {"PIPE.BBS", "wildcat", {{1, 1, "ab", 0x04}, {3, 1, "|07", 0x07}}, "", 3, ScreenReader::WildcatCodes},
-      {"SMILE.ASC", "asc", {{1, 1, "x" + smiley + "Hi", 0x07}}, "", 2, ScreenReader::AnsiInterpreter},
-      {"SMILE.TXT", "asc", {{1, 1, "x" + smiley + "Hi", 0x07}}, "x" + smiley + "Hi", 0, ScreenReader::AnsiInterpreter},
+      {"GREY.BBS", "wildcat", {{1, 1, "Hello", 0x07}}, "@07@Hello", 0, ReadWildcat},
+      {"GREY.MSG", "ctrla", {{1, 1, "Hello", 0x07}}, "\x01WHello", 0, ReadCtrlA},
+      {"RED.BBS", "wildcat", {{1, 1, "Hello", 0x04}}, "@04@Hello", 0, ReadWildcat},
+      {"GREY.PCB", "pcboard", {{1, 1, "Hello", 0x07}}, "Hello", 0, ReadPcBoard},
+      {"PIPE.BBS", "wildcat", {{1, 1, "ab", 0x04}, {3, 1, "|07", 0x07}}, "", 3, ReadWildcat},
+      {"SMILE.ASC", "asc", {{1, 1, "x" + smiley + "Hi", 0x07}}, "", 2, ReadAnsiScreen},
+      {"SMILE.TXT", "asc", {{1, 1, "x" + smiley + "Hi", 0x07}}, "x" + smiley + "Hi", 0, ReadAnsiScreen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -430,8 +431,8 @@ TEST(WriteScreenTest, ANameLeftToTheContentReadsBackInItsOwnFormat) {
     ASSERT_TRUE(written.Ok()) << written.refused->x;
     EXPECT_EQ(Show(written.bytes.substr(0, c.startsWith.size())), Show(c.startsWith));
     const Reading back = ReadBytes(written.bytes, c.name);
-    EXPECT_EQ(static_cast<int>(back.read.reader), static_cast<int>(c.readBy));
-    for (int x = 1; x <= DrawingCols; ++x)
+    EXPECT_EQ(back.read.reader, c.readBy);
+    for (int x = 1; x <= drawing.Cols(); ++x)
       if (drawing.At(x, 1).ch != ' ') {
         EXPECT_EQ(back.doc.At(x, 1), drawing.At(x, 1)) << x;
       }
@@ -545,10 +546,11 @@ bool ExpectRoundTrip(const ScreenFormat& format, const Document& drawing, bool m
   }
   const Document& back = r.back;
   EXPECT_EQ(back.Rows(), drawing.Rows());
-  if (back.Rows() != drawing.Rows()) return false;
+  EXPECT_EQ(back.Cols(), drawing.Cols());
+  if (back.Rows() != drawing.Rows() || back.Cols() != drawing.Cols()) return false;
   int wrong = 0;
   for (int y = 1; y <= drawing.Rows(); ++y)
-    for (int x = 1; x <= DrawingCols; ++x)
+    for (int x = 1; x <= drawing.Cols(); ++x)
       if (!ShowsTheSame(drawing.At(x, y), back.At(x, y), format.name != "asc") && wrong++ == 0)
         ADD_FAILURE() << "first difference at " << x << "," << y << ": " << int(drawing.At(x, y).ch) << "/"
                       << int(drawing.At(x, y).attr) << " came back as " << int(back.At(x, y).ch) << "/"
@@ -579,7 +581,8 @@ TEST(RoundTripTest, FullRowsColouredBlanksAndAwkwardAttributesComeBackInEveryFor
 
 // Random drawings (a fixed seed) of the characters each format can carry: the control bytes a
 // terminal acts on cannot be characters in a file (BEL, BS, TAB, LF, FF, CR and ESC in ANSI and
-// Pascal source; BEL, BS, LF and CR in Avatar, which writes the others as runs of one).
+// Pascal source; BEL, BS, LF and CR in Avatar, which writes the others as runs of one). Some are
+// wider or narrower than 80 columns: the formats whose record says the width bring those back.
 TEST(RoundTripTest, RandomDrawingsComeBackInEveryFormat) {
   std::uint32_t seed = 20261224;
   const auto next = [&seed](std::uint32_t n) {
@@ -595,10 +598,12 @@ TEST(RoundTripTest, RandomDrawingsComeBackInEveryFormat) {
   for (const ScreenFormat& format : InterpretedFormats()) {
     int refused = 0;
     for (int round = 0; round < 20; ++round) {
-      SCOPED_TRACE(std::string(format.name) + " drawing " + std::to_string(round));
-      Document drawing(ViewRows + static_cast<int>(next(10)), Cell{' ', 0x03});
+      const bool recordsWidth = format.carries.width == WidthFrom::Record;
+      const int cols = !recordsWidth || round % 4 != 0 ? DefaultDrawingCols : round % 8 == 0 ? 160 : 1 + static_cast<int>(next(79));
+      SCOPED_TRACE(std::string(format.name) + " drawing " + std::to_string(round) + ", " + std::to_string(cols) + " columns");
+      Document drawing(ViewRows + static_cast<int>(next(10)), Cell{' ', 0x03}, cols);
       for (int y = 1; y <= drawing.Rows(); ++y) {
-        const int cells = next(3) == 0 ? DrawingCols : static_cast<int>(next(DrawingCols + 1));
+        const int cells = next(3) == 0 ? cols : static_cast<int>(next(static_cast<std::uint32_t>(cols) + 1));
         for (int x = 1; x <= cells; ++x) {
           int ch;
           do ch = next(4) == 0 ? ' ' : static_cast<int>(next(256));
@@ -609,8 +614,11 @@ TEST(RoundTripTest, RandomDrawingsComeBackInEveryFormat) {
         }
       }
       // A glyph 26 as the very last byte of a file would end it: the one exception.
-      Cell last = drawing.At(DrawingCols, drawing.Rows());
-      if (last.ch == 26) drawing.Put(DrawingCols, drawing.Rows(), Cell{'z', last.attr});
+      Cell last = drawing.At(cols, drawing.Rows());
+      if (last.ch == 26) drawing.Put(cols, drawing.Rows(), Cell{'z', last.attr});
+      // A blank last row is one the file only reaches, which a load does not keep: the drawing ends
+      // on a row with something to show.
+      if (DrawingExtent(drawing).y2 < drawing.Rows()) drawing.Put(1, drawing.Rows(), Cell{'z', 0x07});
       refused += ExpectRoundTrip(format, drawing, format.name == "asc");
     }
     EXPECT_LT(refused, 20) << format.name << ": no drawing came back";

@@ -1,7 +1,7 @@
 #include "screenfile/writer_fixture.h"
 
-Document DrawingOf(const std::vector<Put>& puts, int rows) {
-  Document doc(rows, Cell{' ', 0x03});
+Document DrawingOf(const std::vector<Put>& puts, int rows, int cols) {
+  Document doc(rows, Cell{' ', 0x03}, cols);
   for (const Put& p : puts)
     for (std::size_t i = 0; i < p.text.size(); ++i)
       doc.Put(p.x + static_cast<int>(i), p.y, Cell{static_cast<std::uint8_t>(p.text[i]), p.attr});

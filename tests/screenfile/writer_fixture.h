@@ -14,8 +14,10 @@ struct Put {
   std::uint8_t attr;
 };
 
-// A drawing of rows rows, blank in attribute 3 as a fresh editing window, with the texts put in.
-Document DrawingOf(const std::vector<Put>& puts, int rows = Document::MinRows);
+// A drawing of rows rows (cols wide), blank in attribute 3 as a fresh editing window, with the
+// texts put in.
+Document DrawingOf(const std::vector<Put>& puts, int rows = Document::MinRows, int cols = DefaultDrawingCols);
+
 
 // Bytes given by their values.
 std::string Bytes(std::initializer_list<int> values);

@@ -61,7 +61,7 @@ struct WriterCase {
 void ExpectWrites(ScreenWriter writer, const std::vector<WriterCase>& cases) {
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const WriteResult written = writer(DrawingOf(c.puts, c.rows), c.rect, c.action);
+    const WriteResult written = writer(DrawingOf(c.puts, c.rows), c.rect, c.action, {});
     EXPECT_TRUE(written.Ok());
     EXPECT_EQ(Show(written.bytes), Show(c.want));
   }
@@ -254,11 +254,11 @@ TEST(WritersTest, AnActionOutsideTheMenusCountsAsNone) {
   const Document drawing = DrawingOf({{1, 1, "Hi", 0x1F}, {2, 2, "xxxx", 0x4E}});
   for (ScreenWriter writer :
        {WriteAnsi, WriteAvatar, WritePlainText, WritePascalSource, WritePcBoard, WriteWildcat, WriteCtrlA, WritePipe}) {
-    const std::string none = writer(drawing, Rows12, None).bytes;
-    EXPECT_NE(none, writer(drawing, Rows12, Home).bytes);
+    const std::string none = writer(drawing, Rows12, None, {}).bytes;
+    EXPECT_NE(none, writer(drawing, Rows12, Home, {}).bytes);
     for (int action : {0, 4, 0xFFFF}) {
       SCOPED_TRACE(action);
-      EXPECT_EQ(Show(writer(drawing, Rows12, static_cast<SaveAction>(action)).bytes), Show(none));
+      EXPECT_EQ(Show(writer(drawing, Rows12, static_cast<SaveAction>(action), {}).bytes), Show(none));
     }
   }
 }

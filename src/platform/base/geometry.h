@@ -22,6 +22,3 @@ constexpr int ViewRows = ScreenRows - StatusRows;  // 23
 constexpr int DefaultDrawingCols = 80;
 constexpr int MaxDrawingCols = 1000;
 constexpr int MaxDrawingRows = 9999;
-// The width every drawing had before drawings had their own; its users go over to the
-// document's Cols() (and this name goes with the last of them).
-constexpr int DrawingCols = DefaultDrawingCols;

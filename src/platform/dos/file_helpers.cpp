@@ -56,13 +56,6 @@ bool NamesADirectory(std::string_view name) {
   return ResolveName(name, NameUse::Open, host) == 0 && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool NamesASpecialFile(std::string_view name) {
-  std::string host;
-  struct stat st;
-  return ResolveName(name, NameUse::Open, host) == 0 && stat(host.c_str(), &st) == 0 &&
-         (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-}
-
 bool IsDevice(std::string_view name) {
   DosFile file;
   file.Assign(name);

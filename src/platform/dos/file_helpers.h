@@ -27,8 +27,6 @@ bool FileOrLinkExists(std::string_view name);
 bool IsDevice(std::string_view name);
 // True when the name is that of a directory.
 bool NamesADirectory(std::string_view name);
-// True when the name is that of a device, a pipe or a socket (looked at, never opened).
-bool NamesASpecialFile(std::string_view name);
 
 // Binds the file to the name.
 bool Assign(DosFile& file, std::string_view name);
