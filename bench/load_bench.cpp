@@ -3,7 +3,8 @@
 // same run (skipped when the corpus is absent); the load as it was before its rules for real
 // files (back quotes as ESC, the combined reading) against the load with them (the end of the
 // screen data and its record, the dialect by name, bare line feeds, typed escapes), on the
-// concatenated corpus and file by file; and the cost of ESC[255@, row shifts by a count.
+// concatenated corpus and file by file; and inputs that once were slower than libvterm (ESC[255@,
+// positions, long and many parameters, line ends at the row limit), beside it on the same bytes.
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
@@ -157,38 +158,80 @@ void BM_LibvtermLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LibvtermLoad)->Unit(benchmark::kMillisecond);
 
-// Insertions of 255 blanks at the start of a row, each followed by a character: a row shifted once
-// per sequence, not once per cell.
+// Inputs that once were slower than libvterm, each beside libvterm on the same bytes: ESC[255@
+// (insertions of 255 blanks at the start of a row, each followed by a character: a row shifted
+// once per sequence, not once per cell), positions, parameters of many digits, sequences of many
+// parameters, and line ends at the drawing's row limit.
+std::string Repeated(std::string_view piece, int times) {
+  std::string s;
+  s.reserve(piece.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
 const std::string& InsertBytes() {
-  static const std::string bytes = [] {
-    std::string s;
-    for (int i = 0; i < 20000; ++i) s += "\x1b[255@x\r";
-    return s;
-  }();
+  static const std::string bytes = Repeated("\x1b[255@x\r", 20000);
+  return bytes;
+}
+const std::string& PositionBytes() {
+  static const std::string bytes = Repeated("\x1b[1;1H", 100000);
+  return bytes;
+}
+const std::string& LongParamBytes() {
+  static const std::string bytes =
+      Repeated("\x1b[" + std::string(40, '0') + "1;" + std::string(40, '0') + "31m" + "\x1b[" + std::string(60, '0') + "5Cx", 5000);
+  return bytes;
+}
+// Sixteen parameters, as many as libvterm takes.
+const std::string& ManyParamBytes() {
+  static const std::string bytes = Repeated("\x1b[0;1;5;7;0;31;42;1;33;44;0;36;40;5;1;37m#", 10000);
+  return bytes;
+}
+// The cursor sent to the last row, then line ends: a drawing at its limit scrolls on each.
+const std::string& LimitScrollBytes() {
+  static const std::string bytes = "\x1b[9999H" + Repeated("x\r\n", 30000);
   return bytes;
 }
 
-void BM_VelmorInsert255(benchmark::State& state) {
-  for (auto _ : state) {
-    Document doc;
-    TermInterpreter term(doc);
-    term.Write(InsertBytes());
-    benchmark::DoNotOptimize(doc.At(1, 1));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * InsertBytes().size()));
+void ReportRateOf(benchmark::State& state, const std::string& bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_VelmorInsert255)->Unit(benchmark::kMillisecond);
 
-void BM_LibvtermInsert255(benchmark::State& state) {
+// The bytes through the interpreter, onto a fresh document each time, or, for rows, onto one
+// drawing of that many rows kept from one time to the next.
+void BM_VelmorBytes(benchmark::State& state, const std::string& (*bytes)(), int rows) {
+  Document kept(rows);
+  for (auto _ : state) {
+    Document fresh;
+    TermInterpreter term(rows > Document::MinRows ? kept : fresh);
+    term.Write(bytes());
+    benchmark::DoNotOptimize(fresh.At(1, 1));
+    benchmark::DoNotOptimize(kept.At(1, 1));
+  }
+  ReportRateOf(state, bytes());
+}
+
+// The same bytes through libvterm's parser, state and screen on an 80 x 25 terminal.
+void BM_LibvtermBytes(benchmark::State& state, const std::string& (*bytes)(), int) {
   for (auto _ : state) {
     VTerm* vt = vterm_new(25, 80);
     vterm_screen_reset(vterm_obtain_screen(vt), 1);
-    vterm_input_write(vt, InsertBytes().data(), InsertBytes().size());
+    vterm_input_write(vt, bytes().data(), bytes().size());
     vterm_free(vt);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * InsertBytes().size()));
+  ReportRateOf(state, bytes());
 }
-BENCHMARK(BM_LibvtermInsert255)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_VelmorBytes, Insert255, InsertBytes, Document::MinRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibvtermBytes, Insert255, InsertBytes, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VelmorBytes, Positions, PositionBytes, Document::MinRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibvtermBytes, Positions, PositionBytes, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VelmorBytes, LongParams, LongParamBytes, Document::MinRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibvtermBytes, LongParams, LongParamBytes, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VelmorBytes, ManyParams, ManyParamBytes, Document::MinRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibvtermBytes, ManyParams, ManyParamBytes, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VelmorBytes, ScrollAtTheLimit, LimitScrollBytes, Document::MaxRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibvtermBytes, ScrollAtTheLimit, LimitScrollBytes, 0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

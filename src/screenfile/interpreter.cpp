@@ -4,6 +4,7 @@
 #include "screenfile/interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/base/teletype.h"
@@ -114,6 +115,10 @@ void TermInterpreter::Csi(const CsiEvent& csi) {
     if (csi.At(0) == 33 && (csi.final == 'h' || csi.final == 'l')) s_.IceColors = csi.final == 'h';
     return;
   }
+  if (csi.final == 'm') {  // SGR: select graphic rendition, most sequences of a screen file
+    SelectGraphicRendition(csi);
+    return;
+  }
   const int n = csi.Or(0, 1);
   switch (csi.final) {
     case '@': writer_.InsertBlanks(n); break;     // ICH: insert blank cells
@@ -133,7 +138,6 @@ void TermInterpreter::Csi(const CsiEvent& csi) {
     case 'L': writer_.InsertRows(n); break;           // IL: insert lines
     case 'M': writer_.DeleteRows(n); break;           // DL: delete lines
     case 'P': writer_.DeleteCells(n); break;          // DCH: delete characters
-    case 'm': SelectGraphicRendition(csi); break;     // SGR: select graphic rendition
     case 's': saved_ = {writer_.X(), writer_.Y()}; break;  // SCP: save cursor position
     case 'u':  // RCP: restore cursor position; ignored while none has been saved
       if (saved_ != SavedCursor{}) writer_.MoveTo(saved_.col, saved_.row);
@@ -237,7 +241,7 @@ void TermInterpreter::TrueColor(const CsiEvent& csi) {
 void TermInterpreter::Avatar(const AvatarEvent& c) {
   const std::span<const std::uint8_t> a = c.args;
   if (c.repeat) {  // ^Y char count: the character count times
-    for (int i = 0; i < a[1]; ++i) Emit(a[0]);
+    RepeatChar(a[0], a[1]);
     return;
   }
   // Every ^V command but ^V^I and ^V^Y ends Avatar insert mode.
@@ -287,6 +291,18 @@ void TermInterpreter::Avatar(const AvatarEvent& c) {
     }
     default: break;
   }
+}
+
+// A character count times: a run of characters stored in one go, unless each is pushed in (Avatar
+// insert) or is a control that acts.
+void TermInterpreter::RepeatChar(std::uint8_t ch, std::uint8_t count) {
+  if (s_.AvatarInsert || IsTeletypeControl(ch)) {
+    for (int i = 0; i < count; ++i) Emit(ch);
+    return;
+  }
+  std::array<std::uint8_t, 255> run;
+  std::fill_n(run.begin(), count, ch);
+  writer_.WriteChars(std::span<const std::uint8_t>(run.data(), count));
 }
 
 // A pattern inside a running one runs once, so that nested patterns cannot multiply.

@@ -92,6 +92,7 @@ class TermInterpreter : private TermEvents {
   void SetExact(bool foreground, std::uint32_t rgb);
   // The writer takes the colours in force: TermAttr, with the exact colours over it.
   void UseColorsInForce();
+  void RepeatChar(std::uint8_t ch, std::uint8_t count);
   // The bytes of an Avatar/0+ pattern run count times through the parser.
   void RunPattern(std::span<const std::uint8_t> pattern, int count);
 

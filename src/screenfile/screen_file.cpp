@@ -1,6 +1,7 @@
 #include "screenfile/screen_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -18,13 +19,29 @@ constexpr std::uint8_t Cr = 13, Esc = 27, BackQuote = 96, Bracket = '[';
 constexpr std::uint8_t CharacterData = 1;
 constexpr std::uint8_t AsciiFile = 0, AnsiFile = 1, AnsimationFile = 2, AvatarFile = 5;
 
+// The first of the bytes that is b, found a word at a time; nullptr when there is none.
+const std::uint8_t* Find(std::span<const std::uint8_t> data, std::uint8_t b) {
+  return data.empty() ? nullptr : static_cast<const std::uint8_t*>(std::memchr(data.data(), b, data.size()));
+}
+
+// Where the first back quote that a "[" follows is; the size when there is none.
+std::size_t FirstTypedEscape(std::span<const std::uint8_t> data) {
+  for (std::size_t from = 0; from < data.size();) {
+    const std::uint8_t* quote = Find(data.subspan(from), BackQuote);
+    if (!quote) break;
+    const auto i = static_cast<std::size_t>(quote - data.data());
+    if (i + 1 < data.size() && data[i + 1] == Bracket) return i;
+    from = i + 1;
+  }
+  return data.size();
+}
+
 // The screen data with every back quote that a "[" follows standing for ESC, when the data holds no
 // ESC byte at all (a hand-typed screen); otherwise the data as it is.
 std::span<const std::uint8_t> WithTypedEscapes(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& copy) {
-  if (std::ranges::find(data, Esc) != data.end()) return data;
+  if (Find(data, Esc)) return data;
   const auto typed = [&data](std::size_t i) { return data[i] == BackQuote && i + 1 < data.size() && data[i + 1] == Bracket; };
-  std::size_t i = 0;
-  while (i < data.size() && !typed(i)) ++i;
+  std::size_t i = FirstTypedEscape(data);
   if (i == data.size()) return data;
   copy.assign(data.begin(), data.end());
   for (; i < copy.size(); ++i)
@@ -89,7 +106,7 @@ void ReadInterpreted(TermDialect dialect, std::span<const std::uint8_t> screenDa
   const std::span<const std::uint8_t> data = WithTypedEscapes(screenData, copy);
   TermOptions termOptions;
   termOptions.dialect = dialect;
-  termOptions.lineFeedReturns = std::ranges::find(data, Cr) == data.end();
+  termOptions.lineFeedReturns = !Find(data, Cr);
   termOptions.iceColors = read.info.iceColors;
   doc.Clear(ViewRows, Cell{' ', StartAttrOf(dialect)});
   std::size_t done = 0;

@@ -60,9 +60,8 @@ void TermWriter::WriteChars(std::span<const std::uint8_t> chars) {
     // The rest of the cursor's row, taken only now that a character comes for it, so that no row
     // counts as changed before.
     Cell* const row = doc_.EditRow(y_).data();
-    const Ink ink = ink_;
     const std::ptrdiff_t n = std::min<std::ptrdiff_t>(end - p, cols - x_ + 1);
-    for (std::ptrdiff_t i = 0; i < n; ++i) row[x_ - 1 + i] = Inked(p[i], ink);
+    std::transform(p, p + n, row + x_ - 1, [ink = ink_](std::uint8_t ch) { return Inked(ch, ink); });
     p += n;
     x_ += static_cast<int>(n);
     Wrote(y_);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/base/teletype.h"
 #include "platform/base/text.h"
@@ -534,12 +536,25 @@ static_assert(LookupMatchesTables(CombinedMachine, Compiled[0]));
 static_assert(LookupMatchesTables(AnsiMachine, Compiled[1]));
 static_assert(LookupMatchesTables(AvatarMachine, Compiled[2]));
 
-// The bytes that Write takes in runs: those the ground state shows as characters (rows that print
-// them and stay), reported as one run, and those CSI takes as parameter digits and separators
-// (rows that stay in CSI), whose actions run directly. Worked out from the compiled rows when the
-// program starts, since not every build can compare function addresses at compile time.
+// What a byte does in the three states Write reads without the lookup, when its row is one of the
+// few that the fast path carries out itself; Other for every other row.
+enum class FastRole : std::uint8_t {
+  Other,
+  Character,    // Ground: shown as a character, the state stays
+  Control,      // Ground: a control that acts (BEL, BS, HT, LF, FF, CR), the state stays
+  Introducer,   // Ground: ESC, into Escape; Escape: "[", into CSI
+  Digit,        // CSI: a parameter digit
+  Separator,    // CSI: the next parameter
+  Final,        // CSI: the final byte that dispatches the sequence, back to Ground
+};
+
+// Each byte's role in Ground, Escape and CSI, and the smallest byte from which on every byte is a
+// character in Ground (0 when that is past 128, too high for the word-wide search). Worked out
+// from the compiled rows when the program starts, since not every build can compare function
+// addresses at compile time.
 struct FastPathBytes {
-  std::array<bool, 256> plainInGround{}, csiDigit{}, csiSeparator{};
+  std::array<FastRole, 256> ground{}, escape{}, csi{};
+  std::uint8_t charactersFrom = 0;
 };
 
 FastPathBytes FindFastPathBytes(const CompiledMachine& compiled) {
@@ -547,30 +562,38 @@ FastPathBytes FindFastPathBytes(const CompiledMachine& compiled) {
   const auto rowOf = [&compiled](TermStates s, int b) -> const Transition& {
     return compiled.rows[compiled.firstRow[static_cast<std::size_t>(s)][b]];
   };
+  const auto is = [](const Transition& row, Action action, TermStates next) { return row.action == action && row.next == next; };
   for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
     const Transition& ground = rowOf(Ground, b);
-    f.plainInGround[b] = ground.action == &Grammar::Print && ground.next == Ground && !IsTeletypeControl(static_cast<std::uint8_t>(b));
+    if (is(ground, &Grammar::Print, Ground) && !IsTeletypeControl(byte)) f.ground[b] = FastRole::Character;
+    else if (is(ground, &Grammar::ReportControl, Ground)) f.ground[b] = FastRole::Control;
+    else if (is(ground, &Nothing, Escape)) f.ground[b] = FastRole::Introducer;
+    if (is(rowOf(Escape, b), &Grammar::StartCsi, Csi)) f.escape[b] = FastRole::Introducer;
     const Transition& csi = rowOf(Csi, b);
-    f.csiDigit[b] = csi.action == &Grammar::CollectDigit && csi.next == Csi;
-    f.csiSeparator[b] = csi.action == &Grammar::NextParam && csi.next == Csi;
+    if (is(csi, &Grammar::CollectDigit, Csi)) f.csi[b] = FastRole::Digit;
+    else if (is(csi, &Grammar::NextParam, Csi)) f.csi[b] = FastRole::Separator;
+    else if (is(csi, &Grammar::DispatchCsi, Ground)) f.csi[b] = FastRole::Final;
   }
+  int from = 256;
+  while (from > 0 && f.ground[from - 1] == FastRole::Character) --from;
+  f.charactersFrom = static_cast<std::uint8_t>(from <= 128 ? from : 0);
   return f;
 }
 
-// By dialect, in the order of TermDialect.
-const FastPathBytes FastPaths[] = {FindFastPathBytes(Compiled[0]), FindFastPathBytes(Compiled[1]),
-                                   FindFastPathBytes(Compiled[2])};
-
 }  // namespace
 
+// The fast path's roles kept beside the compiled rows, so that reading one is a single step.
 struct TermParser::Machine {
   const CompiledMachine& compiled;
-  const FastPathBytes& fast;
+  FastPathBytes fast;
 };
 
 namespace {
 // By dialect, in the order of TermDialect.
-const TermParser::Machine Machines[] = {{Compiled[0], FastPaths[0]}, {Compiled[1], FastPaths[1]}, {Compiled[2], FastPaths[2]}};
+const TermParser::Machine Machines[] = {{Compiled[0], FindFastPathBytes(Compiled[0])},
+                                        {Compiled[1], FindFastPathBytes(Compiled[1])},
+                                        {Compiled[2], FindFastPathBytes(Compiled[2])}};
 }  // namespace
 
 TermParser::TermParser(TermEvents& events, TermDialect dialect)
@@ -590,35 +613,140 @@ void TermParser::Write(std::uint8_t b) {
   if (!p_.music.empty() && !InMusic(p_.state)) Grammar::ReportMusic(*this);
 }
 
+namespace {
+// The first of eight bytes (in memory order) below n, or 8 when none is: a word-wide test, exact
+// for the first such byte (a borrow only reaches the bytes after it).
+int FirstBelow(const std::uint8_t* p, std::uint8_t n) {
+  constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  const std::uint64_t below = (word - Ones * n) & ~word & Highs;
+  return below == 0 ? 8 : std::countr_zero(below) / 8;
+}
+}  // namespace
+
+// The end of the run of characters that starts at p: the first byte that is not one. Eight bytes
+// at a time where every byte from a bound on is a character: only a byte below it is looked up.
+[[gnu::always_inline]] inline const std::uint8_t* TermParser::CharacterRunEnd(const std::uint8_t* p, const std::uint8_t* end) const {
+  const FastPathBytes& fast = machine_->fast;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (fast.charactersFrom != 0) {
+      while (end - p >= 8) {
+        const int below = FirstBelow(p, fast.charactersFrom);
+        p += below;
+        if (below == 8) continue;
+        if (fast.ground[*p] != FastRole::Character) return p;
+        ++p;
+      }
+    }
+  }
+  while (p != end && fast.ground[*p] == FastRole::Character) ++p;
+  return p;
+}
+
+// The parameter digits and separators from p on, as their rows would collect them; returns the
+// first byte that is neither. The parameter being read is kept in a register until then.
+const std::uint8_t* TermParser::CollectParams(const std::uint8_t* p, const std::uint8_t* end) {
+  const std::array<FastRole, 256>& csi = machine_->fast.csi;
+  int value = p_.params[p_.paramCount - 1];
+  for (; p != end; ++p) {
+    const FastRole role = csi[*p];
+    if (role == FastRole::Digit) {
+      value = Grammar::WithDigit(value, *p);
+    } else if (role == FastRole::Separator) {
+      p_.params[p_.paramCount - 1] = value;
+      Grammar::NextParam(*this, *p);
+      value = p_.params[p_.paramCount - 1];
+    } else {
+      break;
+    }
+  }
+  p_.params[p_.paramCount - 1] = value;
+  return p;
+}
+
+// A control sequence read whole from the ESC at p, in the shape the fast path knows (ESC [,
+// parameter digits and separators, a final that dispatches), and reported; returns the byte after
+// it, or nullptr, having read nothing, when the bytes up to end hold no such sequence whole.
+[[gnu::always_inline]] inline const std::uint8_t* TermParser::ReadSequence(const std::uint8_t* p, const std::uint8_t* end) {
+  const FastPathBytes& fast = machine_->fast;
+  if (end - p < 3 || fast.escape[p[1]] != FastRole::Introducer) return nullptr;
+  int params[CsiParamSlots];
+  std::size_t count = 1;
+  int value = 0;
+  const std::uint8_t* q = p + 2;
+  for (;; ++q) {
+    for (; q != end && fast.csi[*q] == FastRole::Digit; ++q) value = Grammar::WithDigit(value, *q);
+    if (q == end || fast.csi[*q] != FastRole::Separator) break;
+    if (count == CsiParamSlots) continue;  // the eleventh and later pile into the tenth
+    params[count++ - 1] = value;
+    value = 0;
+  }
+  if (q == end || fast.csi[*q] != FastRole::Final) return nullptr;
+  params[count - 1] = value;
+  events_.Csi(CsiEvent{std::span<const int>(params, count), 0, {}, *q});
+  return q + 1;
+}
+
+// Characters, controls and whole control sequences in Ground from p on (none of their events
+// moves the parser out of Ground); returns the first byte of any other row, or the byte after an
+// ESC that the input ends a sequence after (the state then Escape), or end.
+const std::uint8_t* TermParser::ReadGround(const std::uint8_t* p, const std::uint8_t* end) {
+  const FastPathBytes& fast = machine_->fast;
+  while (p != end) {
+    switch (fast.ground[*p]) {
+      case FastRole::Character: {
+        const std::uint8_t* run = p;
+        p = CharacterRunEnd(p + 1, end);
+        events_.Text(std::span<const std::uint8_t>(run, p));
+        break;
+      }
+      case FastRole::Control: Grammar::ReportControl(*this, *p++); break;
+      case FastRole::Introducer:
+        if (const std::uint8_t* next = ReadSequence(p, end)) {
+          p = next;
+          break;
+        }
+        p_.state = Escape;
+        return p + 1;
+      default: return p;
+    }
+  }
+  return p;
+}
+
 void TermParser::Write(std::span<const std::uint8_t> bytes) {
   const FastPathBytes& fast = machine_->fast;
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
+  // The rows of the commonest bytes are carried out here without the lookup: characters, controls,
+  // whole control sequences, and ESC [, parameters and the final when a sequence is cut. Music is
+  // never pending in those states (Write(b) reports it on leaving the music), so no byte here needs
+  // its check.
   while (p != end) {
-    // The two commonest runs skip the lookup: characters in the ground state, and parameters in CSI.
-    if (p_.state == Ground && fast.plainInGround[*p]) {
-      const std::uint8_t* run = p;
-      while (++p != end && fast.plainInGround[*p]) {
-      }
-      events_.Text(std::span<const std::uint8_t>(run, p));
-      continue;
-    }
-    if (p_.state == Csi) {
-      // The parameter being read is kept in a register until the run ends.
-      int value = p_.params[p_.paramCount - 1];
-      for (; p != end; ++p) {
-        if (fast.csiDigit[*p]) {
-          value = Grammar::WithDigit(value, *p);
-        } else if (fast.csiSeparator[*p]) {
-          p_.params[p_.paramCount - 1] = value;
-          Grammar::NextParam(*this, *p);
-          value = p_.params[p_.paramCount - 1];
-        } else {
-          break;
+    switch (p_.state) {
+      case Ground:
+        p = ReadGround(p, end);
+        if (p == end || p_.state != Ground) continue;
+        break;
+      case Escape:
+        if (fast.escape[*p] == FastRole::Introducer) {
+          p_.state = Csi;
+          Grammar::StartCsi(*this, *p++);
+          continue;
         }
-      }
-      p_.params[p_.paramCount - 1] = value;
-      if (p == end) break;
+        break;
+      case Csi:
+        p = CollectParams(p, end);
+        if (p == end) return;
+        if (fast.csi[*p] == FastRole::Final) {
+          p_.state = Ground;
+          Grammar::DispatchCsi(*this, *p++);
+          continue;
+        }
+        break;
+      default:
+        break;
     }
     Write(*p++);
   }

@@ -65,6 +65,10 @@ class TermParser {
  private:
   // Takes one byte in the given state.
   void Step(TermStates state, std::uint8_t b);
+  const std::uint8_t* CharacterRunEnd(const std::uint8_t* p, const std::uint8_t* end) const;
+  const std::uint8_t* CollectParams(const std::uint8_t* p, const std::uint8_t* end);
+  const std::uint8_t* ReadSequence(const std::uint8_t* p, const std::uint8_t* end);
+  const std::uint8_t* ReadGround(const std::uint8_t* p, const std::uint8_t* end);
 
   TermEvents& events_;
   TermDialect dialect_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -97,6 +98,59 @@ TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
         ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
       }
     }
+}
+
+// Small changes in a few colours, as typing beside the status line makes them, in every order the
+// renderer may choose: the terminal shows each frame, in each mode.
+TEST_F(Renderer, SmallChangesInFewColoursLeaveTheTerminalShowingTheFrame) {
+  static constexpr std::uint8_t attrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x8C};
+  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono}) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
+    std::mt19937 rng(99);
+    vt.Resize(80, 25);
+    shown = TermState{};
+    frame = BlankFrame();
+    Send(mode);
+    for (int round = 0; round < 400; ++round) {
+      const int runs = 1 + static_cast<int>(rng() % 4);
+      for (int i = 0; i < runs; ++i) {
+        const int y = 1 + static_cast<int>(rng() % 25);
+        const int x = 1 + static_cast<int>(rng() % 78);
+        const std::uint8_t attr = attrs[rng() % (2 + round % 4)];
+        const int len = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < len && x + k <= 80; ++k) frame.At(x + k, y) = Cell{static_cast<std::uint8_t>('a' + rng() % 26), attr};
+        // Often the cursor ends just after a run, as after a typed character, or on the last column.
+        if (rng() % 2 == 0) {
+          frame.cursorX = std::min(x + len, 80);
+          frame.cursorY = y;
+        }
+      }
+      frame.cursorShape = static_cast<std::uint8_t>(rng() % 8 == 0 ? CursorHidden : CursorUnderline);
+      Send(mode);
+      ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(mode)) << "round " << round;
+    }
+  }
+}
+
+// A typed character in the drawing's colour and the position's digit in the status line's colours
+// (rows 2 and 25, as the editor's status line and a window's last row): each frame writes first
+// what is in the rendition in force, so it changes colour once.
+TEST_F(Renderer, TypingBesideTheStatusLineChangesColourOnce) {
+  for (int x = 1; x <= 80; ++x) frame.At(x, 2) = Cell{'0', 0x1F};
+  frame.cursorX = 10;
+  frame.cursorY = 25;
+  Send();
+  const std::string status = "\x1b[38;2;255;255;255;48;2;0;0;170m", drawing = "\x1b[38;2;170;170;170;48;2;0;0;0m";
+  const std::string want[] = {"a\x1b[2;6H" + status + "1\x1b[25;11H", "\x1b[2;6H2\x1b[25;11H" + drawing + "b",
+                        "c\x1b[2;6H" + status + "3\x1b[25;13H"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    frame.At(frame.cursorX, 25) = Cell{static_cast<std::uint8_t>('a' + i), 0x07};
+    frame.At(6, 2) = Cell{static_cast<std::uint8_t>('1' + i), 0x1F};
+    ++frame.cursorX;
+    EXPECT_EQ(Send(), want[i]);
+    ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(ColorMode::TrueColor));
+  }
 }
 
 // A frame of another size than the one shown (the terminal was resized) is sent whole, and the

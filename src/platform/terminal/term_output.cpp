@@ -191,15 +191,23 @@ std::string CursorMove(int row, int col, int toRow, int toCol) {
   return relative.size() < absolute.size() ? relative : absolute;
 }
 
+// The terminal's cursor and rendition as the renderer tracks them while it writes a frame.
+struct Head {
+  Rendition sgr;
+  int shape;
+  bool visible;
+  int row, col;
+};
+
 // Writes the cells of row r from column from to column to (1-based, inclusive).
-void AppendRun(std::string& out, TermState& st, const TermFrame& next, int r, int from, int to, ColorMode mode) {
+void AppendRun(std::string& out, Head& st, const TermFrame& next, int r, int from, int to, ColorMode mode) {
   for (int c = from; c <= to; ++c) AppendCell(out, st.sgr, next.At(c, r), mode, next.iceColors, next.palette);
   st.row = r;
   st.col = to == next.cols ? 0 : to + 1;
 }
 
 // Sends every cell after clearing the terminal.
-void RepaintAll(std::string& out, TermState& st, const TermFrame& next, ColorMode mode) {
+void RepaintAll(std::string& out, Head& st, const TermFrame& next, ColorMode mode) {
   out += "\x1b[0m\x1b[H\x1b[2J";
   st.sgr = -1;
   st.shape = -1;
@@ -209,9 +217,14 @@ void RepaintAll(std::string& out, TermState& st, const TermFrame& next, ColorMod
   }
 }
 
-// Sends the cells of next that differ from what the terminal shows. Between two changed cells of
-// a row the unchanged ones are sent again when that is shorter than moving the cursor past them.
-void SendChanges(std::string& out, TermState& st, const TermFrame& next, ColorMode mode) {
+// A stretch of changed cells in one row, columns from to to (1-based, inclusive).
+struct Segment {
+  int row, from, to;
+};
+
+// The stretches of cells of next that differ from what the terminal shows, row by row.
+std::vector<Segment> ChangedSegments(const TermState& st, const TermFrame& next) {
+  std::vector<Segment> segments;
   for (int r = 1; r <= next.rows; ++r) {
     const Cell* want = &next.At(1, r);
     const Cell* have = &st.frame.At(1, r);
@@ -219,25 +232,66 @@ void SendChanges(std::string& out, TermState& st, const TermFrame& next, ColorMo
       if (want[c - 1] == have[c - 1]) continue;
       int end = c;
       while (end < next.cols && !(want[end] == have[end])) ++end;
-      if (st.row == r && st.col != 0 && st.col < c) {
-        std::string fill;
-        Rendition sgr = st.sgr;
-        for (int k = st.col; k < c; ++k) AppendCell(fill, sgr, want[k - 1], mode, next.iceColors, next.palette);
-        if (fill.size() <= CursorMove(st.row, st.col, r, c).size()) {
-          out += fill;
-          st.sgr = sgr;
-          st.col = c;
-        }
-      }
-      if (st.row != r || st.col != c) out += CursorMove(st.row, st.col, r, c);
-      AppendRun(out, st, next, r, c, end, mode);
+      segments.push_back({r, c, end});
       c = end;
     }
   }
+  return segments;
+}
+
+// Writes one changed stretch. When the cursor stands before it in its row, the cells between are
+// sent again (as next has them) if that is shorter than moving the cursor past them.
+void SendSegment(std::string& out, Head& st, const TermFrame& next, Segment seg, ColorMode mode) {
+  const Cell* want = &next.At(1, seg.row);
+  if (st.row == seg.row && st.col != 0 && st.col < seg.from) {
+    std::string fill;
+    Rendition sgr = st.sgr;
+    for (int k = st.col; k < seg.from; ++k) AppendCell(fill, sgr, want[k - 1], mode, next.iceColors, next.palette);
+    if (fill.size() <= CursorMove(st.row, st.col, seg.row, seg.from).size()) {
+      out += fill;
+      st.sgr = sgr;
+      st.col = seg.from;
+    }
+  }
+  if (st.row != seg.row || st.col != seg.from) out += CursorMove(st.row, st.col, seg.row, seg.from);
+  AppendRun(out, st, next, seg.row, seg.from, seg.to, mode);
+}
+
+// At most this many changed cells are tried in every order of their renditions.
+constexpr int OrderedCellsLimit = 256;
+constexpr std::size_t OrderedGroupsLimit = 4;
+
+// The orders worth trying for the changed stretches: the screen's order, and, for a small change,
+// every order of the renditions the stretches begin with (each rendition's stretches in the
+// screen's order), so that one colour change can serve many stretches.
+std::vector<std::vector<Segment>> SegmentOrders(const std::vector<Segment>& segments, const TermFrame& next,
+                                                ColorMode mode) {
+  std::vector<std::vector<Segment>> orders{segments};
+  int cells = 0;
+  std::vector<Rendition> groups;
+  std::vector<int> groupOf;
+  for (const Segment& seg : segments) {
+    cells += seg.to - seg.from + 1;
+    const Rendition r = RenditionOf(next.At(seg.from, seg.row), mode, next.iceColors, next.palette);
+    auto it = std::find(groups.begin(), groups.end(), r);
+    groupOf.push_back(static_cast<int>(it - groups.begin()));
+    if (it == groups.end()) groups.push_back(r);
+  }
+  if (cells > OrderedCellsLimit || groups.size() < 2 || groups.size() > OrderedGroupsLimit) return orders;
+  std::vector<int> rank(groups.size());
+  for (std::size_t i = 0; i < rank.size(); ++i) rank[i] = static_cast<int>(i);
+  do {
+    std::vector<Segment> order;
+    for (int g : rank)
+      for (std::size_t i = 0; i < segments.size(); ++i)
+        if (groupOf[i] == g) order.push_back(segments[i]);
+    orders.push_back(std::move(order));
+  } while (std::next_permutation(rank.begin(), rank.end()));
+  return orders;
 }
 
 // Sets the cursor's shape and visibility and puts it at its position.
-void PlaceCursor(std::string& out, TermState& st, const TermFrame& next) {
+void PlaceCursor(std::string& out, Head& st, const TermFrame& next) {
   bool visible = next.cursorShape != CursorHidden;
   if (visible) {
     // DECSCUSR: 0 the terminal's own shape, 4 steady underline (half block), 2 steady block.
@@ -276,14 +330,35 @@ TermFrame ComposeFrame(const VideoMemory& video) {
 std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode, bool fullRepaint) {
   std::string out;
   if (!shown.known) shown.visible = next.cursorShape == CursorHidden;  // so that DECTCEM is sent
+  Head head{shown.sgr, shown.shape, shown.visible, shown.row, shown.col};
   const bool resized = shown.frame.cols != next.cols || shown.frame.rows != next.rows;
   if (fullRepaint || !shown.known || resized || shown.frame.iceColors != next.iceColors ||
       shown.frame.palette != next.palette) {
-    RepaintAll(out, shown, next, mode);
+    RepaintAll(out, head, next, mode);
+    PlaceCursor(out, head, next);
   } else {
-    SendChanges(out, shown, next, mode);
+    // The shortest of the orders, the cursor's last move included.
+    const Head start = head;
+    bool first = true;
+    // DECSC is not used to hold a second rendition: the alternate screen keeps the main screen's
+    // cursor in its slot.
+    for (const std::vector<Segment>& order : SegmentOrders(ChangedSegments(shown, next), next, mode)) {
+      std::string bytes;
+      Head h = start;
+      for (const Segment& seg : order) SendSegment(bytes, h, next, seg, mode);
+      PlaceCursor(bytes, h, next);
+      if (first || bytes.size() < out.size()) {
+        first = false;
+        out = std::move(bytes);
+        head = h;
+      }
+    }
   }
-  PlaceCursor(out, shown, next);
+  shown.sgr = head.sgr;
+  shown.shape = head.shape;
+  shown.visible = head.visible;
+  shown.row = head.row;
+  shown.col = head.col;
   shown.frame = next;
   shown.known = true;
   return out;
