@@ -111,9 +111,9 @@ void Startup(EditorRun& run, const std::vector<std::string>& args) {
   if (FileExists(ed.ScreenFileName.View()) || StartLoadFails(ed.ScreenFileName.View()))
     LoadScreen(ed, session.loads, ed.ScreenFileName.View());
   ShowColorSample(ed);
-  // The drawing is the named file's, whether that exists yet or not.
+  // The drawing is the named file's, whether that exists yet or not, spelled as on the disk.
   const std::string_view name = ed.ScreenFileName.View();
-  StartEditHistory(session, IsWildcard(name) || NamesADirectory(name) ? std::string_view() : name);
+  StartEditHistory(session, IsWildcard(name) || NamesADirectory(name) ? std::string() : SpelledAsFound(name));
   StartRecovery(ed);
 }
 

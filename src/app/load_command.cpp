@@ -195,7 +195,7 @@ void LoadScreen(EditorContext& ed, LoadMemory* loads, std::string_view name) {
   carried.saved = read.saved;
   *ed.Info = read.info;
   // A file read whole is the drawing's file from now on (the one a quick save writes).
-  if (file.errors.empty() && !read.stopped) NoteDrawingIsFile(*ed.Edited, name);
+  if (file.errors.empty() && !read.stopped) NoteDrawingIsFile(*ed.Edited, SpelledAsFound(name));
   ShowWhereTheFileIs(*ed.View, read.cursorX, read.cursorY);
   ed.EditWindow->SetTextAttr(read.attr, read.attr);
   ShowColorSample(ed);

@@ -62,7 +62,7 @@ void PutNumber(char* out, std::uint32_t n) {
 
 // From a signal that ends the program: the drawing as the last command left it, as the snapshot.
 // Only async-signal-safe calls.
-void WriteOnEndingSignal(int) {
+void WriteSnapshotFromSignal() {
   const EditedDrawing* e = keeping.drawing;
   if (!published || !publishedChanged || !keeping.store || !e) return;
   char numbers[SnapshotHeadNumbers];
@@ -79,6 +79,13 @@ void WriteOnEndingSignal(int) {
   ChecksumBytes(SnapshotChecksum(body), sum);
   const std::string_view pieces[] = {body[0], body[1], body[2], body[3], std::string_view(sum, 8)};
   keeping.store->WriteFromSignal(pieces);
+}
+
+// The ending signal's hook: the snapshot, if the drawing needs one, and nothing else left behind.
+// Only async-signal-safe calls.
+void WriteOnEndingSignal(int) {
+  WriteSnapshotFromSignal();
+  if (keeping.store) keeping.store->LeaveFromSignal();
 }
 
 // The drawing as it stands now, as a snapshot.

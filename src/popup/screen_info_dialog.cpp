@@ -25,6 +25,7 @@ constexpr int IceRow = 4;
 // The drawing's width, on the iCE row right of the switch's text.
 constexpr int WidthLabelCol = 52, WidthCol = 59;
 constexpr std::size_t WidthLength = 4;
+constexpr int WidthCells = WidthLength + 1;  // a cell more, for the cursor after the fourth digit
 
 // The fields of the form in their order: three texts, the iCE switch, then the comment lines. The
 // width field stands beside the switch: Right on the switch goes to it, and from it the keys that
@@ -92,15 +93,16 @@ class ScreenInfoForm {
     if (line >= s_.top + CommentRowsShown) s_.top = line - CommentRowsShown + 1;
   }
 
-  // The text being edited, with the place and the length of its field.
+  // The text being edited, with the place, the length and the cells on the screen of its field.
   struct TextField {
     std::string* text;
     int row, col;
     std::size_t length;
+    int cells = static_cast<int>(length);
   };
   TextField Field(int field) {
     switch (field) {
-      case WidthField: return {&s_.width, IceRow, WidthCol, WidthLength};
+      case WidthField: return {&s_.width, IceRow, WidthCol, WidthLength, WidthCells};
       case TitleField: return {&s_.title, 1, FieldCol, SauceRecord::TitleLength};
       case AuthorField: return {&s_.author, 2, FieldCol, SauceRecord::AuthorLength};
       case GroupField: return {&s_.group, 3, FieldCol, SauceRecord::GroupLength};
@@ -115,7 +117,7 @@ class ScreenInfoForm {
   KeyWord EditText() {
     const TextField f = Field(s_.field);
     // The width is a number: no control character goes in, and Ctrl-U or Ctrl-Y clears it.
-    EntryField edit(window_, f.row, f.col, static_cast<int>(f.length), f.length,
+    EntryField edit(window_, f.row, f.col, f.cells, f.length,
                     {PopupColors.fieldEdit, PopupColors.fieldControl}, false, s_.field != WidthField);
     return edit.EditUntil(*f.text, LeaveKeys);
   }
@@ -143,7 +145,7 @@ class ScreenInfoForm {
   // A field's text padded to its length, in the field colour.
   void PutField(const TextField& f) {
     std::string shown = f.text->substr(0, f.length);
-    shown.resize(f.length, ' ');
+    shown.resize(static_cast<std::size_t>(f.cells), ' ');
     Put(f.row, f.col, shown, PopupColors.fieldEdit);
   }
   void DrawIce() {

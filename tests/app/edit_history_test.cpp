@@ -2,6 +2,7 @@
 // and star; the exit prompt for a changed drawing; the quick save.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -182,6 +183,31 @@ TEST_F(EditHistoryTest, ALoadedFileBecomesTheDrawingsFile) {
   Run();
   EXPECT_EQ(dir.Read("pic.ans"), "LOADED!\r\n");
   EXPECT_FALSE(DrawingChanged(*Ed().Edited));
+}
+
+// A file found without regard to case is shown and kept as it is spelled on the disk, whether
+// it was named on the command line or at Alt-L.
+TEST_F(EditHistoryTest, ALoadedFileIsNamedAsItIsSpelledOnTheDisk) {
+  for (const bool atAltL : {false, true}) {
+    SCOPED_TRACE(atAltL ? "Alt-L" : "the command line");
+    dir.Write("Pic.Ans", "LOADED");
+    UseConsole(true, true);
+    const std::string typed = dir.path() + "/PIC.ANS";
+    if (atAltL) {
+      con().Do([] { Ed().ScreenFileName.Assign(""); });
+      con().Key(Key::Alt('l'));
+      for (int i = 0; i < 5; ++i) con().Key(Key::Backspace);
+      con().Type(typed).Key(Key::Enter);
+    }
+    con().Do([this] { EXPECT_EQ(FileField(), "Pic.Ans"); });
+    con().Type("!").Key(Key::Alt('w'));
+    if (atAltL) Run();
+    else Run({typed});
+    EXPECT_EQ(dir.Listing(), "Pic.Ans") << "no twin in capitals";
+    EXPECT_EQ(dir.Read("Pic.Ans"), "LOADED!\r\n");
+    EXPECT_TRUE(Ed().Edited->file.ends_with("/Pic.Ans")) << Ed().Edited->file;
+    std::remove(dir.File("Pic.Ans").c_str());
+  }
 }
 
 // Alt-L on a drawing changed since it was saved asks first, No preselected: Enter or No keeps

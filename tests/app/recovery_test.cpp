@@ -402,6 +402,29 @@ TEST_F(RecoveryTest, AWideDrawingIsKeptWithItsWidth) {
   }
 }
 
+// A lost terminal ends the editor from the signal path: it leaves the snapshot of a changed
+// drawing and nothing else, and nothing at all for a drawing without changes.
+TEST_F(RecoveryTest, TheSignalPathLeavesNoLockOrSignalFileBehind) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "a changed drawing" : "a drawing without changes");
+    UseConsole(true, true);
+    if (changed) con().Type("x");
+    con().Do([this, changed] {
+      RunEndingHooks(SIGHUP);
+      std::vector<std::string> left;
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(StateHome() + "/velmor", ec))
+        left.push_back(e.path().filename().string());
+      ASSERT_EQ(left.size(), changed ? 1u : 0u) << (left.empty() ? "" : left.front());
+      if (changed) {
+        EXPECT_EQ(fs::path(left.front()).extension(), ".snap");
+      }
+    });
+    Run();
+    for (const std::string& old : Snapshots()) fs::remove(old);
+  }
+}
+
 TEST_F(RecoveryTest, NoDeletesTheSnapshotAndACleanExitLeavesNone) {
   con().Type("x").Idle(2500);
   Run();

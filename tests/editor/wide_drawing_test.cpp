@@ -7,6 +7,7 @@
 
 #include "editor/cursor.h"
 #include "editor/editor_context.h"
+#include "platform/base/text.h"
 #include "platform/pc/keys.h"
 #include "support/editor_fixture.h"
 
@@ -233,7 +234,9 @@ TEST_F(WideDrawingTest, AltTRefusesAWidthOutsideOneToAThousand) {
     SCOPED_TRACE(c.typed);
     UseConsole(true, true);
     con().Key(Key::Alt('t')).Key(Key::Tab).Key(Key::Tab).Key(Key::Tab).Key(Key::Right);
-    con().Key(Key::Ctrl('y')).Type(c.typed).Key(Key::Enter);
+    con().Key(Key::Ctrl('y')).Type(c.typed);
+    con().Do([&c] { EXPECT_EQ(TrimTrailing(ScreenText(8, 64, 68), ' '), c.typed) << "every digit typed shows"; });
+    con().Key(Key::Enter);
     // A refused width keeps the form open on the width: Esc leaves it unchanged.
     if (c.bells) con().Key(Key::Esc);
     Run();

@@ -56,6 +56,12 @@ bool NamesADirectory(std::string_view name) {
   return ResolveName(name, NameUse::Open, host) == 0 && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string SpelledAsFound(std::string_view name) {
+  std::string host, spelled;
+  if (ResolveName(name, NameUse::Open, host) == 0 && ProgramSpelling(host, spelled)) return spelled;
+  return std::string(name);
+}
+
 bool IsDevice(std::string_view name) {
   DosFile file;
   file.Assign(name);

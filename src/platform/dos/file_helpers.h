@@ -27,6 +27,9 @@ bool FileOrLinkExists(std::string_view name);
 bool IsDevice(std::string_view name);
 // True when the name is that of a directory.
 bool NamesADirectory(std::string_view name);
+// The name of an existing file as it is spelled on the disk, where it was found without regard
+// to case; the name itself when it names no file the program can spell.
+std::string SpelledAsFound(std::string_view name);
 
 // Binds the file to the name.
 bool Assign(DosFile& file, std::string_view name);

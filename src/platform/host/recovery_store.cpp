@@ -167,6 +167,19 @@ bool RecoveryStore::Write(std::string_view bytes) {
   return false;
 }
 
+void RecoveryStore::LeaveFromSignal() {
+  if (signalFd_ >= 0) {
+    close(signalFd_);
+    signalFd_ = -1;
+    unlinkat(dirFd_, temporaryName_.c_str(), 0);
+  }
+  if (lockFd_ >= 0) {
+    unlinkat(dirFd_, lockName_.c_str(), 0);  // while the lock is held: see StillNamed
+    close(lockFd_);
+    lockFd_ = -1;
+  }
+}
+
 void RecoveryStore::Remove() { unlinkat(dirFd_, snapshotName_.c_str(), 0); }
 
 void RecoveryStore::WriteFromSignal(std::span<const std::string_view> pieces) const {

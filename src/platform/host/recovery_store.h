@@ -42,6 +42,9 @@ class RecoveryStore {
   // From a signal handler: the pieces, one after the other, as the slot's snapshot, through the
   // temporary file opened beforehand; only async-signal-safe calls.
   void WriteFromSignal(std::span<const std::string_view> pieces) const;
+  // From a signal handler as the program ends: takes the temporary file and the lock file away
+  // and gives the slot up, leaving only the snapshot; only async-signal-safe calls.
+  void LeaveFromSignal();
 
  private:
   RecoveryStore() = default;
