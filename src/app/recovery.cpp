@@ -25,7 +25,7 @@ namespace {
 constexpr unsigned QuietMs = 2000;
 constexpr std::string_view OfferHeader = "[ Recover Drawing ]";
 constexpr std::string_view RefusedHeader = "[ Not Recovered ]";
-static_assert(sizeof(Cell) == 2, "the snapshot's cells are the drawing's cells as they lie in memory");
+static_assert(sizeof(Cell) == 9, "the snapshot's cells are the drawing's cells as they lie in memory");
 
 struct Keeping {
   // The drawing kept, on the program's heap: the signal path reads it, never the context, whose
@@ -73,7 +73,7 @@ void WriteSnapshotFromSignal() {
   const char* cells = reinterpret_cast<const char*>(e->history.StoredCells());
   const std::size_t cellCount = static_cast<std::size_t>(publishedRows) * static_cast<std::size_t>(publishedCols);
   const std::string_view body[] = {keeping.prefix, std::string_view(numbers, SnapshotHeadNumbers),
-                                   std::string_view(cells, cellCount * 2),
+                                   std::string_view(cells, cellCount * sizeof(Cell)),
                                    keeping.info};
   char sum[8];
   ChecksumBytes(SnapshotChecksum(body), sum);

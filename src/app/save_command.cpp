@@ -15,6 +15,7 @@
 #include "platform/pc/mouse.h"
 #include "screenfile/file_output.h"
 #include "screenfile/formats.h"
+#include "screenfile/row_writer.h"
 #include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 
@@ -23,6 +24,7 @@ namespace {
 constexpr std::uint8_t FileNameLength = 55;
 
 constexpr std::string_view NotSavedHeader = "[ Not Saved ]";
+constexpr std::string_view NearestColoursHeader = "[ Nearest Colours? ]";
 
 // True when none of the files exists yet, or the user allowed overwriting them. The files are
 // looked for last written first; a link counts as a file, even one that points nowhere.
@@ -40,15 +42,25 @@ bool AskSaveName(const EditorContext& ed, std::string& name) {
   return AskFileName("FileName: ", false, true, FileNameLength, name);
 }
 
+// True when a target's format cannot keep the exact colours the area holds and the user asks for
+// the nearest palette colours instead; without them such a format refuses the drawing.
+bool AskNearestColours(const EditorContext& ed, const std::vector<SaveTarget>& targets, const Rect& area) {
+  const bool someCannot =
+      std::any_of(targets.begin(), targets.end(), [](const SaveTarget& t) { return !t.format->KeepsExactColours(); });
+  return someCannot && FirstExactCell(*ed.Drawing, area) && AskYesNo(NearestColoursHeader, false) == 1;
+}
+
 // Writes every target from the area of the drawing, with the drawing's record if it has one; true
 // when every file was written. Each file on its own: one that fails does not stop the others. A
 // format that cannot say the drawing writes no file at all (an existing one stays as it was) and
 // says which cell it is.
 bool WriteTargets(const EditorContext& ed, const std::vector<SaveTarget>& targets, const Rect& area, SaveAction action) {
   const std::string today = TodaysSauceDate();
+  const bool nearest = AskNearestColours(ed, targets, area);
   std::string problems;  // one line for each file not written, said once every file was tried
   for (const SaveTarget& target : targets) {
-    const WriteResult written = WriteScreen(*target.format, *ed.Drawing, area, action, *ed.Info, today, target.file);
+    const WriteResult written = WriteScreen(*target.format, *ed.Drawing, area, action, *ed.Info, today, target.file,
+                                            TextColors::Sixteen, nearest);
     if (!written.Ok()) {
       problems += WriteFailureText(*target.format, written) + "\n";
       continue;

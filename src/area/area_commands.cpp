@@ -13,8 +13,8 @@
 namespace {
 
 // Writes a run of one character in an attribute from (x, y) of the drawing.
-void PutRun(Document& doc, int x, int y, std::uint8_t ch, int count, std::uint8_t attr) {
-  if (count > 0) doc.Fill(Rect{x, y, x + count - 1, y}, Cell{ch, attr});
+void PutRun(Document& doc, int x, int y, std::uint8_t ch, int count, const Ink& ink) {
+  if (count > 0) doc.Fill(Rect{x, y, x + count - 1, y}, Inked(ch, ink));
 }
 
 // The frame characters of a character set: the first six of sets 1 to 4, set 1 for any other.
@@ -32,7 +32,7 @@ void ClearArea(EditorContext& ed) {
   if (AskYesNo("[ Clear Area ]", true) != 1) return;
   HiddenPointer hidden;
   SelectEditWindow(ed);
-  ed.Drawing->Fill(a, Cell{' ', CurrentAttr(ed)});
+  ed.Drawing->Fill(a, Inked(' ', CurrentInk(ed)));
 }
 
 // Alt-F: gives every cell of a marked area the attribute chosen in the colour grid.
@@ -41,9 +41,9 @@ void FillAreaAttr(EditorContext& ed) {
   if (!MarkArea(ed, a)) return;
   HiddenPointer hidden;
   SelectEditWindow(ed);
-  std::uint8_t fill = PickColor(ed, 25, 6, CurrentAttr(ed), "[ Attribute Fill ]");
+  const Ink fill = PickInk(ed, 25, 6, CurrentInk(ed), "[ Attribute Fill ]");
   SelectEditWindow(ed);
-  ed.Drawing->PaintAttr(a, fill);
+  ed.Drawing->PaintInk(a, fill);
 }
 
 // Alt-E: draws a box on the edge cells of a marked area in the style of the current set.
@@ -53,7 +53,7 @@ void FrameArea(EditorContext& ed) {
   if (!MarkArea(ed, a)) return;
   SelectEditWindow(ed);
   Document& doc = *ed.Drawing;
-  std::uint8_t attr = CurrentAttr(ed);
+  const Ink attr = CurrentInk(ed);
   const ShortString& set = FrameSet(ed);
   auto frameChar = [&set](int i) { return static_cast<std::uint8_t>(set[i]); };
   PutRun(doc, a.x1, a.y1, frameChar(0), 1, attr);
@@ -72,14 +72,14 @@ void FrameArea(EditorContext& ed) {
 // grows by a row, so nothing is pushed out. At the drawing's limit the bell rings instead.
 void InsertLine(EditorContext& ed) {
   SelectEditWindow(ed);
-  const std::uint8_t attr = CurrentAttr(ed);
+  const Ink ink = CurrentInk(ed);
   HidePointer();
   Document& doc = *ed.Drawing;
   if (doc.Rows() == Document::MaxRows) {
     Bell();
     return;
   }
-  doc.InsertRow(ed.View->CursorY(), Cell{' ', attr});
+  doc.InsertRow(ed.View->CursorY(), Inked(' ', ink));
 }
 
 // Alt-Y: pulls the rows below the cursor up by one; the last row keeps its colours.
@@ -92,5 +92,5 @@ void DeleteLine(EditorContext& ed) {
   const std::vector<Cell> kept(lastRow.begin(), lastRow.end());
   doc.ScrollUp(Rect{1, y, doc.Cols(), last}, 1, Cell{});
   std::span<Cell> bottom = doc.EditRow(last);
-  for (int x = 0; x < doc.Cols(); ++x) bottom[x] = Cell{' ', kept[x].attr};
+  for (int x = 0; x < doc.Cols(); ++x) bottom[x] = Inked(' ', InkOf(kept[x]));
 }

@@ -71,17 +71,17 @@ void DrawBlockPreview(Block& b, int x, int y) {
   ForEachImageCell(b, x, y, [&](int k, int r, int cx, int cy) {
     b.UnderCell(k, r) = doc.At(cx, cy);
     Cell c = b.AreaCell(k, r);
-    doc.Put(cx, cy, Cell{c.ch, ReversedAttr(c.attr)});
+    doc.Put(cx, cy, ReversedCell(c));
   });
 }
 
 // Puts back what lies under the image at (x, y); with blankSource, source cells become blanks.
 void RestoreUnderBlock(Block& b, int x, int y, bool blankSource) {
   Document& doc = *b.ed.Drawing;
-  const std::uint8_t blank = CurrentAttr(b.ed);
+  const Cell blank = Inked(' ', CurrentInk(b.ed));
   HiddenPointer hidden;
   ForEachImageCell(b, x, y, [&](int k, int r, int cx, int cy) {
-    if (blankSource && b.source.Contains(cx, cy)) doc.Put(cx, cy, Cell{' ', blank});
+    if (blankSource && b.source.Contains(cx, cy)) doc.Put(cx, cy, blank);
     else doc.Put(cx, cy, b.UnderCell(k, r));
   });
 }

@@ -180,7 +180,7 @@ void ReverseArea(Document& doc, const Rect& area) {
   HiddenPointer hidden;
   for (int y = r.y1; y <= r.y2; ++y) {
     std::span<Cell> row = doc.EditRow(y);
-    for (int x = r.x1; x <= r.x2; ++x) row[x - 1].attr = ReversedAttr(row[x - 1].attr);
+    for (int x = r.x1; x <= r.x2; ++x) row[x - 1] = ReversedCell(row[x - 1]);
   }
 }
 

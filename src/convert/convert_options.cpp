@@ -17,7 +17,7 @@ constexpr ValuedOption ValuedOptions[] = {
 };
 
 // The options that stand alone.
-enum class Flag { Force, TrueColor, Help, Version };
+enum class Flag { Force, TrueColor, Nearest, Help, Version };
 struct FlagOption {
   std::string_view shortName, longName;
   Flag what;
@@ -25,6 +25,7 @@ struct FlagOption {
 constexpr FlagOption FlagOptions[] = {
     {"-f", "--force", Flag::Force},
     {"", "--truecolor", Flag::TrueColor},
+    {"", "--nearest", Flag::Nearest},
     {"-h", "--help", Flag::Help},
     {"-V", "--version", Flag::Version},
 };
@@ -84,6 +85,7 @@ ConvertCommand ParseConvertArguments(const std::vector<std::string>& args, const
       switch (flag.what) {
         case Flag::Force: request.force = true; break;
         case Flag::TrueColor: trueColor = true; break;
+        case Flag::Nearest: request.nearestColours = true; break;
         case Flag::Help: return ConvertInfo::Help;
         case Flag::Version: return ConvertInfo::Version;
       }
@@ -127,7 +129,11 @@ const char* const ConvertUsage =
     "                    .IDF, .TND, .PNG; plain text for any other)\n"
     "      --from FORMAT read every input in this format, whatever its name and content say\n"
     "  -f, --force       replace outputs that exist (otherwise such a file fails)\n"
-    "      --truecolor   with --to utf8: the exact VGA colours as 24-bit colours\n"
+    "      --truecolor   with --to utf8: the exact colours as 24-bit colours (otherwise\n"
+    "                    the nearest of the 16)\n"
+    "      --nearest     24-bit colours in the nearest of the drawing's 16 for a format\n"
+    "                    that has no 24-bit colours (avt, asc, pas, the BBS codes), which\n"
+    "                    otherwise refuses such a drawing\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"

@@ -17,6 +17,7 @@ struct ConvertRequest {
   ScreenReader from = nullptr;      // --from; none: each input's record, name and content choose
   bool force = false;               // an existing output is replaced
   TextColors colors = TextColors::Sixteen;  // how the UTF-8 text says colours
+  bool nearestColours = false;              // --nearest: exact colours as the nearest palette ones
 };
 
 // What the arguments ask for besides a batch.

@@ -97,7 +97,7 @@ std::string ConvertOne(const ConvertRequest& request, const ConvertJob& job, std
   const std::string date = screen.info.sauce && !screen.info.sauce->date.empty() ? screen.info.sauce->date : std::string(today);
   const HostName out = SplitHostName(job.output);
   const WriteResult written = WriteScreen(*job.format, doc, DrawingExtent(doc), SaveAction::None, screen.info, date,
-                                          out.base + out.ext, request.colors);
+                                          out.base + out.ext, request.colors, request.nearestColours);
   if (!written.Ok()) return WriteFailureText(*job.format, written);
   return WriteOutput(request, job, written.bytes);
 }

@@ -1,6 +1,9 @@
 #include "editor/colors.h"
 
 #include <cstddef>
+#include <string>
+
+#include "platform/base/colour.h"
 
 #include "editor/screen_windows.h"
 #include "editor/editor_context.h"
@@ -8,6 +11,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/keys.h"
 #include "platform/pc/mouse.h"
+#include "platform/toolkit/entry_field.h"
 #include "platform/toolkit/window.h"
 
 namespace {
@@ -31,7 +35,7 @@ constexpr std::size_t GridKeyTableRoom = 150;
 // The commands of the grid's own key table.
 namespace GridCmd {
 constexpr CommandCode Accept = 3, Cancel = 4, Click = 6, First = 8, Last = 9, Left = 10, Right = 11, Up = 12,
-                      Down = 13;
+                      Down = 13, Exact = 14;
 }
 
 // A cell of the grid: background column 0-7 and foreground row 0-15.
@@ -71,11 +75,52 @@ bool CellAtPointer(int x0, int y0, int backgrounds, GridCell& cell) {
 constexpr KeyBinding GridBindings[] = {
     {Key::Enter, GridCmd::Accept}, {Key::Esc, GridCmd::Cancel}, {Key::Up, GridCmd::Up},
     {Key::Down, GridCmd::Down},    {Key::Left, GridCmd::Left},  {Key::Right, GridCmd::Right},
-    {Key::Home, GridCmd::First},   {Key::End, GridCmd::Last},
+    {Key::Home, GridCmd::First},   {Key::End, GridCmd::Last},  {'#', GridCmd::Exact},
 };
 
-// Moves the selection with keys and clicks until it is accepted (true) or cancelled (false).
-bool RunGridLoop(Window& box, int x0, int y0, int backgrounds, GridCell& sel) {
+constexpr EntryFieldColors ExactFieldColors{{0x1F, 0x70}, {0x1E, 0x70}};
+
+// Asks for an exact foreground and background, each as #RRGGBB (Tab, Up and Down go from one to
+// the other; Enter takes both once both are colours); false when left with Esc.
+bool AskExactColors(Rgb& fg, Rgb& bg) {
+  Owned<Window> form(Window::Create(22, 10, 58, 11, BoxColors, WinFramed | WinClear | WinExplode, GridFrame,
+                                    "[ Exact Color ]"));
+  if (!form) return false;
+  form->Draw();
+  std::string texts[2] = {HexColor(fg.Value()).data(), HexColor(bg.Value()).data()};
+  for (int row : {1, 2}) {
+    GotoXY(2, row);
+    CursorWrite(row == 1 ? "Foreground  #RRGGBB: " : "Background  #RRGGBB: ");
+    CursorWrite(texts[row - 1]);
+  }
+  EntryField foreField(*form, 1, 23, 8, 7, ExactFieldColors, true), backField(*form, 2, 23, 8, 7, ExactFieldColors, true);
+  constexpr KeyWord leave[] = {Key::Tab, Key::Up, Key::Down};
+  int at = 0;
+  while (true) {
+    const KeyWord key = (at == 0 ? foreField : backField).EditUntil(texts[at], leave);
+    if (key == Key::Esc) break;
+    if (key != Key::Enter) {
+      at ^= 1;
+      continue;
+    }
+    const std::int64_t colours[2] = {ParseHexColor(texts[0]), ParseHexColor(texts[1])};
+    if (colours[0] < 0 || colours[1] < 0) {
+      Bell();
+      at = colours[0] < 0 ? 0 : 1;
+      continue;
+    }
+    fg = Rgb::Of(static_cast<std::uint32_t>(colours[0]));
+    bg = Rgb::Of(static_cast<std::uint32_t>(colours[1]));
+    form->Erase();
+    return true;
+  }
+  form->Erase();
+  return false;
+}
+
+// Moves the selection with keys and clicks until it is accepted (true) or cancelled (false); "#"
+// asks for exact colours instead, which then are the choice (exact set).
+bool RunGridLoop(Window& box, int x0, int y0, int backgrounds, GridCell& sel, Ink& exact) {
   std::uint8_t table[GridKeyTableRoom + 1] = {};
   CommandProcessor cp(table, GridKeyTableRoom);
   cp.SetControlCharsTyped(true);
@@ -100,6 +145,9 @@ bool RunGridLoop(Window& box, int x0, int y0, int backgrounds, GridCell& sel) {
       case GridCmd::Right: sel.bg = (sel.bg + 1) & (backgrounds - 1); break;
       case GridCmd::Up: sel.fg = (sel.fg - 1) & 15; break;
       case GridCmd::Down: sel.fg = (sel.fg + 1) & 15; break;
+      case GridCmd::Exact:
+        if (AskExactColors(exact.fg, exact.bg)) done = exact.exact = true;
+        break;
       default: Bell(); break;
     }
     box.MoveTo(BoxX(x0, sel), BoxY(y0, sel));
@@ -110,17 +158,34 @@ bool RunGridLoop(Window& box, int x0, int y0, int backgrounds, GridCell& sel) {
 
 }  // namespace
 
-void SetCurrentAttr(EditorContext& ed, std::uint8_t a) {
+void SetCurrentAttr(EditorContext& ed, std::uint8_t a) { SetCurrentInk(ed, Ink{a}); }
+
+void SetCurrentInk(EditorContext& ed, const Ink& ink) {
+  ed.InkExact = ink.exact;
+  ed.InkFg = ink.exact ? ink.fg : Rgb{};
+  ed.InkBg = ink.exact ? ink.bg : Rgb{};
+  const std::uint8_t a = ink.exact ? NearestAttr(ink.fg.Value(), ink.bg.Value(), ed.Info->palette, ed.Info->iceColors) : ink.attr;
   SetOutputAttr(a);
   ed.EditWindow->SetTextAttr(a, a);
   ShowColorSample(ed);
 }
 
 std::uint8_t PickColor(const EditorContext& ed, int x0, int y0, std::uint8_t initial, std::string_view header) {
+  const Ink chosen = PickInk(ed, x0, y0, Ink{initial}, header);
+  return chosen.exact ? initial : chosen.attr;
+}
+
+Ink PickInk(const EditorContext& ed, int x0, int y0, const Ink& initial, std::string_view header) {
   const int backgrounds = BackgroundCount(ed);
   // The wider grid of iCE colours is centred when it would not fit from x0.
   if (x0 + GridWidth(backgrounds) > ScreenCols) x0 = (ScreenCols - GridWidth(backgrounds)) / 2 + 1;
-  GridCell sel = CellOf(initial, backgrounds);
+  GridCell sel = CellOf(initial.attr, backgrounds);
+  Ink exact = initial;
+  if (!exact.exact) {
+    exact.fg = Rgb::Of(ForegroundOf(Cell{' ', initial.attr}, ed.Info->palette));
+    exact.bg = Rgb::Of(BackgroundOf(Cell{' ', initial.attr}, ed.Info->palette, ed.Info->iceColors));
+  }
+  exact.exact = false;
   Owned<Window> grid(Window::Create(x0, y0, x0 + GridWidth(backgrounds) - 1, y0 + GridHeight - 1, GridColors,
                                     WinFramed | WinClear | WinExplode | WinHideCursor, GridFrame, header));
   if (!grid) return initial;
@@ -130,23 +195,29 @@ std::uint8_t PickColor(const EditorContext& ed, int x0, int y0, std::uint8_t ini
   grid->Draw();
   DrawGrid(backgrounds);
   box->Draw();
-  std::uint8_t result = RunGridLoop(*box, x0, y0, backgrounds, sel) ? AttrOf(sel) : initial;
+  const bool accepted = RunGridLoop(*box, x0, y0, backgrounds, sel, exact);
   box->Erase();
   grid->Erase();
-  return result;
+  if (!accepted) return initial;
+  if (!exact.exact) return Ink{AttrOf(sel)};
+  exact.attr = NearestAttr(exact.fg.Value(), exact.bg.Value(), ed.Info->palette, ed.Info->iceColors);
+  return exact;
 }
 
-void ChooseColorCommand(EditorContext& ed) { SetCurrentAttr(ed, PickColor(ed, 25, 6, CurrentAttr(ed), "[ Pick Color ]")); }
+void ChooseColorCommand(EditorContext& ed) { SetCurrentInk(ed, PickInk(ed, 25, 6, CurrentInk(ed), "[ Pick Color ]")); }
 
 void TakeAttrUnderCursor(EditorContext& ed) {
   HiddenPointer hidden;
   SelectEditWindow(ed);
   const DocumentView& view = *ed.View;
-  SetCurrentAttr(ed, view.Doc().At(view.CursorX(), view.CursorY()).attr);
+  SetCurrentInk(ed, InkOf(view.Doc().At(view.CursorX(), view.CursorY())));
 }
 
 void ToggleBlink(EditorContext& ed) { SetCurrentAttr(ed, CurrentAttr(ed) ^ 0x80); }
 
-void ReverseAttr(EditorContext& ed) { SetCurrentAttr(ed, ReversedAttr(CurrentAttr(ed))); }
+void ReverseAttr(EditorContext& ed) {
+  const Ink ink = CurrentInk(ed);
+  SetCurrentInk(ed, Ink{ReversedAttr(ink.attr), ink.exact, ink.bg, ink.fg});
+}
 
 void ToggleIntensity(EditorContext& ed) { SetCurrentAttr(ed, CurrentAttr(ed) ^ 0x08); }

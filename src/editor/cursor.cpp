@@ -68,14 +68,14 @@ bool MoveCursor(EditorContext& ed, CommandCode code) {
   const int x = view.CursorX(), y = view.CursorY();
   if (code == Cmd::Enter) {
     // A line end on the drawing's last row adds a row below it (up to the limit), typed or pasted.
-    if (y == view.Doc().Rows()) view.Write("\r\n", CurrentAttr(ed));
+    if (y == view.Doc().Rows()) view.Write("\r\n", CurrentInk(ed));
     else view.GotoCell(1, y + 1);
     return true;
   }
   if (Direction d; ArrowDirection(code, d)) DrawStep(ed, x, y, d);
   // Down from the drawing's last row adds a row below it (up to the limit), as Enter does.
   if (code == Cmd::Down && y == view.Doc().Rows()) {
-    view.Write("\n", CurrentAttr(ed));
+    view.Write("\n", CurrentInk(ed));
     return true;
   }
   return StepCursor(ed, code, x, y);

@@ -8,10 +8,14 @@
 namespace {
 
 constexpr std::uint64_t FnvOffset = 14695981039346656037ull, FnvPrime = 1099511628211ull;
-constexpr std::size_t CellBytes = 2;
+// A cell's bytes: character and attribute before exact colours; since, also whether it is exact
+// and its foreground and background (red, green, blue each), as the cell lies in memory.
+constexpr std::size_t PaletteCellBytes = 2, CellBytes = sizeof(Cell);
+static_assert(CellBytes == 9, "a cell lies in memory as its snapshot bytes: character, attribute, exact, fg, bg");
 // The version before the width: its drawings are 80 columns wide.
 constexpr std::uint32_t WidthlessVersion = 2;
-// The version before the font, palette and format of cells: its drawings have none of them.
+// The version before exact colours, the palette, the font and the format of cells: cells of two
+// bytes, and none of the rest.
 constexpr std::uint32_t FontlessVersion = 3;
 // A directory or file name of a snapshot is at most this long.
 constexpr std::uint32_t MaxNameLength = 1u << 16;
@@ -65,9 +69,9 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-// Reads the font, palette and format of cells that follow the record; false when they are not whole.
+// Reads the font and the format of cells that follow the record; false when they are not whole.
 bool ReadLook(Reader& in, ScreenInfo& info) {
-  std::uint8_t hasFont = 0, hasPalette = 0, readFrom = 0;
+  std::uint8_t hasFont = 0, readFrom = 0;
   if (!in.Number(hasFont) || hasFont > 1) return false;
   info.font.reset();
   if (hasFont) {
@@ -83,14 +87,6 @@ bool ReadLook(Reader& in, ScreenInfo& info) {
     font.bitmap.assign(bitmap.begin(), bitmap.end());
     info.font = std::move(font);
   }
-  if (!in.Number(hasPalette) || hasPalette > 1) return false;
-  info.palette.reset();
-  if (hasPalette) {
-    std::array<std::uint32_t, 16> palette{};
-    for (std::uint32_t& rgb : palette)
-      if (!in.Number(rgb) || rgb > 0xFFFFFF) return false;
-    info.palette = palette;
-  }
   if (!in.Number(readFrom) || readFrom > static_cast<std::uint8_t>(CellFormat::Tundra)) return false;
   info.readFrom = static_cast<CellFormat>(readFrom);
   return true;
@@ -102,9 +98,15 @@ bool ReadInfo(Reader& in, ScreenInfo& info, std::uint32_t version) {
   std::uint8_t ice = 0, hasRecord = 0;
   if (!in.Number(ice) || !in.Number(hasRecord) || ice > 1 || hasRecord > 1) return false;
   info.iceColors = ice == 1;
+  info.palette = DefaultPalette;
+  if (version == SnapshotVersion)
+    for (std::uint32_t& colour : info.palette) {
+      std::uint8_t rgb[3];
+      if (!in.Number(rgb[0]) || !in.Number(rgb[1]) || !in.Number(rgb[2])) return false;
+      colour = Rgb{rgb[0], rgb[1], rgb[2]}.Value();
+    }
   info.sauce.reset();
   info.font.reset();
-  info.palette.reset();
   info.readFrom = CellFormat::None;
   if (!hasRecord) return (version <= FontlessVersion || ReadLook(in, info)) && in.left() == 0;
   SauceRecord r;
@@ -121,12 +123,28 @@ bool ReadInfo(Reader& in, ScreenInfo& info, std::uint32_t version) {
   return (version <= FontlessVersion || ReadLook(in, info)) && in.left() == 0;
 }
 
+// A cell from its bytes, in either version's size; false for an exact flag that is not 0 or 1, or
+// colours on a palette cell.
+bool ReadCell(std::string_view bytes, Cell& c) {
+  const auto byte = [bytes](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
+  if (bytes.size() == PaletteCellBytes) {
+    c = Cell{byte(0), byte(1)};
+    return true;
+  }
+  const Rgb fg{byte(3), byte(4), byte(5)}, bg{byte(6), byte(7), byte(8)};
+  if (byte(2) > 1 || (byte(2) == 0 && (fg != Rgb{} || bg != Rgb{}))) return false;
+  c = Cell{byte(0), byte(1), byte(2) == 1, fg, bg};
+  return true;
+}
+
 }  // namespace
 
 std::string InfoBlock(const ScreenInfo& info) {
   std::string content;
   PutNumber(content, static_cast<std::uint8_t>(info.iceColors));
   PutNumber(content, static_cast<std::uint8_t>(info.sauce.has_value()));
+  for (std::uint32_t colour : info.palette)
+    for (int shift : {16, 8, 0}) PutNumber(content, static_cast<std::uint8_t>(colour >> shift));
   if (const auto& r = info.sauce) {
     PutText(content, r->title);
     PutText(content, r->author);
@@ -147,9 +165,6 @@ std::string InfoBlock(const ScreenInfo& info) {
     PutNumber(content, static_cast<std::uint16_t>(font->glyphs));
     content.append(font->bitmap.begin(), font->bitmap.end());
   }
-  PutNumber(content, static_cast<std::uint8_t>(info.palette.has_value()));
-  if (const auto& palette = info.palette)
-    for (const std::uint32_t rgb : *palette) PutNumber(content, rgb);
   PutNumber(content, static_cast<std::uint8_t>(info.readFrom));
   std::string block;
   PutText(block, content);
@@ -184,10 +199,7 @@ std::string EncodeSnapshot(const DrawingSnapshot& s) {
   std::string bytes = SnapshotHead(s.directory, s.file, s.cursorX, s.cursorY, s.rows, s.cols);
   const std::size_t cellsAt = bytes.size();
   bytes.resize(cellsAt + s.cells.size() * CellBytes);
-  for (std::size_t i = 0; i < s.cells.size(); ++i) {
-    bytes[cellsAt + 2 * i] = static_cast<char>(s.cells[i].ch);
-    bytes[cellsAt + 2 * i + 1] = static_cast<char>(s.cells[i].attr);
-  }
+  if (!s.cells.empty()) std::memcpy(bytes.data() + cellsAt, s.cells.data(), s.cells.size() * CellBytes);
   bytes += InfoBlock(s.info);
   const std::string_view all[] = {bytes};
   char sum[8];
@@ -204,7 +216,9 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
   Reader in(bytes.substr(SnapshotMagic.size()));
   std::uint32_t version = 0, length = 0, x = 0, y = 0, rows = 0, cols = DefaultDrawingCols;
   if (!in.Number(version)) return why = "cut short", false;
-  if (version != SnapshotVersion && version != FontlessVersion && version != WidthlessVersion) return why = "written by another version of Velmor", false;
+  if (version != SnapshotVersion && version != FontlessVersion && version != WidthlessVersion)
+    return why = "written by another version of Velmor", false;
+  const std::size_t cellBytes = version == SnapshotVersion ? CellBytes : PaletteCellBytes;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.directory)) return why = "cut short", false;
   if (!in.Number(length) || length > MaxNameLength || !in.Text(length, s.file)) return why = "cut short", false;
   if (!in.Number(x) || !in.Number(y) || !in.Number(rows)) return why = "cut short", false;
@@ -213,10 +227,10 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
       cols > static_cast<std::uint32_t>(MaxDrawingCols) || x < 1 || x > cols || y < 1 || y > rows)
     return why = "damaged", false;
   const std::size_t cells = static_cast<std::size_t>(rows) * cols;
-  if (in.left() < cells * CellBytes + 4 + 8) return why = "cut short", false;
+  if (in.left() < cells * cellBytes + 4 + 8) return why = "cut short", false;
   const std::size_t cellsAt = SnapshotMagic.size() + in.at();
   std::uint32_t infoLength = 0;
-  in.Skip(cells * CellBytes);
+  in.Skip(cells * cellBytes);
   in.Number(infoLength);
   if (in.left() != std::size_t{infoLength} + 8) return why = in.left() < std::size_t{infoLength} + 8 ? "cut short" : "damaged", false;
   const std::size_t sumAt = SnapshotMagic.size() + in.at() + infoLength;
@@ -232,6 +246,6 @@ bool DecodeSnapshot(std::string_view bytes, DrawingSnapshot& s, std::string& why
   s.cols = static_cast<int>(cols);
   s.cells.resize(cells);
   for (std::size_t i = 0; i < cells; ++i)
-    s.cells[i] = Cell{static_cast<std::uint8_t>(bytes[cellsAt + 2 * i]), static_cast<std::uint8_t>(bytes[cellsAt + 2 * i + 1])};
+    if (!ReadCell(bytes.substr(cellsAt + cellBytes * i, cellBytes), s.cells[i])) return why = "damaged", false;
   return true;
 }

@@ -4,11 +4,12 @@
 //
 // The bytes: "VELMOR-SNAPSHOT\n", the version (4 bytes), the directory and the file name (each
 // its length in 4 bytes, then its bytes), the cursor's column and row, the drawing's rows and its
-// width (4 bytes each), the cells (character and attribute, row by row), the info block
-// (InfoBlock), and an FNV-1a checksum of all before it (8 bytes). Numbers are little-endian. A
-// snapshot of version 2, written before drawings had a width of their own, has no width: it is
-// read as 80 columns wide; one of version 3, written before drawings had a font, palette and format
-// of cells, has none of them.
+// width (4 bytes each), the cells (character, attribute, whether exact, the 24-bit foreground and
+// background: nine bytes a cell, row by row), the info block (InfoBlock), and an FNV-1a checksum
+// of all before it (8 bytes). Numbers are little-endian. Versions 2 and 3, written before exact
+// colours, palettes and fonts, have cells of two bytes (character and attribute) and an info block
+// of the iCE flag and the record alone; version 2, written before drawings had a width of their
+// own, has no width: it is read as 80 columns wide.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -45,11 +46,12 @@ std::uint64_t SnapshotChecksum(std::span<const std::string_view> pieces);
 void ChecksumBytes(std::uint64_t sum, char out[8]);
 
 // What the drawing carries besides its cells, as a snapshot holds it after the cells: its length
-// (4 bytes), then the iCE flag and whether a record follows (a byte each), then the record's
+// (4 bytes), then the iCE flag and whether a record follows (a byte each), the palette (16 colours, red,
+// green and blue a byte each; none before exact colours), then the record's
 // fields in order, texts as their length (4 bytes) and bytes, numbers in their own sizes, and the
 // comment lines as their count (4 bytes) and each as a text; then whether a font follows (a byte)
-// and its height (a byte), glyphs (2 bytes) and bitmap, whether a palette follows (a byte) and its
-// 16 colours (4 bytes each), and the format of cells it was read from (a byte).
+// and its height (a byte), glyphs (2 bytes) and bitmap, and the format of cells it was read from
+// (a byte).
 std::string InfoBlock(const ScreenInfo& info);
 
 // A whole snapshot's bytes.

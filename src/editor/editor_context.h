@@ -45,7 +45,13 @@ struct EditorContext {
   Owned<Window> StatusWindow;
   CommandProcessor EditorCommands{EditorKeyTable, EditorKeyTableRoom};
   DrawingTools tools;  // the mouse's drawing tool (editor/drawing_tools.h)
+  // Exact colours the drawing colour stands for, beside its attribute (their nearest); none: the
+  // attribute's palette colours.
+  bool InkExact = false;
+  Rgb InkFg, InkBg;
 };
 
 // The drawing colour: the editing window's text attribute.
 std::uint8_t CurrentAttr(const EditorContext& ed);
+// The drawing colour as cells are drawn in it: the attribute, or the exact colours chosen.
+Ink CurrentInk(const EditorContext& ed);

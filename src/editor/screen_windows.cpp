@@ -70,6 +70,7 @@ void RefreshView(EditorContext& ed) {
   FitWindowsToScreen(ed);
   ed.View->Refresh();
   Video.iceColors = ed.Info->iceColors;
+  Video.palette = ed.Info->palette;
 }
 
 }  // namespace

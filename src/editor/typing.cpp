@@ -15,7 +15,7 @@ bool IsActionCode(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 void TypeText(EditorContext& ed, std::string_view text) {
   HiddenPointer hidden;
   if (ed.InsertMode) InsertText(ed, text);
-  else ed.View->Write(text, CurrentAttr(ed));
+  else ed.View->Write(text, CurrentInk(ed));
 }
 
 void InsertText(EditorContext& ed, std::string_view text) {
@@ -27,21 +27,21 @@ void InsertText(EditorContext& ed, std::string_view text) {
   // insert mode must not shift the row.
   const int placed = static_cast<int>(std::count_if(part.begin(), part.end(), [](char c) { return !IsActionCode(c); }));
   HiddenPointer hidden;
-  view.Doc().InsertCells(x, y, cols, placed, Cell{' ', CurrentAttr(ed)});
-  view.Write(part, CurrentAttr(ed));
+  view.Doc().InsertCells(x, y, cols, placed, Inked(' ', CurrentInk(ed)));
+  view.Write(part, CurrentInk(ed));
 }
 
 void DeleteChar(EditorContext& ed) {
   DocumentView& view = *ed.View;
   HiddenPointer hidden;
-  view.Doc().DeleteCells(view.CursorX(), view.CursorY(), view.Doc().Cols(), 1, Cell{' ', CurrentAttr(ed)});
+  view.Doc().DeleteCells(view.CursorX(), view.CursorY(), view.Doc().Cols(), 1, Inked(' ', CurrentInk(ed)));
 }
 
 void EraseLeft(EditorContext& ed) {
   if (ed.InsertMode) {
-    ed.View->Write("\b", CurrentAttr(ed));
+    ed.View->Write("\b", CurrentInk(ed));
     DeleteChar(ed);
   } else {
-    ed.View->Write("\b \b", CurrentAttr(ed));
+    ed.View->Write("\b \b", CurrentInk(ed));
   }
 }

@@ -24,6 +24,12 @@ std::uint8_t DrawingAttr(EditorContext& ed) {
   SelectEditWindow(ed);
   return CurrentAttr(ed);
 }
+// The drawing colour as the brush, the colourizer and the fill give it to cells: exact colours
+// where they were chosen. Half-block pixels keep to the palette's.
+Ink DrawingInk(EditorContext& ed) {
+  SelectEditWindow(ed);
+  return CurrentInk(ed);
+}
 // The drawing's foreground colour, and its background (bright only in iCE colours).
 int ForegroundColor(EditorContext& ed) { return DrawingAttr(ed) & 0x0F; }
 int BackgroundColor(EditorContext& ed) { return Ice(ed) ? DrawingAttr(ed) >> 4 : (DrawingAttr(ed) >> 4) & 7; }
@@ -102,7 +108,7 @@ struct Paint {
   bool right;       // the right button: blanks, or the background colour in pixels
   bool pixels;      // paints half-block pixels
   bool wholeCells;  // in pixels where the terminal does not say which half: points are cells, both halves painted
-  std::uint8_t attr;
+  Ink ink;
 
   // Where a spot is in the points this paint takes.
   GridPoint PointOf(const DrawingSpot& spot) const { return pixels && !wholeCells ? spot.pixel : spot.cell; }
@@ -110,6 +116,7 @@ struct Paint {
   void At(Journal& j, GridPoint p) const {
     if (pixels) {
       const bool ice = Ice(ed);
+      const std::uint8_t attr = ink.attr;
       const int color = right ? (ice ? attr >> 4 : (attr >> 4) & 7) : attr & 0x0F;
       if (!wholeCells) return PutPixel(j, *ed.Drawing, p, color, ice);
       PutPixel(j, *ed.Drawing, {p.x, 2 * p.y - 1}, color, ice);
@@ -118,14 +125,14 @@ struct Paint {
     }
     const Document& doc = *ed.Drawing;
     if (!doc.Contains(p.x, p.y)) return;
-    if (tool == Tool::Colourizer) j.Put(p.x, p.y, Cell{doc.At(p.x, p.y).ch, attr});
-    else j.Put(p.x, p.y, Cell{right ? std::uint8_t{' '} : ed.tools.brush, attr});
+    if (tool == Tool::Colourizer) j.Put(p.x, p.y, Inked(doc.At(p.x, p.y).ch, ink));
+    else j.Put(p.x, p.y, Inked(right ? std::uint8_t{' '} : ed.tools.brush, ink));
   }
 };
 
 // The paint of a press with the chosen tool, in pixels or not.
 Paint PaintOf(EditorContext& ed, const ConsoleEvent& press, const DrawingSpot& start, bool pixels) {
-  return Paint{ed, Chosen(ed), press.key == Key::MouseRight, pixels, pixels && !start.halfKnown, DrawingAttr(ed)};
+  return Paint{ed, Chosen(ed), press.key == Key::MouseRight, pixels, pixels && !start.halfKnown, DrawingInk(ed)};
 }
 
 // A freehand stroke: every cell (or pixel) the pointer passes, the line between two reports
@@ -209,10 +216,9 @@ void Shape(EditorContext& ed, const ConsoleEvent& press, const DrawingSpot& star
 // pixels the pixels of the clicked one's colour.
 void Fill(EditorContext& ed, const ConsoleEvent& press, const DrawingSpot& at) {
   Document& doc = *ed.Drawing;
-  const std::uint8_t attr = DrawingAttr(ed);
   const bool right = press.key == Key::MouseRight;
   if (!ed.tools.pixels) {
-    FillCells(doc, at.cell.x, at.cell.y, Cell{right ? std::uint8_t{' '} : ed.tools.brush, attr});
+    FillCells(doc, at.cell.x, at.cell.y, Inked(right ? std::uint8_t{' '} : ed.tools.brush, DrawingInk(ed)));
     return;
   }
   const bool ice = Ice(ed);

@@ -37,12 +37,12 @@ std::size_t FloodRegion(int width, int height, GridPoint start, const std::funct
 std::size_t FillCells(Document& doc, int x, int y, Cell with) {
   if (!doc.Contains(x, y)) return 0;
   const Cell target = doc.At(x, y);
-  if (target.ch == with.ch && target.attr == with.attr) return 0;
+  if (target == with) return 0;
   return FloodRegion(
       doc.Cols(), doc.Rows(), {x, y},
       [&doc, target](int cx, int cy) {
         const Cell c = doc.At(cx, cy);
-        return c.ch == target.ch && c.attr == target.attr;
+        return c == target;
       },
       [&doc, with](int cx, int cy) { doc.Put(cx, cy, with); });
 }

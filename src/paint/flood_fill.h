@@ -13,6 +13,6 @@
 // match. The number of points visited.
 std::size_t FloodRegion(int width, int height, GridPoint start, const std::function<bool(int x, int y)>& matches,
                         const std::function<void(int x, int y)>& visit);
-// Fills the cells connected to (x, y) that have its character and attribute with a cell; the
+// Fills the cells connected to (x, y) that have its character and colours with a cell; the
 // number of cells filled.
 std::size_t FillCells(Document& doc, int x, int y, Cell with);

@@ -127,7 +127,7 @@ CellScreen CellScreenOf(const Document& doc, const Rect& area, const ScreenInfo&
   screen.cols = r.Empty() ? doc.Cols() : r.Width();
   screen.rows = r.Empty() ? 0 : r.Height();
   if (!r.Empty()) screen.cells = doc.Read(r);
-  screen.palette = info.palette;
+  if (info.palette != DefaultPalette) screen.palette = info.palette;
   screen.font = info.font;
   screen.iceColors = info.iceColors;
   return screen;
@@ -141,7 +141,7 @@ bool PutCellScreen(const CellScreen& screen, Document& doc, ScreenInfo& info) {
   std::vector<Cell> cells(screen.cells);
   cells.resize(static_cast<std::size_t>(screen.cols) * rows, Cell{' ', 0});
   if (!doc.Replace(screen.cols, rows, cells)) return false;
-  info.palette = screen.palette;
+  info.palette = screen.palette.value_or(DefaultPalette);
   info.font = screen.font;
   info.iceColors = screen.iceColors;
   return true;

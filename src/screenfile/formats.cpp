@@ -46,7 +46,7 @@ constexpr FormatCarries OwnCells{.width = WidthFrom::OwnBytes}, OwnLook{.width =
 
 constexpr ScreenFormat Formats[] = {
     {.name = "ans", .extensions = AnsiExtensions, .sauce = AnsiRecord, .read = ReadAnsiScreen, .write = WriteAnsi,
-     .carries = {.ice = IceMarking::AnsiSequence}},
+     .carries = {.colours = Colours::Exact, .ice = IceMarking::AnsiSequence}},
     {.name = "avt", .extensions = AvatarExtensions, .sauce = AvatarRecord, .read = ReadAvatarScreen, .write = WriteAvatar,
      .carries = {}},
     {.name = "asc", .extensions = PlainTextExtensions, .sauce = AsciiRecord, .read = ReadAnsiScreen,

@@ -20,6 +20,7 @@ enum class IceMarking : std::uint8_t {
 enum class Colours : std::uint8_t {
   None,      // the characters alone
   Sixteen,   // the 16 foregrounds and 8 backgrounds with blink, or 16 backgrounds in iCE colours
+  Exact,     // those, and a cell's exact 24-bit foreground and background
   Package,   // those the package's codes say (a writer refuses a colour they cannot)
 };
 
@@ -65,6 +66,9 @@ struct ScreenFormat {
   const CodeFormat& (*codes)() = nullptr;
 
   bool IsExport() const { return read == nullptr; }
+  // Its files keep a cell's exact colours (every export does); a format that cannot refuses such a
+  // cell, unless the nearest palette colours are asked for.
+  bool KeepsExactColours() const { return carries.colours == Colours::Exact || IsExport(); }
 };
 
 // Every format, each once.

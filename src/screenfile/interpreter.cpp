@@ -49,6 +49,11 @@ std::uint8_t ApplySgr(std::uint8_t attr, int p, bool& bold, bool& blink) {
 // A colour component of a 24-bit colour, within 0 to 255.
 int Component(int value) { return std::min(value, 255); }
 
+std::uint32_t RgbOf(int r, int g, int b) {
+  return static_cast<std::uint32_t>(Component(r)) << 16 | static_cast<std::uint32_t>(Component(g)) << 8 |
+         static_cast<std::uint32_t>(Component(b));
+}
+
 }  // namespace
 
 std::uint8_t StartAttrOf(TermDialect dialect) { return dialect == TermDialect::Ansi ? 0x07 : 0x03; }
@@ -97,6 +102,7 @@ void TermInterpreter::Control(std::uint8_t b) {
 void TermInterpreter::FormFeed() {
   s_.TermAttr = startAttr_;
   s_.Bold = s_.Blink = false;
+  s_.FgExact = s_.BgExact = false;
   writer_.SetAttr(startAttr_);
   writer_.ClearDocument();
   s_.AvatarInsert = false;
@@ -125,7 +131,7 @@ void TermInterpreter::Csi(const CsiEvent& csi) {
       writer_.MoveTo(csi.Or(1, 1), n);
       break;
     case 'J':  // ED: erase in display; ESC[2J clears in TermAttr
-      if (csi.At(0) == 2) writer_.SetAttr(s_.TermAttr);
+      if (csi.At(0) == 2) UseColorsInForce();
       writer_.EraseInDisplay(csi.At(0));
       break;
     case 'K': writer_.EraseInLine(csi.At(0)); break;  // EL: erase in line
@@ -141,26 +147,95 @@ void TermInterpreter::Csi(const CsiEvent& csi) {
   }
 }
 
-// SGR: every parameter in turn on TermAttr, which then becomes the attribute in force.
+// SGR: every parameter in turn on TermAttr and the exact colours, which then are the colours in
+// force. SGR 38 and 48 take their colour from the parameters after them; 0 ends the exact colours,
+// a colour of the 16 (or 39, 49: the default ones) the exact one of its side; reverse swaps them.
+// A parameter with sub-parameters of any other kind does nothing.
 void TermInterpreter::SelectGraphicRendition(const CsiEvent& csi) {
-  for (int p : csi.params) s_.TermAttr = ApplySgr(s_.TermAttr, p, s_.Bold, s_.Blink);
-  writer_.SetAttr(s_.TermAttr);
+  const std::span<const int> params = csi.params;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    std::size_t subs = 0;
+    while (csi.IsSub(i + 1 + subs)) ++subs;
+    const int p = params[i];
+    if (p == 38 || p == 48) {
+      i += ExtendedColor(csi, i, subs);
+      continue;
+    }
+    if (subs > 0) {
+      i += subs;
+      continue;
+    }
+    s_.TermAttr = ApplySgr(s_.TermAttr, p, s_.Bold, s_.Blink);
+    if (p == 0) s_.FgExact = s_.BgExact = false;
+    if ((p >= 30 && p <= 37) || p == 4 || p == 39) s_.FgExact = false;
+    if ((p >= 40 && p <= 47) || p == 49) s_.BgExact = false;
+    if (p == 39) s_.TermAttr = static_cast<std::uint8_t>((s_.TermAttr & ~(Attr::Foreground | Attr::Bright)) | 7 | (s_.Bold ? Attr::Bright : 0));
+    if (p == 49) s_.TermAttr = static_cast<std::uint8_t>((s_.TermAttr & ~(Attr::Background | Attr::Blink)) | (s_.Blink ? Attr::Blink : 0));
+    if (p == 7) {
+      std::swap(s_.FgExact, s_.BgExact);
+      std::swap(s_.Fg, s_.Bg);
+    }
+    if (p == 8) {
+      s_.FgExact = s_.BgExact;
+      s_.Fg = s_.Bg;
+    }
+  }
+  UseColorsInForce();
 }
 
-// PabloDraw's colours, ESC[0;R;G;Bt for the background and ESC[1;R;G;Bt for the foreground: the
-// nearest of the sixteen VGA colours. A bright background is attribute bit 7, which shows as one
-// only in iCE colours: such a colour switches them on.
-void TermInterpreter::TrueColor(const CsiEvent& csi) {
-  const int color = NearestVgaColor(Component(csi.At(1)), Component(csi.At(2)), Component(csi.At(3)));
-  if (csi.At(0) == 0) {
-    s_.TermAttr = static_cast<std::uint8_t>((s_.TermAttr & 0x0F) | (color & 7) << 4 | (color & 8) << 4);
-    if (color & 8) s_.IceColors = true;
-  } else if (csi.At(0) == 1) {
-    s_.TermAttr = static_cast<std::uint8_t>((s_.TermAttr & 0xF0) | color);
-  } else {
+std::size_t TermInterpreter::ExtendedColor(const CsiEvent& csi, std::size_t i, std::size_t subs) {
+  const bool foreground = csi.At(i) == 38;
+  const int kind = csi.At(i + 1);
+  // The colon form: 38:2:R:G:B, or with the colour space's id first, 38:2:id:R:G:B; 38:5:N.
+  if (subs > 0) {
+    if (kind == 2 && subs >= 4) {
+      const std::size_t at = i + (subs >= 5 ? 3 : 2);
+      SetExact(foreground, RgbOf(csi.At(at), csi.At(at + 1), csi.At(at + 2)));
+    }
+    if (kind == 5 && subs >= 2 && csi.At(i + 2) <= 255) SetExact(foreground, Xterm256Color(csi.At(i + 2)));
+    return subs;
+  }
+  // The semicolon form: 38;2;R;G;B and 38;5;N.
+  const std::size_t left = csi.params.size() - i - 1;
+  if (kind == 2) {
+    if (left >= 4) SetExact(foreground, RgbOf(csi.At(i + 2), csi.At(i + 3), csi.At(i + 4)));
+    return std::min<std::size_t>(left, 4);
+  }
+  if (kind == 5) {
+    if (left >= 2 && csi.At(i + 2) <= 255) SetExact(foreground, Xterm256Color(csi.At(i + 2)));
+    return std::min<std::size_t>(left, 2);
+  }
+  return std::min<std::size_t>(left, 1);
+}
+
+void TermInterpreter::SetExact(bool foreground, std::uint32_t rgb) {
+  (foreground ? s_.FgExact : s_.BgExact) = true;
+  (foreground ? s_.Fg : s_.Bg) = rgb;
+}
+
+void TermInterpreter::UseColorsInForce() {
+  const std::uint8_t attr = s_.TermAttr;
+  if (!s_.FgExact && !s_.BgExact) {
+    writer_.SetAttr(attr);
     return;
   }
-  writer_.SetAttr(s_.TermAttr);
+  const Cell palette{' ', attr};
+  const std::uint32_t fg = s_.FgExact ? s_.Fg : ForegroundOf(palette, palette_);
+  const std::uint32_t bg = s_.BgExact ? s_.Bg : BackgroundOf(palette, palette_, s_.IceColors);
+  const std::uint8_t nearest = NearestAttr(fg, bg, palette_, s_.IceColors);
+  std::uint8_t shown = attr;
+  if (s_.FgExact) shown = static_cast<std::uint8_t>((shown & 0xF0) | (nearest & 0x0F));
+  if (s_.BgExact)
+    shown = static_cast<std::uint8_t>((shown & 0x0F) | (nearest & 0x70) | (s_.IceColors ? nearest & 0x80 : attr & 0x80));
+  writer_.SetInk(Ink{shown, true, Rgb::Of(fg), Rgb::Of(bg)});
+}
+
+// PabloDraw's colours, ESC[0;R;G;Bt for the background and ESC[1;R;G;Bt for the foreground: kept
+// exactly, over the attribute.
+void TermInterpreter::TrueColor(const CsiEvent& csi) {
+  if (csi.At(0) != 0 && csi.At(0) != 1) return;
+  SetExact(csi.At(0) == 1, RgbOf(csi.At(1), csi.At(2), csi.At(3)));
+  UseColorsInForce();
 }
 
 void TermInterpreter::Avatar(const AvatarEvent& c) {
@@ -173,6 +248,7 @@ void TermInterpreter::Avatar(const AvatarEvent& c) {
   if (c.command != Avatar::InsertOn && c.command != Avatar::RepeatPattern) s_.AvatarInsert = false;
   switch (c.command) {
     case Avatar::SetAttr:
+      s_.FgExact = s_.BgExact = false;
       s_.TermAttr = a[0];
       s_.Bold = (a[0] & Attr::Bright) != 0;
       s_.Blink = (a[0] & Attr::Blink) != 0;
@@ -181,7 +257,7 @@ void TermInterpreter::Avatar(const AvatarEvent& c) {
     case Avatar::BlinkOn:
       s_.TermAttr |= Attr::Blink;
       s_.Blink = true;
-      writer_.SetAttr(s_.TermAttr);
+      UseColorsInForce();
       break;
     case Avatar::CursorUp: writer_.MoveBy(0, -1); break;
     case Avatar::CursorDown: writer_.MoveBy(0, 1); break;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/base/colour.h"
 #include "platform/base/document.h"
 #include "screenfile/music.h"
 #include "screenfile/term_commands.h"
@@ -84,7 +85,13 @@ class TermInterpreter : private TermEvents {
   // insert off.
   void FormFeed();
   void SelectGraphicRendition(const CsiEvent& csi);
+  // SGR 38 or 48 at parameter i with its colour after it; the parameters it took after i.
+  std::size_t ExtendedColor(const CsiEvent& csi, std::size_t i, std::size_t subs);
   void TrueColor(const CsiEvent& csi);
+  // The exact colour of the foreground (or background) in force becomes rgb.
+  void SetExact(bool foreground, std::uint32_t rgb);
+  // The writer takes the colours in force: TermAttr, with the exact colours over it.
+  void UseColorsInForce();
   void RepeatChar(std::uint8_t ch, std::uint8_t count);
   // The bytes of an Avatar/0+ pattern run count times through the parser.
   void RunPattern(std::span<const std::uint8_t> pattern, int count);
@@ -96,5 +103,6 @@ class TermInterpreter : private TermEvents {
   TermScreenState s_;
   SavedCursor saved_;
   std::uint8_t startAttr_;      // the attribute the file starts in, and a form feed resets to
+  Palette palette_ = DefaultPalette;  // the colours TermAttr names, for the nearest of exact ones
   bool runningPattern_ = false;  // an Avatar/0+ pattern is running
 };

@@ -9,16 +9,25 @@ std::vector<std::span<const Cell>> TrimmedRows(const Document& doc, const Rect& 
     std::span<const Cell> cells = doc.Row(y).subspan(static_cast<std::size_t>(r.x1 - 1),
                                                       static_cast<std::size_t>(r.Width()));
     std::size_t n = cells.size();
-    const auto leftOut = [rule](Cell c) {
-      return c.ch == ' ' && (rule == Trailing::Blanks || (c.attr & BlankShows) == 0);
-    };
+    const auto leftOut = [rule](Cell c) { return c.ch == ' ' && (rule == Trailing::Blanks || !ShowsColouredBlank(c)); };
     const bool afterColouredWrap = rule == Trailing::UncolouredBlanks && !rows.empty() && EndScrolls(rows.size() - 1) &&
-                                   rows.back().size() == static_cast<std::size_t>(fileCols) && (rows.back().back().attr & BlankShows) != 0;
+                                   rows.back().size() == static_cast<std::size_t>(fileCols) && ShowsColouredBlank(rows.back().back());
     if (!afterColouredWrap)
       while (n > 0 && leftOut(cells[n - 1])) --n;
     rows.push_back(cells.first(n));
   }
   return rows;
+}
+
+std::optional<std::pair<int, int>> FirstExactCell(const Document& doc, const Rect& area) {
+  const Rect r = area.Within(doc.Bounds());
+  if (r.Empty()) return std::nullopt;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    const std::span<const Cell> row = doc.Row(y);
+    for (int x = r.x1; x <= r.x2; ++x)
+      if (row[static_cast<std::size_t>(x - 1)].exact) return std::pair{x, y};
+  }
+  return std::nullopt;
 }
 
 int FileCols(const Document& doc, const WriteStyle& style) { return style.fileCols > 0 ? style.fileCols : doc.Cols(); }

@@ -2,6 +2,8 @@
 // trailing blanks, the rule for where a colour change is needed, and how an ANSI file begins.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +43,13 @@ std::string_view RowEnd(std::span<const Cell> row, int fileCols);
 // The part of an attribute a blank shows: its background, with bit 7 (a bright background in iCE
 // colours).
 constexpr std::uint8_t BlankShows = Attr::Background | Attr::Blink;
+
+// True when a blank in the cell's colours is not black: its background is a palette colour other
+// than 0 (or bit 7 is set), or an exact colour other than black.
+constexpr bool ShowsColouredBlank(const Cell& c) { return c.exact ? c.bg != Rgb{} : (c.attr & BlankShows) != 0; }
+
+// True when a drawing's rectangle holds a cell in exact colours; the first such cell's position.
+std::optional<std::pair<int, int>> FirstExactCell(const Document& doc, const Rect& area);
 
 // True when a cell needs a colour change before it: its attribute differs from the assumed one,
 // and it is not a blank showing the same background (a blank shows only its background).

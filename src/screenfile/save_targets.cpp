@@ -18,8 +18,9 @@ constexpr std::string_view RefusalReasons[] = {
     "its character is reserved",
     "its text reads as a code",
     "the drawing would scroll",
+    "it has no 24-bit colours (choose the nearest colours)",
 };
-static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCell::Why::Limit) + 1);
+static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCell::Why::ExactColour) + 1);
 
 }  // namespace
 

@@ -226,14 +226,21 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
 }
 
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
-                        const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors) {
+                        const ScreenInfo& info, std::string_view date, std::string_view name, TextColors colors,
+                        bool nearestColours) {
+  if (!format.KeepsExactColours())
+    if (const auto exact = FirstExactCell(doc, area)) {
+      if (!nearestColours) return {{}, UnwritableCell{exact->first, exact->second, UnwritableCell::Why::ExactColour}};
+      return WriteScreen(format, InNearestColours(doc, info.palette, info.iceColors), area, action, info, date, name,
+                         colors);
+    }
   const Rect saved = area.Within(doc.Bounds());
   // A format whose files take their width from the record gets one for a width other than 80.
   // So does a BIN other than 160 wide, which says its width in its record alone.
   const bool widthNeedsRecord = (format.carries.width == WidthFrom::Record && doc.Cols() != DefaultDrawingCols) ||
                                 (format.sauce.dataType == BinaryTextData && !saved.Empty() && saved.Width() != BinDefaultWidth);
   const bool withRecord = format.sauce.carried && (info.sauce || widthNeedsRecord);
-  WriteStyle style{info.iceColors, colors};
+  WriteStyle style{info.iceColors, colors, info.palette};
   style.info = &info;
   if (withRecord && format.sauce.dataType == BinaryTextData && !saved.Empty() && (saved.Width() % 2 != 0 || saved.Width() > 510)) {
     WriteResult refused;
@@ -259,6 +266,14 @@ WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const R
   record.flags = static_cast<std::uint8_t>((record.flags & ~SauceRecord::IceFlag) | (info.iceColors ? SauceRecord::IceFlag : 0));
   bytes += SauceBytes(record);
   return written;
+}
+
+Document InNearestColours(const Document& doc, const Palette& palette, bool iceColors) {
+  Document nearest = doc;
+  for (int y = 1; y <= nearest.Rows(); ++y)
+    for (Cell& c : nearest.EditRow(y))
+      if (c.exact) c = Cell{c.ch, NearestAttr(c.fg.Value(), c.bg.Value(), palette, iceColors)};
+  return nearest;
 }
 
 std::string TodaysSauceDate() {

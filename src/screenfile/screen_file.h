@@ -51,10 +51,16 @@ ScreenRead ReadScreen(std::span<const std::uint8_t> bytes, std::string_view name
 // file's name, a file without a record whose name leaves the reading to its content (.BBS, .MSG,
 // .ASC) is made to read back by the format's reader (KeepReadableAs in coded_reader.h). The
 // format's refusal, when it cannot say a cell. An export gets the drawing's iCE colours and the
-// colours asked for (for the text for today's terminals), and no record.
+// colours asked for (for the text for today's terminals), and no record. A format that cannot
+// keep exact colours refuses the first cell in them (why: its colour), unless nearestColours asks
+// for each such cell in the nearest colours of the drawing's palette.
 WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const Rect& area, SaveAction action,
                         const ScreenInfo& info, std::string_view date, std::string_view name = {},
-                        TextColors colors = TextColors::Sixteen);
+                        TextColors colors = TextColors::Sixteen, bool nearestColours = false);
+
+// The drawing with every exact cell in the nearest colours of the palette (bit 7 a bright
+// background only in iCE colours).
+Document InNearestColours(const Document& doc, const Palette& palette, bool iceColors);
 
 // Today's date as SAUCE writes it, CCYYMMDD, in local time.
 std::string TodaysSauceDate();

@@ -1,5 +1,6 @@
-// What a drawing carries besides its cells: the SAUCE record it came with or was given, and
-// whether attribute bit 7 shows a bright background (iCE colours) instead of blinking. It lives
+// What a drawing carries besides its cells: the SAUCE record it came with or was given,
+// whether attribute bit 7 shows a bright background (iCE colours) instead of blinking, and the
+// palette its attributes name. It lives
 // with the drawing, so that whatever keeps the drawing (a save, the undo history, a recovery
 // file) keeps it too.
 #pragma once
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/base/colour.h"
 
 // A SAUCE record as the SAUCE standard lays it out, its text fields without their padding.
 struct SauceRecord {
@@ -49,8 +52,7 @@ struct ScreenInfo {
   std::optional<SauceRecord> sauce;  // none: the drawing is saved without a record
   bool iceColors = false;            // bit 7 of an attribute is a bright background
   std::optional<ScreenFont> font;    // none: the VGA font
-  // The drawing's own 16 colours (0xRRGGBB, in attribute order); none: the VGA palette.
-  std::optional<std::array<std::uint32_t, 16>> palette;
+  Palette palette = DefaultPalette;  // the 16 colours the attributes of its palette cells name
   CellFormat readFrom = CellFormat::None;  // the format of cells the drawing was read from
 
   friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;

@@ -18,7 +18,7 @@ struct TermWriter::Surface {
     if (w.bell_) w.bell_();
   }
   void Put(std::uint8_t b) {
-    w.doc_.Put(x, w.y_, Cell{b, w.attr_});
+    w.doc_.Put(x, w.y_, Inked(b, w.ink_));
     w.Wrote(w.y_);
   }
   bool NewLine() {
@@ -28,7 +28,7 @@ struct TermWriter::Surface {
 };
 
 TermWriter::TermWriter(Document& doc, std::function<void()> bell, std::uint8_t attr, TermGrowth growth)
-    : doc_(doc), bell_(std::move(bell)), attr_(attr), startAttr_(attr), growth_(growth) {}
+    : doc_(doc), bell_(std::move(bell)), ink_(attr), startAttr_(attr), growth_(growth) {}
 
 bool TermWriter::NewLine() {
   if (y_ < doc_.Rows()) {
@@ -61,7 +61,7 @@ void TermWriter::WriteChars(std::span<const std::uint8_t> chars) {
     // counts as changed before.
     Cell* const row = doc_.EditRow(y_).data();
     const std::ptrdiff_t n = std::min<std::ptrdiff_t>(end - p, cols - x_ + 1);
-    std::transform(p, p + n, row + x_ - 1, [attr = attr_](std::uint8_t ch) { return Cell{ch, attr}; });
+    std::transform(p, p + n, row + x_ - 1, [ink = ink_](std::uint8_t ch) { return Inked(ch, ink); });
     p += n;
     x_ += static_cast<int>(n);
     Wrote(y_);
@@ -73,7 +73,7 @@ void TermWriter::WriteChars(std::span<const std::uint8_t> chars) {
 }
 
 void TermWriter::InsertChar(std::uint8_t b) {
-  doc_.InsertCells(x_, y_, doc_.Cols(), 1, Cell{b, attr_});
+  doc_.InsertCells(x_, y_, doc_.Cols(), 1, Inked(b, ink_));
   Wrote(y_);
 }
 
@@ -165,7 +165,7 @@ void TermWriter::DeleteRows(int n) {
 
 void TermWriter::FillAreaAtCursor(int rows, int cols, std::uint8_t ch) {
   const Rect area = DrawingArea(doc_, x_, y_, x_ + cols, y_ + rows);
-  doc_.Fill(area, Cell{ch, attr_});
+  doc_.Fill(area, Inked(ch, ink_));
   if (!area.Empty()) Wrote(area.y2);
 }
 

@@ -30,9 +30,12 @@ class TermWriter {
   int X() const { return x_; }
   int Y() const { return y_; }
 
-  // The attribute characters are written and areas cleared in.
-  std::uint8_t Attr() const { return attr_; }
-  void SetAttr(std::uint8_t attr) { attr_ = attr; }
+  // The attribute characters are written and areas cleared in (for exact colours, their nearest).
+  std::uint8_t Attr() const { return ink_.attr; }
+  void SetAttr(std::uint8_t attr) { ink_ = Ink{attr}; }
+  // The colours characters are written and areas cleared in: an attribute or exact colours.
+  const Ink& CurrentInk() const { return ink_; }
+  void SetInk(const Ink& ink) { ink_ = ink; }
 
   // One byte as a terminal's output takes it (the teletype rule): BEL rings, BS moves one column
   // left, LF one row down (and to column 1 when line feeds return), CR to column 1; any other byte
@@ -85,9 +88,9 @@ class TermWriter {
   void Finish();
 
  private:
-  Cell Blank() const { return Cell{' ', attr_}; }
+  Cell Blank() const { return Inked(' ', ink_); }
   // A row the drawing grows by.
-  Cell GrownBlank() const { return Cell{' ', growth_ == TermGrowth::Canvas ? startAttr_ : attr_}; }
+  Cell GrownBlank() const { return growth_ == TermGrowth::Canvas ? Cell{' ', startAttr_} : Blank(); }
   // LF: one row down; on the last row the drawing grows (or, at its limit, scrolls).
   bool NewLine();
   // Rows up to y were written on.
@@ -98,7 +101,7 @@ class TermWriter {
   Document& doc_;
   std::function<void()> bell_;
   int x_ = 1, y_ = 1;
-  std::uint8_t attr_ = 3;
+  Ink ink_{3};
   std::uint8_t startAttr_ = 3;
   TermGrowth growth_ = TermGrowth::Canvas;
   bool lineFeedReturns_ = false;

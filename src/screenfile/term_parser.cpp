@@ -81,6 +81,7 @@ struct TermParser::Grammar {
     TermParserState& p = P(parser);
     p.paramCount = 1;
     p.params[0] = 0;
+    p.subParams = 0;
     p.leader = 0;
     p.intermediateCount = 0;
   }
@@ -111,6 +112,12 @@ struct TermParser::Grammar {
     TermParserState& p = P(parser);
     if (p.paramCount < CsiParamSlots) p.params[p.paramCount++] = 0;
   }
+  // ":": the next parameter, a sub-parameter of the one before (as in 38:2::R:G:B).
+  static void NextSubParam(TermParser& parser, std::uint8_t b) {
+    NextParam(parser, b);
+    TermParserState& p = P(parser);
+    p.subParams = static_cast<std::uint16_t>(p.subParams | 1u << (p.paramCount - 1));
+  }
   // An intermediate byte; those past the room are dropped.
   static void CollectIntermediate(TermParser& parser, std::uint8_t b) {
     TermParserState& p = P(parser);
@@ -120,7 +127,8 @@ struct TermParser::Grammar {
   static void DispatchCsi(TermParser& parser, std::uint8_t final) {
     const TermParserState& p = P(parser);
     Events(parser).Csi(CsiEvent{std::span<const int>(p.params, p.paramCount), p.leader,
-                                  std::span<const std::uint8_t>(p.intermediates, p.intermediateCount), final});
+                                  std::span<const std::uint8_t>(p.intermediates, p.intermediateCount), final,
+                                  p.subParams});
   }
   // ESC[M and ESC[0M introduce music; with any other parameters M is a sequence like the others.
   static void DispatchCsiOrMusic(TermParser& parser, std::uint8_t final) {
@@ -294,7 +302,8 @@ struct TermParser::Grammar {
       {Is(ESC), Nothing, Escape},                       // ESC: the unfinished sequence dropped, a new one begins
       {Range('0', '9'), CollectDigit, Csi},             // a parameter digit
       {Is(';'), NextParam, Csi},                        // the next parameter
-      {Range(':', '?'), PrivateMarker, Csi},            // a private marker, or a sub-parameter
+      {Is(':'), NextSubParam, Csi},                     // a sub-parameter
+      {Range(';', '?'), PrivateMarker, Csi},            // a private marker
       {Range(0x20, 0x2F), CollectIntermediate, CsiIntermediate},  // an intermediate byte
       {Is('M'), DispatchCsiOrMusic, Ground},            // ESC[M alone: ANSI music
       {Range(0x40, 0x7E), DispatchCsi, Ground},         // the final

@@ -15,6 +15,8 @@ struct CsiEvent {
   std::uint8_t leader = 0;      // the private marker "?" that opened the parameters, or 0
   std::span<const std::uint8_t> intermediates;
   std::uint8_t final = 0;
+  std::uint16_t subParams = 0;  // bit n: parameter n followed a ":", a sub-parameter of the one before
+  bool IsSub(std::size_t n) const { return n < 16 && (subParams >> n & 1) != 0; }
   // Parameter n (from 0), or the fallback where it is 0 or missing.
   int Or(std::size_t n, int fallback) const { return n < params.size() && params[n] != 0 ? params[n] : fallback; }
   int At(std::size_t n) const { return n < params.size() ? params[n] : 0; }

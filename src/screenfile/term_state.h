@@ -62,6 +62,7 @@ struct TermParserState {
   // eleventh and later pile into the tenth), its private marker and intermediate bytes.
   int params[CsiParamSlots] = {};
   std::uint8_t paramCount = 0;
+  std::uint16_t subParams = 0;  // bit n: parameter n followed a ":" (a sub-parameter)
   std::uint8_t leader = 0;
   std::uint8_t intermediates[CsiIntermediateSlots] = {};
   std::uint8_t intermediateCount = 0;
@@ -87,6 +88,9 @@ struct TermScreenState {
   // Bright and blink as SGR 1 and 5 or an Avatar attribute switched them on (a bright 24-bit
   // colour sets the attribute's bit without them).
   bool Bold = false, Blink = false;
+  // The exact colours in force over TermAttr's (PabloDraw's, SGR 38 and 48), 0xRRGGBB.
+  bool FgExact = false, BgExact = false;
+  std::uint32_t Fg = 0, Bg = 0;
   bool AvatarInsert = false;
   // ESC[?33h and ESC[?33l: attribute bit 7 shows a bright background instead of blinking.
   bool IceColors = false;

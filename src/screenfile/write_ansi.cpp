@@ -41,21 +41,75 @@ std::string AnsiAttrFull(std::uint8_t fore, std::uint8_t back) {
   return s + "3" + AnsiColorDigit(fore) + ";4" + AnsiColorDigit(back) + "m";
 }
 
+namespace {
+
+// What a reader of the bytes so far shows the next character in: the SGR attribute, and over it
+// the 24-bit colours of PabloDraw's sequences (set: not known to be the attribute's).
+struct AnsiPen {
+  explicit AnsiPen(std::uint8_t a) : attr(a) {}
+  std::uint8_t attr;
+  bool fgSet = false, bgSet = false;
+  Rgb fg, bg;
+};
+
+// PabloDraw's 24-bit colour: ESC[0;R;G;Bt for the background, ESC[1;R;G;Bt for the foreground.
+std::string PabloColor(bool foreground, Rgb c) {
+  return std::string("\x1b[") + (foreground ? "1;" : "0;") + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" +
+         std::to_string(c.b) + "t";
+}
+
+// Appends what a cell needs before it. A palette cell gets the SGR change, or, where 24-bit colours
+// are in force that it would show, a full SGR setting that ends them. An exact cell gets the SGR
+// change to its nearest colours (for readers without 24-bit colours) and then PabloDraw's
+// sequences for the colours it shows; after any SGR both are said again, since readers let an SGR
+// change (bold, a colour) act on a 24-bit colour too.
+void AppendCellColor(std::string& out, AnsiPen& pen, const Cell& cell) {
+  const bool blank = cell.ch == ' ';
+  if (!cell.exact) {
+    if (!pen.bgSet && !(pen.fgSet && !blank)) {
+      AppendAnsiColor(out, pen.attr, cell);
+      return;
+    }
+    out += AnsiAttrFull(cell.attr & 0x0F, static_cast<std::uint8_t>(cell.attr >> 4));
+    pen = AnsiPen{cell.attr};
+    return;
+  }
+  if (NeedsColorChange(pen.attr, NearestCell(cell))) {
+    AppendAnsiColor(out, pen.attr, NearestCell(cell));
+    pen.fgSet = pen.bgSet = false;
+  }
+  if (!pen.bgSet || pen.bg != cell.bg) {
+    out += PabloColor(false, cell.bg);
+    pen.bgSet = true;
+    pen.bg = cell.bg;
+  }
+  if (!blank && (!pen.fgSet || pen.fg != cell.fg)) {
+    out += PabloColor(true, cell.fg);
+    pen.fgSet = true;
+    pen.fg = cell.fg;
+  }
+}
+
+}  // namespace
+
 WriteResult WriteAnsi(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
   const int fileCols = FileCols(doc, style);
   std::string out = AnsiStartSequence(action);
-  std::uint8_t assumed = AnsiStartAttr(action);
+  AnsiPen pen{AnsiStartAttr(action)};
   const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks, fileCols);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    for (Cell cell : rows[i]) {
-      AppendAnsiColor(out, assumed, cell);
+    for (const Cell& cell : rows[i]) {
+      AppendCellColor(out, pen, cell);
       out += static_cast<char>(cell.ch);
     }
     // A line end that scrolls the reader's screen blanks the new row in the background in force:
     // black, as the trimmed blanks are.
-    if (!RowEnd(rows[i], fileCols).empty() && EndScrolls(i) && (assumed & BlankShows) != 0) {
-      out += AnsiAttrChange(assumed, assumed & 0x0F);
-      assumed &= 0x0F;
+    if (!RowEnd(rows[i], fileCols).empty() && EndScrolls(i) && pen.bgSet && pen.bg != Rgb{}) {
+      out += AnsiAttrFull(pen.attr & 0x0F, 0);
+      pen = AnsiPen{static_cast<std::uint8_t>(pen.attr & 0x0F)};
+    } else if (!RowEnd(rows[i], fileCols).empty() && EndScrolls(i) && !pen.bgSet && (pen.attr & BlankShows) != 0) {
+      out += AnsiAttrChange(pen.attr, pen.attr & 0x0F);
+      pen.attr &= 0x0F;
     }
     out += RowEnd(rows[i], fileCols);
   }

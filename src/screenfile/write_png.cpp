@@ -195,7 +195,7 @@ std::vector<std::uint8_t> VgaFontBitmap() {
 }
 
 WriteResult WritePng(const Document& doc, const Rect& area, SaveAction action, const WriteStyle& style) {
-  if (style.info && (style.info->readFrom != CellFormat::None || style.info->font || style.info->palette))
+  if (style.info && (style.info->readFrom != CellFormat::None || style.info->font || style.info->palette != DefaultPalette))
     return CellPicture(doc, area, *style.info);
   const std::vector<std::span<const Cell>> rows = TrimmedRows(doc, area, Trailing::UncolouredBlanks, doc.Cols());
   bool ansiCarriesEveryCell = true;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/colour.h"
 #include "platform/base/document.h"
 #include "platform/base/rect.h"
 #include "screenfile/screen_info.h"
@@ -29,6 +30,7 @@ struct UnwritableCell {
     ReadsAsCode,  // the characters from this cell on would be read back as one of the format's codes
     Limit,        // the last cell of a full row on the drawing's last possible row: a reader wraps
                   // after it and, unable to add a row, scrolls the drawing
+    ExactColour,  // the cell is in 24-bit colours, which the format cannot say
   };
   int x = 0, y = 0;  // in drawing coordinates
   Why why = Why::Colour;
@@ -47,8 +49,8 @@ struct WriteResult {
 
 // How the text for today's terminals says colours.
 enum class TextColors : std::uint8_t {
-  Sixteen,    // the 16 SGR colours (30-37 and 90-97, 40-47 and 100-107)
-  TrueColor,  // the exact VGA colours as 24-bit SGR colours
+  Sixteen,    // the 16 SGR colours (30-37 and 90-97, 40-47 and 100-107); exact cells in their nearest
+  TrueColor,  // the exact colours as 24-bit SGR colours: exact cells' own, the palette's for the rest
   None,       // no colours: the characters alone
 };
 
@@ -59,6 +61,7 @@ enum class TextColors : std::uint8_t {
 struct WriteStyle {
   bool iceColors = false;  // attribute bit 7 is a bright background, not blinking
   TextColors colors = TextColors::Sixteen;
+  Palette palette = DefaultPalette;  // the colours the attributes of palette cells name
   // The width the file is read at when it is not the drawing's (its record gives the width of the
   // area saved): a row that reaches it ends without a line end. 0: the drawing's width.
   int fileCols = 0;

@@ -39,6 +39,7 @@ DrawingSnapshot SmallSnapshot() {
   s.cells.assign(static_cast<std::size_t>(s.rows) * DefaultDrawingCols, Cell{' ', 0x03});
   s.cells[5] = Cell{'A', 0x1E};
   s.cells.back() = Cell{0xDB, 0x4F};
+  s.cells[6] = ExactCell('B', 0x1D2B53, 0x000001, 0x01);
   SauceRecord r;
   r.title = "Title";
   r.author = "Ann";
@@ -52,6 +53,7 @@ DrawingSnapshot SmallSnapshot() {
   r.comments = {"one", "", "three"};
   s.info.sauce = r;
   s.info.iceColors = true;
+  s.info.palette[3] = 0x123456;
   return s;
 }
 
@@ -64,16 +66,36 @@ std::string Resummed(std::string bytes) {
   return bytes;
 }
 
-// A snapshot of a drawing without a font, palette or format of cells as the version before them
-// wrote it: the info block without the three bytes that say there are none.
-std::string WithoutLook(std::string bytes, const ScreenInfo& info) {
-  const std::size_t block = InfoBlock(info).size();
-  const std::size_t blockAt = bytes.size() - 8 - block;
-  bytes.erase(bytes.size() - 8 - 3, 3);
-  const std::uint32_t length = static_cast<std::uint32_t>(block - 4 - 3);
-  for (int i = 0; i < 4; ++i) bytes[blockAt + i] = static_cast<char>(length >> (8 * i) & 0xFF);
-  bytes[SnapshotMagic.size()] = 3;
-  return Resummed(bytes);
+// A snapshot as the versions before exact colours wrote it: two bytes a cell, no palette; the
+// width after the rows, but for version 2.
+std::string PaletteOnlySnapshot(const DrawingSnapshot& s, std::uint32_t version = 3) {
+  const auto number = [](std::string& out, std::uint32_t n) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(n >> (8 * i) & 0xFF);
+  };
+  std::string bytes(SnapshotMagic);
+  number(bytes, version);
+  for (const std::string& text : {s.directory, s.file}) {
+    number(bytes, static_cast<std::uint32_t>(text.size()));
+    bytes += text;
+  }
+  for (int n : {s.cursorX, s.cursorY, s.rows}) number(bytes, static_cast<std::uint32_t>(n));
+  if (version != 2) number(bytes, static_cast<std::uint32_t>(s.cols));
+  for (Cell c : s.cells) bytes += {static_cast<char>(c.ch), static_cast<char>(c.attr)};
+  number(bytes, 2);
+  bytes += {static_cast<char>(s.info.iceColors), 0};
+  return Resummed(bytes + std::string(8, '\0'));
+}
+
+TEST(DrawingSnapshotTest, TheVersionBeforeExactColoursIsStillRead) {
+  DrawingSnapshot old = SmallSnapshot();
+  old.cells[6] = Cell{'B', 0x01};
+  old.info = ScreenInfo{};
+  old.info.iceColors = true;
+  DrawingSnapshot back;
+  std::string why;
+  ASSERT_TRUE(DecodeSnapshot(PaletteOnlySnapshot(old), back, why)) << why;
+  EXPECT_EQ(back.cells, old.cells);
+  EXPECT_EQ(back.info, old.info) << "the default palette";
 }
 
 TEST(DrawingSnapshotTest, BytesReadBackAsTheSameDrawing) {
@@ -106,14 +128,14 @@ TEST(DrawingSnapshotTest, TheWidthIsKeptAndASnapshotWithoutOneIsEightyWide) {
   EXPECT_EQ(back.cursorX, 150);
   EXPECT_EQ(back.cells, wide.cells);
   // The same drawing as the version before the width wrote it: no width after the rows.
-  std::string old = WithoutLook(EncodeSnapshot(SmallSnapshot()), SmallSnapshot().info);
-  const std::size_t widthAt = SnapshotHead("/home/ann/art", "/HOME/ANN/ART/PIC.ANS", 0, 0, 0, 0).size() - 4;
-  old.erase(widthAt, 4);
-  old[SnapshotMagic.size()] = 2;
-  ASSERT_TRUE(DecodeSnapshot(Resummed(old), back, why)) << why;
+  DrawingSnapshot paletteOnly = SmallSnapshot();
+  paletteOnly.cells[6] = Cell{'B', 0x01};
+  paletteOnly.info.sauce.reset();
+  paletteOnly.info.palette = DefaultPalette;
+  ASSERT_TRUE(DecodeSnapshot(PaletteOnlySnapshot(paletteOnly, 2), back, why)) << why;
   EXPECT_EQ(back.cols, DefaultDrawingCols);
-  EXPECT_EQ(back.cells, SmallSnapshot().cells);
-  EXPECT_EQ(back.info, SmallSnapshot().info);
+  EXPECT_EQ(back.cells, paletteOnly.cells);
+  EXPECT_EQ(back.info, paletteOnly.info);
   // A width outside 1 to 1,000, or a cursor beyond it, is no drawing of ours.
   for (int cols : {0, 1001}) {
     DrawingSnapshot bad = SmallSnapshot();
@@ -136,14 +158,17 @@ TEST(DrawingSnapshotTest, TheFontPaletteAndFormatOfCellsAreKept) {
   DrawingSnapshot s = SmallSnapshot();
   s.info.font = ScreenFont{8, 512, std::vector<std::uint8_t>(512 * 8, 0x3C)};
   s.info.font->bitmap[5] = 0x81;
-  s.info.palette = std::array<std::uint32_t, 16>{0x123456, 0xFFFFFF, 0x000001};
+  s.info.palette = Palette{0x123456, 0xFFFFFF, 0x000001};
   s.info.readFrom = CellFormat::Adf;
   DrawingSnapshot back;
   std::string why;
   ASSERT_TRUE(DecodeSnapshot(EncodeSnapshot(s), back, why)) << why;
   EXPECT_EQ(back.info, s.info);
-  ASSERT_TRUE(DecodeSnapshot(WithoutLook(EncodeSnapshot(SmallSnapshot()), SmallSnapshot().info), back, why)) << why;
-  EXPECT_EQ(back.info, SmallSnapshot().info);
+  DrawingSnapshot before = SmallSnapshot();
+  before.info = ScreenInfo{};
+  before.info.iceColors = true;
+  ASSERT_TRUE(DecodeSnapshot(PaletteOnlySnapshot(before, 3), back, why)) << why;
+  EXPECT_EQ(back.info, before.info) << "no font, the VGA palette, no format of cells";
   EXPECT_FALSE(back.info.font);
   // A font of a height outside 1 to 32 is damage.
   s.info.font->height = 33;

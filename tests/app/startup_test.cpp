@@ -84,9 +84,12 @@ TEST_F(StartupTest, WindowsThatCannotBeCreatedEndWithFourBells) {
     int code;
   };
   // The session fits, the editing window's save area (1840 cells) does not; then the editing
-  // window fits and the status window's (160 cells) is the one that fails.
+  // window fits and the status window's (160 cells) is the one that fails. The start-up's own
+  // buffers (some 5,700 bytes, given back before the windows) are too small for the save area.
   const std::size_t session = sizeof(EditorSession) + 16, window = sizeof(Window) + 16;
-  for (Case c : {Case{session + window + 2000, 15}, Case{session + window + 3680 + 16 + window, 16}}) {
+  const std::size_t editSave = 1840 * sizeof(Cell), startBuffers = 6000;
+  for (Case c : {Case{session + window + editSave / 2, 15},
+                 Case{session + window + startBuffers + editSave + 16 + window, 16}}) {
     SCOPED_TRACE(c.arena);
     UseConsole(true, true);
     SetArenaSize(c.arena);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/convert_options.h"
 #include "convert/converter.h"
 #include "screenfile/formats.h"
 #include "screenfile/sauce.h"
@@ -217,6 +218,25 @@ TEST(ConverterTest, AFormatThatCannotSayACellFailsThatFile) {
   ASSERT_EQ(r.failures.size(), 1u);
   EXPECT_EQ(r.failures[0].second, "wwiv cannot write cell 3,1: no code for its colour");
   EXPECT_FALSE(dir.Exists("out.txt"));
+}
+
+// A drawing in 24-bit colours: a format without them fails the file naming its first exact cell,
+// unless --nearest asks for the nearest of the 16; ANSI keeps them either way.
+TEST(ConverterTest, ExactColoursFailAFormatWithoutThemUnlessTheNearestAreAsked) {
+  TempDir dir;
+  dir.Write("navy.ans", "ab\x1b[38;2;29;43;83mc");
+  const BatchResult refused = RunBatch(Request({dir.File("navy.ans")}, dir.File("out.avt"), "avt"));
+  EXPECT_EQ(refused.code, 1);
+  ASSERT_EQ(refused.failures.size(), 1u);
+  EXPECT_EQ(refused.failures[0].second, "avt cannot write cell 3,1: it has no 24-bit colours (choose the nearest colours)");
+  EXPECT_FALSE(dir.Exists("out.avt"));
+  ConvertRequest nearest = Request({dir.File("navy.ans")}, dir.File("out.avt"), "avt");
+  nearest.nearestColours = true;
+  EXPECT_EQ(RunBatch(nearest).code, 0);
+  EXPECT_EQ(dir.Read("out.avt"), "\x16\x01\x07" "ab\x16\x01\x01" "c\r\n") << "navy as blue";
+  EXPECT_EQ(RunBatch(Request({dir.File("navy.ans")}, dir.File("out.ans"), "ans")).code, 0);
+  EXPECT_NE(dir.Read("out.ans").find("\x1b[1;29;43;83t"), std::string::npos);
+  EXPECT_TRUE(std::get<ConvertRequest>(ParseConvertArguments({"a", "-o", "x", "--nearest"}, "")).nearestColours);
 }
 
 // The record comes through where the output's format carries one, with its own date (today's for

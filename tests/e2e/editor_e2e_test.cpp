@@ -56,6 +56,43 @@ TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
   EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
 }
 
+// A screen in exact colours (PabloDraw's form, SGR 38;2 and 48;2, 38;5 and 48;5) on the terminal:
+// each cell exactly with COLORTERM=truecolor, the nearest of xterm's 256 where TERM ends in
+// 256color without it.
+TEST_F(EditorOnTerminal, ExactColoursAsTheTerminalCanShowThem) {
+  std::ofstream(dir_ + "/forms.ans", std::ios::binary)
+      << "\x1b[1;126;37;83tA\x1b[0;29;43;83tB\x1b[0m\x1b[38;2;10;20;30mC\x1b[48;2;40;50;60mD\x1b[0m"
+         "\x1b[38;5;196mE\x1b[48;5;17mF\x1b[0m\r\n";
+  struct Shown {
+    std::uint32_t fg, bg;
+    int fg256, bg256;  // what a 256-colour terminal gets
+  };
+  const Shown want[] = {{0x7E2553, 0x000000, 89, 16}, {0x7E2553, 0x1D2B53, 89, 18}, {0x0A141E, 0x000000, 233, 16},
+                        {0x0A141E, 0x28323C, 233, 236}, {0xFF0000, 0x000000, 196, 16}, {0xFF0000, 0x00005F, 196, 17}};
+  for (const bool trueColor : {true, false}) {
+    SCOPED_TRACE(trueColor ? "24-bit" : "256 colours");
+    PtyOptions o = Options();
+    o.args = {"forms.ans"};
+    if (!trueColor) o.colorTerm = "";
+    PtySession s(o);
+    WaitForEditor(s, 1, 2);
+    const VirtualTerminal& vt = s.screen();
+    EXPECT_EQ(vt.Text(1, 3, 6), "ABCDEF");
+    for (int i = 0; i < 6; ++i) {
+      const VirtualTerminal::CellView c = vt.Cell(i + 1, 3);
+      SCOPED_TRACE(c.text);
+      if (trueColor) {
+        EXPECT_EQ(c.fg.Rgb(), want[i].fg);
+        EXPECT_EQ(c.bg.Rgb(), want[i].bg);
+      } else {
+        EXPECT_EQ(c.fg.index, want[i].fg256);
+        EXPECT_EQ(c.bg.index, want[i].bg256);
+      }
+    }
+    EXPECT_TRUE(Quit(s));
+  }
+}
+
 // The shared libraries a process has mapped, each file once.
 std::vector<std::string> MappedLibraries(pid_t pid) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/virtual_terminal.h"
+#include "platform/base/colour.h"
 #include "platform/base/cp437.h"
 
 namespace {
@@ -420,6 +421,66 @@ TEST(RendererNotice, SizeNoticeFitsANarrowTerminal) {
   EXPECT_NE(all.find("at least 80 columns and 25 rows"), std::string::npos) << all;
   EXPECT_NE(all.find("30 columns and 10 rows"), std::string::npos) << all;
   EXPECT_FALSE(vt.cursorVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// What a terminal of each kind shows of exact colours: themselves in 24 bits; the nearest of
+// xterm's 256 with 256 colours; the nearest of the 16 otherwise; and a drawing's own palette as
+// its 24-bit colours (or their nearest).
+TEST_F(Renderer, ExactColoursAsEachKindOfTerminalShowsThem) {
+  std::mt19937 rng(5);
+  for (Cell& c : frame.cells) {
+    const std::uint32_t fg = rng() & 0xFFFFFF, bg = rng() & 0xFFFFFF;
+    c = rng() % 3 == 0 ? Cell{'p', static_cast<std::uint8_t>(rng() & 0x7F)}
+                       : ExactCell('e', fg, bg, NearestAttr(fg, bg, DefaultPalette, false));
+  }
+  frame.palette[4] = 0x7E2553;
+  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi256, ColorMode::Ansi16}) {
+    shown = TermState{};
+    Send(mode, true);
+    for (int y = 1; y <= ScreenRows; ++y)
+      for (int x = 1; x <= ScreenCols; ++x) {
+        const Cell& want = frame.At(x, y);
+        const VirtualTerminal::CellView got = vt.Cell(x, y);
+        const std::uint32_t fg = ForegroundOf(want, frame.palette), bg = BackgroundOf(want, frame.palette, false);
+        SCOPED_TRACE(testing::Message() << "cell " << x << "," << y << " mode " << int(mode));
+        const bool fromPalette = !want.exact && frame.palette[want.attr & 0x0F] == DefaultPalette[want.attr & 0x0F];
+        if (mode == ColorMode::TrueColor) {
+          ASSERT_EQ(got.fg.Rgb(), fg);
+          ASSERT_EQ(got.bg.Rgb(), bg);
+        } else if (mode == ColorMode::Ansi256) {
+          if (!fromPalette) {
+            ASSERT_EQ(got.fg.index, NearestXterm256(fg));
+          }
+          if (want.exact) {
+            ASSERT_EQ(got.bg.index, NearestXterm256(bg));
+          }
+        } else {
+          ASSERT_EQ(got.fg.index, AnsiIndex(NearestColor(fg, DefaultPalette)));
+          ASSERT_EQ(got.bg.index, AnsiIndex(NearestColor(bg, DefaultPalette)));
+        }
+      }
+  }
+}
+
+TEST(RendererColors, AnExactCellsSgrInEachMode) {
+  TermFrame f = BlankFrame();
+  for (Cell& c : f.cells) c = ExactCell('x', 0x1D2B53, 0x7E2553, 0x51);
+  const std::pair<ColorMode, const char*> cases[] = {
+      {ColorMode::TrueColor, "\x1b[0;38;2;29;43;83;48;2;126;37;83m"},
+      {ColorMode::Ansi256, "\x1b[0;38;5;18;48;5;89m"},
+      {ColorMode::Ansi16, "\x1b[0;34;45m"},
+      {ColorMode::Mono, "\x1b[0;4m"},
+  };
+  for (const auto& [mode, sgr] : cases) {
+    TermState st;
+    const std::string bytes = RenderFrame(st, f, mode);
+    const std::string afterClear = bytes.substr(bytes.find("\x1b[2J") + 4);
+    EXPECT_EQ(afterClear.rfind(sgr, 0), 0u) << int(mode) << ": " << afterClear.substr(0, 40);
+  }
 }
 
 }  // namespace

@@ -113,6 +113,13 @@ constexpr Cell Fill{'.', 0x3B};
 
 class RelayoutTest : public ToolkitFixture {
  protected:
+  // The whole conventional memory: a 200x60 window's save area (9 bytes a cell) is more than the
+  // toolkit tests' usual 64 KiB.
+  void SetUp() override {
+    ToolkitFixture::SetUp();
+    ArenaRelease();
+    ArenaInit(DefaultArenaSize);
+  }
   // The screen the program found: every cell its own.
   void FoundScreen() {
     for (int y = 1; y <= 25; ++y)

@@ -2,10 +2,12 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/base/cell.h"
+#include "platform/base/colour.h"
 
 namespace {
 
@@ -45,9 +47,19 @@ std::optional<PeerPicture> ReadPng(const std::string& path) {
 // The bytes ansilove takes as controls, never as glyphs.
 bool AnsiloveControl(int b) { return b == 9 || b == 10 || b == 13 || b == 26 || b == 27; }
 
+// The colour number a picture's pixel of an exact colour is taken to; ansilove takes a 24-bit
+// colour below 16 as that palette colour.
+std::uint8_t PeerColorOf(Rgb c) {
+  const std::uint32_t v = c.Value();
+  return static_cast<std::uint8_t>(v < 16 ? v : static_cast<std::uint32_t>(NearestVgaColor(c.r, c.g, c.b)));
+}
+
 // The colour numbers a cell shows: its foreground on its background; bit 7 a bright background
-// in iCE colours, else blinking (a still picture shows the characters).
-std::pair<std::uint8_t, std::uint8_t> CellColors(std::uint8_t attr, bool ice) {
+// in iCE colours, else blinking (a still picture shows the characters). An exact cell's colours
+// as the picture's pixels of them are taken.
+std::pair<std::uint8_t, std::uint8_t> CellColors(const Cell& c, bool ice) {
+  if (c.exact) return {PeerColorOf(c.fg), PeerColorOf(c.bg)};
+  const std::uint8_t attr = c.attr;
   const std::uint8_t fg = attr & 0x0F;
   const std::uint8_t bg = static_cast<std::uint8_t>(((attr >> 4) & 7) | (ice && (attr & 0x80) ? 8 : 0));
   return {fg, bg};
@@ -147,7 +159,7 @@ std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont&
       const std::string where = std::to_string(x) + "," + std::to_string(y) + ": ";
       const Cell c = doc.At(x, y);
       if (y > pictureRows) {
-        const auto [fg, bg] = CellColors(c.attr, iceColors);
+        const auto [fg, bg] = CellColors(c, iceColors);
         const bool blank = bg == 0 && (c.ch == ' ' || c.ch == 0 || c.ch == 255 || fg == 0);
         if (!blank) return where + "only Velmor's document has this row, and the cell is not blank";
         continue;
@@ -158,7 +170,7 @@ std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont&
       }
       const auto& glyph = font.glyphs[c.ch];
       if (!glyph) return where + "Velmor holds character " + std::to_string(c.ch) + ", which ansilove never draws";
-      const auto [fg, bg] = CellColors(c.attr, iceColors);
+      const auto [fg, bg] = CellColors(c, iceColors);
       for (int py = 0; py < GlyphHeight; ++py)
         for (int px = 0; px < GlyphWidth; ++px) {
           const std::uint8_t want = ((*glyph)[py] & (0x80 >> px)) ? fg : bg;
@@ -167,6 +179,33 @@ std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont&
             return where + "Velmor's character " + std::to_string(c.ch) + " in attribute " + std::to_string(c.attr) +
                    " shows colour " + std::to_string(want) + " at pixel " + std::to_string(px) + "," + std::to_string(py) +
                    ", ansilove's colour " + std::to_string(got);
+        }
+    }
+  return {};
+}
+
+std::string FirstExactDifference(const Document& doc, bool iceColors, const PeerFont& font, const RgbPicture& picture) {
+  const int pictureRows = picture.height / GlyphHeight;
+  if (picture.width != doc.Cols() * GlyphWidth) return "the picture is " + std::to_string(picture.width) + " pixels wide";
+  const auto shown = [](std::uint32_t rgb, bool exact) { return exact && rgb < 16 ? VgaPalette[rgb] : rgb; };
+  for (int y = 1; y <= std::max(doc.Rows(), pictureRows); ++y)
+    for (int x = 1; x <= doc.Cols(); ++x) {
+      const std::string where = std::to_string(x) + "," + std::to_string(y) + ": ";
+      const Cell c = y <= doc.Rows() ? doc.At(x, y) : Cell{' ', 0};
+      const std::uint32_t fg = shown(ForegroundOf(c, DefaultPalette), c.exact);
+      const std::uint32_t bg = shown(BackgroundOf(c, DefaultPalette, iceColors), c.exact);
+      const auto& glyph = font.glyphs[c.ch];
+      if (!glyph) return where + "Velmor holds character " + std::to_string(c.ch) + ", which ansilove never draws";
+      for (int py = 0; py < GlyphHeight; ++py)
+        for (int px = 0; px < GlyphWidth; ++px) {
+          const std::uint32_t want = ((*glyph)[py] & (0x80 >> px)) ? fg : bg;
+          const std::uint32_t got = y > pictureRows ? 0 : picture.At((x - 1) * GlyphWidth + px, (y - 1) * GlyphHeight + py);
+          if (want != got) {
+            char text[96];
+            std::snprintf(text, sizeof text, "character %d shows %06X at pixel %d,%d, the picture %06X", c.ch,
+                          static_cast<unsigned>(want), px, py, static_cast<unsigned>(got));
+            return where + text;
+          }
         }
     }
   return {};

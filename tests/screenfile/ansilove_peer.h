@@ -1,9 +1,8 @@
 // ansilove, the field's usual renderer, as a peer: a file's PNG drawn by it and read back into
 // cells. Each 8x16 cell of its picture is compared with the cell of a Velmor document drawn in
 // the same font: the glyphs are ansilove's own, taken from its picture of a file that holds every
-// character it draws, and every pixel is taken to the nearest of the sixteen VGA colours (so
-// PabloDraw's 24-bit colours, which ansilove draws exactly, compare as the nearest colour Velmor
-// reads them as).
+// character it draws, and every pixel is taken to the nearest of the sixteen VGA colours (a cell
+// in exact colours compares as its colours' nearest, taken the same way).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -60,3 +59,9 @@ std::optional<PeerFont> AnsiloveFont(const std::string& workDir);
 // document), as "x,y: ..."; empty when every cell is the same. Rows that only one of them has must
 // be blank black in it.
 std::string FirstDifference(const Document& doc, bool iceColors, const PeerFont& font, const PeerPicture& picture);
+
+// The first cell where the document, drawn in the font in its exact colours (a palette cell in the
+// VGA colours), differs from the picture's exact pixels, as "x,y: ..."; empty when none does. An
+// exact colour below 0x000010 is the VGA colour of that number, as ansilove takes it. Rows that
+// only one of them has must be blank black in it.
+std::string FirstExactDifference(const Document& doc, bool iceColors, const PeerFont& font, const RgbPicture& picture);

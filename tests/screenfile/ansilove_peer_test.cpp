@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "screenfile/ansilove_peer.h"
+#include "screenfile/formats.h"
+#include "screenfile/save_targets.h"
 #include "screenfile/screen_file.h"
 #include "screenfile/writers.h"
 #include "support/temp_dir.h"
@@ -230,6 +232,59 @@ std::string FileCaseName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, AnsilovePeerFile, ::testing::ValuesIn(CorpusFiles()), FileCaseName);
+
+// The corpus files in PabloDraw's 24-bit colours (an ESC[0;R;G;Bt or ESC[1;R;G;Bt); one empty
+// name when there are none, so that the case skips.
+std::vector<std::string> TrueColorCorpusFiles() {
+  std::vector<std::string> names;
+  for (const std::string& name : CorpusFiles())
+    if (!name.empty() && Contains(ReadBytes(Corpus / name), "\x1b\\[[01];[0-9]*;[0-9]*;[0-9]*t")) names.push_back(name);
+  if (names.empty()) names.push_back("");
+  return names;
+}
+
+// The pixels two pictures differ in; one more than all when their sizes differ.
+std::size_t DifferingPixels(const RgbPicture& a, const RgbPicture& b) {
+  if (a.width != b.width || a.height != b.height) return std::max(a.pixels.size(), b.pixels.size()) + 1;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+  return differ;
+}
+
+class TrueColorPeerFile : public AnsilovePeerTest, public ::testing::WithParamInterface<std::string> {};
+
+// A screen in 24-bit colours keeps every exact colour: ansilove draws Velmor's reading of it exactly
+// (unless ansilove departs from a terminal there, as listed), and its ANSI as Velmor writes it and
+// its PNG export are the very pixels of ansilove's picture of the original; where ansilove departs,
+// they are the pixels of Velmor's reading.
+TEST_P(TrueColorPeerFile, ConvertedToAnsiAndPngEveryColourStays) {
+  const std::string& name = GetParam();
+  if (name.empty()) GTEST_SKIP() << "no corpus file in 24-bit colours";
+  const fs::path file = Corpus / name;
+  const VelmorReading velmor = Read(ReadBytes(file), file.filename().string());
+  const bool ice = velmor.read.info.iceColors;
+  const Rect whole = DrawingExtent(velmor.doc);
+  const WriteResult ansi = WriteScreen(*FormatNamed("ans"), velmor.doc, whole, SaveAction::None, velmor.read.info, "20260101");
+  ASSERT_TRUE(ansi.Ok());
+  const std::string converted = dir.path() + "/converted.ans";
+  std::ofstream(converted, std::ios::binary) << ansi.bytes;
+  const std::optional<RgbPicture> again = AnsiloveRgb(converted, ice, dir.path(), false, velmor.doc.Cols());
+  ASSERT_TRUE(again) << "ansilove drew no picture of the converted file";
+  EXPECT_EQ(FirstExactDifference(velmor.doc, ice, *font, *again), "") << "the converted file";
+  const WriteResult png = WriteScreen(*FormatNamed("png"), velmor.doc, whole, SaveAction::None, velmor.read.info, "20260101");
+  ASSERT_TRUE(png.Ok()) << png.failure;
+  const std::optional<RgbPicture> picture = DecodePng(png.bytes);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(DifferingPixels(*picture, *again), 0u) << "the PNG export";
+  if (DepartingFiles.count(name)) return;
+  const std::optional<RgbPicture> original = AnsiloveRgb(file.string(), ice, dir.path(), false, velmor.doc.Cols());
+  ASSERT_TRUE(original) << "ansilove drew no picture of the original";
+  EXPECT_EQ(FirstExactDifference(velmor.doc, ice, *font, *original), "") << "the original";
+  EXPECT_EQ(DifferingPixels(*again, *original), 0u) << "the converted file beside the original";
+  EXPECT_EQ(DifferingPixels(*picture, *original), 0u) << "the PNG export beside the original";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, TrueColorPeerFile, ::testing::ValuesIn(TrueColorCorpusFiles()), FileCaseName);
 
 // What the comparison itself must catch: a wrong colour, a wrong character and a missing row.
 TEST_F(AnsilovePeerTest, TheComparisonSeesEveryKindOfDifference) {

@@ -308,9 +308,9 @@ TEST(CellFormatsTest, EachFileIsReadWholeWithItsWidthPaletteAndFont) {
           ADD_FAILURE() << "first difference at " << x + 1 << "," << y + 1;
     const ScreenInfo& info = l.read.info;
     if (std::string_view(c.type) == "xb" || std::string_view(c.type) == "adf" || std::string_view(c.type) == "idf") {
-      EXPECT_EQ(info.palette.has_value(), !c.art.palette.empty());
-      if (info.palette && !c.art.palette.empty()) {
-        for (int i = 0; i < 16; ++i) EXPECT_EQ((*info.palette)[i], DacColor(Bytes(c.art.palette).data() + 3 * i)) << "colour " << i;
+      EXPECT_EQ(info.palette != DefaultPalette, !c.art.palette.empty());
+      if (info.palette != DefaultPalette && !c.art.palette.empty()) {
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(info.palette[i], DacColor(Bytes(c.art.palette).data() + 3 * i)) << "colour " << i;
       }
       EXPECT_EQ(info.font.has_value(), !c.art.font.empty());
       if (info.font) {
@@ -323,12 +323,12 @@ TEST(CellFormatsTest, EachFileIsReadWholeWithItsWidthPaletteAndFont) {
       EXPECT_EQ(info.iceColors, c.art.ice);
     }
     if (std::string_view(c.file) == "own.tnd") {
-      ASSERT_TRUE(info.palette) << "colours not the VGA palette's make a palette of the drawing's own";
-      EXPECT_EQ((*info.palette)[3], 0x123456u);
-      EXPECT_EQ((*info.palette)[12], 0xFE8001u);
-      EXPECT_EQ((*info.palette)[4], VgaPalette[4]);
+      ASSERT_NE(info.palette, DefaultPalette) << "colours not the VGA palette's make a palette of the drawing's own";
+      EXPECT_EQ(info.palette[3], 0x123456u);
+      EXPECT_EQ(info.palette[12], 0xFE8001u);
+      EXPECT_EQ(info.palette[4], VgaPalette[4]);
     } else if (std::string_view(c.type) == "tnd") {
-      EXPECT_FALSE(info.palette);
+      EXPECT_EQ(info.palette, DefaultPalette);
     }
   }
 }
@@ -381,7 +381,7 @@ TEST(CellFormatsTest, APictureTheOwnFormatCannotHoldIsDrawnAsXBin) {
   Document text(25, Cell{'t', 0x4E});
   ScreenInfo ownPalette;
   ownPalette.palette = VgaCellPalette();
-  (*ownPalette.palette)[4] = 0x3050F0;
+  ownPalette.palette[4] = 0x3050F0;
   struct Picture {
     const char* what;
     const Document* doc;

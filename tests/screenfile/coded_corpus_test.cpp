@@ -39,6 +39,7 @@ bool RefusalIsJustified(std::string_view format, const UnwritableCell& refused, 
     case UnwritableCell::Why::ReadsAsCode:
       return ((format == "pcboard" || format == "wildcat") && cell.ch == '@') || (format == "pipe" && cell.ch == '|');
     case UnwritableCell::Why::Limit: return false;
+    case UnwritableCell::Why::ExactColour: return cell.exact;
   }
   return false;
 }

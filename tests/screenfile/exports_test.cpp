@@ -8,6 +8,7 @@
 
 #include "e2e/virtual_terminal.h"
 #include "platform/base/cell.h"
+#include "platform/base/colour.h"
 #include "platform/base/cp437.h"
 #include "screenfile/ansilove_library.h"
 #include "screenfile/ansilove_peer.h"
@@ -35,6 +36,19 @@ Document RandomDrawing(unsigned seed, int rows, const std::vector<int>& characte
     }
   }
   return DrawingOf(puts, std::max(rows, Document::MinRows), cols);
+}
+
+// The drawing with every other cell in random exact colours (their nearest as the attribute,
+// the palette cells between them kept); a fixed seed.
+Document InExactColours(Document doc, unsigned seed) {
+  std::mt19937 rng(seed);
+  for (int y = 1; y <= doc.Rows(); ++y)
+    for (Cell& c : doc.EditRow(y))
+      if (rng() % 2 == 0) {
+        const std::uint32_t fg = rng() & 0xFFFFFF, bg = rng() % 3 == 0 ? 0 : rng() & 0xFFFFFF;
+        c = ExactCell(c.ch, fg, bg, NearestAttr(fg, bg, DefaultPalette, false));
+      }
+  return doc;
 }
 
 // Every character except the five libansilove acts on.
@@ -73,6 +87,8 @@ TEST(PngExportTest, ThePictureIsAnsilovesOwnPictureOfTheAnsiBytes) {
       {"a tall drawing", RandomDrawing(13, 60, PictureCharacters()), false, 60},
       {"a full row, then a short one", DrawingOf({{1, 1, std::string(80, '\xdb'), 0x1E}, {1, 2, "x", 0x07}}), false, 2},
       {"coloured blanks at the end", DrawingOf({{1, 1, "top", 0x07}, {1, 30, "    ", 0xC0}}, 40), true, 30},
+      {"exact colours among palette ones", InExactColours(RandomDrawing(14, 23, PictureCharacters()), 14), false, 23},
+      {"exact colours in iCE", InExactColours(RandomDrawing(15, 23, PictureCharacters()), 15), true, 23},
       {"160 columns", RandomDrawing(14, 30, PictureCharacters(), 160), false, 30},
       {"160 columns, a full row, then one to column 81",
        DrawingOf({{1, 1, std::string(160, '\xdb'), 0x1E}, {1, 2, std::string(81, 'y'), 0x4F}}, 23, 160), true, 2},
@@ -205,8 +221,9 @@ void ExpectTerminalShows(const Document& drawing, const std::string& text, const
     for (int x = 1; x <= drawing.Cols(); ++x) {
       const Cell c = drawing.At(x, y);
       const VirtualTerminal::CellView v = term.Cell(x, y);
-      const bool bit7 = (c.attr & Attr::Blink) != 0;
+      const bool bit7 = (c.attr & Attr::Blink) != 0, blinks = !c.exact && !style.iceColors && bit7;
       const int fore = c.attr & 0x0F, back = ((c.attr >> 4) & 7) | (style.iceColors && bit7 ? 8 : 0);
+      const std::uint32_t foreRgb = ForegroundOf(c, DefaultPalette), backRgb = BackgroundOf(c, DefaultPalette, style.iceColors);
       std::string glyph;
       AppendUtf8(glyph, Cp437ToUnicode(c.ch));
       const std::string shown = v.text.empty() ? " " : v.text;
@@ -215,9 +232,9 @@ void ExpectTerminalShows(const Document& drawing, const std::string& text, const
         ok = ok && BgIndex(v.bg) == TerminalIndex(back);
         if (c.ch != ' ') ok = ok && FgIndex(v.fg) == TerminalIndex(fore) && v.blink == (!style.iceColors && bit7);
       } else if (style.colors == TextColors::TrueColor) {
-        const bool blankBlack = c.ch == ' ' && back == 0;
-        ok = ok && (blankBlack ? (v.bg.isDefault || v.bg.Rgb() == 0) : v.bg.Rgb() == VgaPalette[back]);
-        if (c.ch != ' ') ok = ok && v.fg.Rgb() == VgaPalette[fore] && v.blink == (!style.iceColors && bit7);
+        const bool blankBlack = c.ch == ' ' && backRgb == 0;
+        ok = ok && (blankBlack ? (v.bg.isDefault || v.bg.Rgb() == 0) : v.bg.Rgb() == backRgb);
+        if (c.ch != ' ') ok = ok && v.fg.Rgb() == foreRgb && v.blink == blinks;
       } else {
         ok = ok && v.fg.isDefault && v.bg.isDefault && !v.blink;
       }
@@ -243,7 +260,8 @@ TEST(Utf8ExportTest, ATerminalShowsTheDrawingCellForCell) {
       {"24-bit, iCE", {true, TextColors::TrueColor}},
       {"no colours", {false, TextColors::None}},
   };
-  for (const Document& drawing : {RandomDrawing(21, 23, AllCharacters()), RandomDrawing(22, 23, AllCharacters(), 160)}) {
+  for (const Document& drawing : {RandomDrawing(21, 23, AllCharacters()), RandomDrawing(22, 23, AllCharacters(), 160),
+                                  InExactColours(RandomDrawing(23, 23, AllCharacters()), 23)}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(drawing.Cols()) + " columns");
       const std::string text = WriteUtf8Text(drawing, DrawingExtent(drawing), SaveAction::None, c.style).bytes;
@@ -268,3 +286,4 @@ TEST(Utf8ExportTest, OneLinePerRowWithAResetAndNoControlBytes) {
 }
 
 }  // namespace
+

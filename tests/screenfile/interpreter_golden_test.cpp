@@ -13,6 +13,8 @@
 //   RESET                       a fresh interpreter on the same document, as the load makes for
 //                               the next file: the saved position and the music settings carry over
 //   ?cursor x,y   ?row y "text"   ?cells x,y "text" [AA]   ?fill x1,y1 x2,y2 "c" AA   ?rows n
+//   ?exact x,y "text" RRGGBB RRGGBB [AA]   cells in exact colours, foreground and background (and
+//                                          the nearest attribute)
 //   ?attr AA   ?termattr AA   ?insert on|off   ?ice on|off   ?bells n   ?tones hz:ms ... | none   ?clock ms
 // Texts are one or more quoted pieces, each with C escapes (\e \a \b \t \n \r \f \\ \" \xHH) and
 // an optional repeat count ("x"*80). Every case runs twice: each PUSH as one write, and each PUSH
@@ -203,6 +205,7 @@ class GoldenScript : public ScreenFixture, public ::testing::WithParamInterface<
 
  private:
   void ExpectCells(int x, int y, const std::string& text, int attr);
+  void ExpectExact(int x, int y, const std::string& text, std::uint32_t fg, std::uint32_t bg, int attr);
   void ExpectFill(std::pair<int, int> from, std::pair<int, int> to, const std::string& ch, std::uint8_t attr);
 };
 
@@ -212,6 +215,16 @@ void GoldenScript::ExpectCells(int x, int y, const std::string& text, int attr) 
     const Cell c = At(x + static_cast<int>(i), y);
     got += ShowCell(attr < 0 ? Cell{c.ch, 0} : c) + " ";
     want += ShowCell(Cell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(attr < 0 ? 0 : attr)}) + " ";
+  }
+  EXPECT_EQ(got, want) << "cells from " << x << "," << y;
+}
+
+void GoldenScript::ExpectExact(int x, int y, const std::string& text, std::uint32_t fg, std::uint32_t bg, int attr) {
+  std::string got, want;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Cell c = At(x + static_cast<int>(i), y);
+    got += ShowCell(attr < 0 ? Cell{c.ch, 0, c.exact, c.fg, c.bg} : c) + " ";
+    want += ShowCell(ExactCell(static_cast<std::uint8_t>(text[i]), fg, bg, static_cast<std::uint8_t>(attr < 0 ? 0 : attr))) + " ";
   }
   EXPECT_EQ(got, want) << "cells from " << x << "," << y;
 }
@@ -277,6 +290,12 @@ void GoldenScript::RunLine(const std::string& text) {
     std::string t = r.Text();
     int attr = r.AtEnd() ? -1 : r.Attr();
     ExpectCells(x, y, t, attr);
+  } else if (command == "?exact") {
+    auto [x, y] = r.Position();
+    std::string t = r.Text();
+    const auto fg = static_cast<std::uint32_t>(r.Number(16)), bg = static_cast<std::uint32_t>(r.Number(16));
+    int attr = r.AtEnd() ? -1 : r.Attr();
+    ExpectExact(x, y, t, fg, bg, attr);
   } else if (command == "?fill") {
     auto from = r.Position();
     auto to = r.Position();

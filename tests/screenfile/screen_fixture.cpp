@@ -62,9 +62,15 @@ void ScreenFixture::Fill(int x1, int y1, int x2, int y2, std::uint8_t ch, std::u
 }
 
 std::string ShowCell(const Cell& c) {
-  char buf[32];
+  char buf[48];
   std::snprintf(buf, sizeof buf, "'%s' %02X", ShowBytes(std::string(1, static_cast<char>(c.ch))).c_str(), c.attr);
-  return buf;
+  std::string shown = buf;
+  if (c.exact) {
+    std::snprintf(buf, sizeof buf, " exact %06X on %06X", static_cast<unsigned>(c.fg.Value()),
+                  static_cast<unsigned>(c.bg.Value()));
+    shown += buf;
+  }
+  return shown;
 }
 
 std::string ShowBytes(std::string_view bytes) {

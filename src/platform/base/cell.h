@@ -1,18 +1,64 @@
 // A screen cell and its attribute byte: bits 0-2 foreground colour, bit 3 intensity, bits 4-6
 // background colour, bit 7 blink (or a bright background in iCE colour mode). Colours are in the
-// PC's order (bit 0 blue, bit 1 green, bit 2 red).
+// PC's order (bit 0 blue, bit 1 green, bit 2 red). A cell is in the drawing's palette (its
+// attribute says its colours), or exact: a 24-bit foreground and background of its own, its
+// attribute then their nearest palette colours for whatever can show only those.
 #pragma once
 #include <cstdint>
 
+// A 24-bit colour, three bytes so that a cell stays small.
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  static constexpr Rgb Of(std::uint32_t rgb) {
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+  }
+  constexpr std::uint32_t Value() const { return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b; }
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
 struct Cell {
+  constexpr Cell() = default;
+  constexpr Cell(std::uint8_t c, std::uint8_t a = 0x07) : ch(c), attr(a) {}
+  constexpr Cell(std::uint8_t c, std::uint8_t a, bool e, Rgb f, Rgb b) : ch(c), attr(a), exact(e), fg(f), bg(b) {}
+
   std::uint8_t ch = ' ';
   std::uint8_t attr = 0x07;
+  bool exact = false;  // fg and bg are the colours shown; false: both stay zero
+  Rgb fg, bg;
+  constexpr bool Exact() const { return exact; }
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(sizeof(Cell) == 9, "a cell is its character, attribute, a flag and two 24-bit colours");
+
+// A cell in exact colours; nearestAttr is what a 16-colour reader is to show instead.
+constexpr Cell ExactCell(std::uint8_t ch, std::uint32_t fg, std::uint32_t bg, std::uint8_t nearestAttr) {
+  return Cell{ch, nearestAttr, true, Rgb::Of(fg), Rgb::Of(bg)};
+}
+
+// The cell as the nearest palette colours show it: its character and attribute alone.
+constexpr Cell NearestCell(const Cell& c) { return Cell{c.ch, c.attr}; }
+
+// The colours a cell is drawn in, apart from its character: what typing, fills and frames give
+// the cells they make.
+struct Ink {
+  constexpr Ink() = default;
+  constexpr Ink(std::uint8_t a) : attr(a) {}  // NOLINT: a palette attribute is such colours
+  constexpr Ink(std::uint8_t a, bool e, Rgb f, Rgb b) : attr(a), exact(e), fg(f), bg(b) {}
+
+  std::uint8_t attr = 0x07;
+  bool exact = false;
+  Rgb fg, bg;
+  friend bool operator==(const Ink&, const Ink&) = default;
+};
+constexpr Ink InkOf(const Cell& c) { return {c.attr, c.exact, c.fg, c.bg}; }
+constexpr Cell Inked(std::uint8_t ch, const Ink& k) { return Cell{ch, k.attr, k.exact, k.fg, k.bg}; }
 
 namespace Attr {
 constexpr std::uint8_t Foreground = 0x07, Bright = 0x08, Background = 0x70, Blink = 0x80;
 }
+
+// The cell with its foreground and background changed places (the attribute as ReversedAttr does).
+constexpr Cell ReversedCell(const Cell& c);
 
 // The attribute with its two halves swapped: foreground and background change places, and so do
 // intensity and blink. Applying it twice gives the attribute back.
@@ -43,3 +89,5 @@ constexpr int NearestVgaColor(int r, int g, int b) {
   }
   return best;
 }
+
+constexpr Cell ReversedCell(const Cell& c) { return Cell{c.ch, ReversedAttr(c.attr), c.exact, c.bg, c.fg}; }

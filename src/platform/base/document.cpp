@@ -119,11 +119,16 @@ void Document::Fill(const Rect& r, Cell c) {
   ChangedRows(in.y1, in.y2);
 }
 
-void Document::PaintAttr(const Rect& r, std::uint8_t attr) {
+void Document::PaintAttr(const Rect& r, std::uint8_t attr) { PaintInk(r, Ink{attr}); }
+
+void Document::PaintInk(const Rect& r, const Ink& colors) {
   const Rect in = r.Within(Bounds());
   if (in.Empty()) return;
   for (int y = in.y1; y <= in.y2; ++y)
-    for (int x = in.x1; x <= in.x2; ++x) RowPtr(y)[x - 1].attr = attr;
+    for (int x = in.x1; x <= in.x2; ++x) {
+      Cell& c = RowPtr(y)[x - 1];
+      c = Inked(c.ch, colors);
+    }
   ChangedRows(in.y1, in.y2);
 }
 

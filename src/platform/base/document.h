@@ -49,6 +49,8 @@ class Document {
   void Fill(const Rect& r, Cell c);
   // Every cell of the rectangle, cut at the drawing's edges, gets the attribute; characters stay.
   void PaintAttr(const Rect& r, std::uint8_t attr);
+  // Every cell of the rectangle gets the colours (a palette attribute or exact ones); characters stay.
+  void PaintInk(const Rect& r, const Ink& colors);
   // The cells of the rectangle row by row (cut at the drawing's edges).
   std::vector<Cell> Read(const Rect& r) const;
   // Writes width x height cells, row by row, with their upper-left corner at (x, y); cells that

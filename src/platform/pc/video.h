@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/cell.h"
+#include "platform/base/colour.h"
 #include "platform/base/geometry.h"
 
 // Cursor shape classes as the toolkit names them.
@@ -53,6 +54,8 @@ class VideoMemory {
   // Attribute bit 7 shows a bright background instead of blinking (the VGA's blink bit off: iCE
   // colours).
   bool iceColors = false;
+  // The drawing's 16 colours, which the attributes of palette cells name.
+  Palette palette = DefaultPalette;
   PointerView pointer;
 
  private:

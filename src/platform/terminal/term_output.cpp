@@ -15,13 +15,38 @@ enum : int { MonoBold = 1, MonoUnderline = 2, MonoReverse = 4, MonoBlink = 8 };
 // True when a monochrome attribute shows nothing (the character is not displayed).
 constexpr bool MonoInvisible(std::uint8_t attr) { return (attr & 0x77) == 0; }
 
-// Colour renditions: the foreground 0-15 in bits 0-3, the background 0-15 in bits 4-7, blink.
-constexpr int ColorBlink = 0x100;
+// Colour renditions: the foreground's colour in bits 0-25, the background's in bits 26-51, blink
+// in bit 52. A colour is one of the terminal's 16 (0-15), of xterm's 256, or a 24-bit one, its kind
+// in bits 24 and 25.
+enum : Rendition { Indexed = 0, Xterm = Rendition{1} << 24, Direct = Rendition{2} << 24 };
+constexpr Rendition ColorBits = (Rendition{1} << 26) - 1, KindBits = Rendition{3} << 24, ValueBits = 0xFFFFFF;
+constexpr Rendition ColorBlink = Rendition{1} << 52;
+
+// How a 24-bit colour is shown in the mode: itself, the nearest of xterm's 256, of the 16.
+Rendition ColorFor(std::uint32_t rgb, ColorMode mode) {
+  if (mode == ColorMode::TrueColor) return Direct | rgb;
+  if (mode == ColorMode::Ansi256) return Xterm | NearestXterm256(rgb);
+  return Indexed | NearestColor(rgb, DefaultPalette);
+}
+
+// How palette colour c (0-15) is shown: as the terminal's own colour c while the palette is the
+// VGA one, else as the palette's 24-bit colour is.
+Rendition PaletteColor(int c, ColorMode mode, const Palette& palette) {
+  if (palette == DefaultPalette) return Indexed | c;
+  return ColorFor(palette[static_cast<std::size_t>(c)], mode);
+}
 
 // The rendition a cell is shown in: its colours and blink in colour, the monochrome flags
-// otherwise. In iCE colours bit 7 makes the background bright and nothing blinks.
-int RenditionOf(std::uint8_t attr, ColorMode mode, bool ice) {
-  if (mode != ColorMode::Mono) return ice ? attr : (attr & 0x7F) | ((attr & 0x80) ? ColorBlink : 0);
+// otherwise (an exact cell's nearest attribute). In iCE colours bit 7 makes the background bright
+// and nothing blinks; an exact cell never blinks.
+Rendition RenditionOf(const Cell& cell, ColorMode mode, bool ice, const Palette& palette) {
+  std::uint8_t attr = cell.attr;
+  if (mode != ColorMode::Mono) {
+    if (cell.exact) return ColorFor(cell.fg.Value(), mode) | ColorFor(cell.bg.Value(), mode) << 26;
+    const int back = ((attr >> 4) & 7) | (ice && (attr & 0x80) ? 8 : 0);
+    return PaletteColor(attr & 0x0F, mode, palette) | PaletteColor(back, mode, palette) << 26 |
+           (!ice && (attr & 0x80) ? ColorBlink : 0);
+  }
   if (ice) attr &= 0x7F;
   if (MonoInvisible(attr)) return 0;
   int r = (attr & 0x80) ? MonoBlink : 0;
@@ -34,10 +59,16 @@ int RenditionOf(std::uint8_t attr, ColorMode mode, bool ice) {
 // Appends a number in decimal.
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-// The SGR parameter that sets foreground (fg true) or background colour c.
-void AppendColor(std::string& out, int c, bool fg, ColorMode mode) {
-  if (mode == ColorMode::TrueColor) {
-    std::uint32_t rgb = VgaPalette[c];
+// The SGR parameter that sets foreground (fg true) or background colour c: one of the 16 (as the
+// exact VGA colours on a 24-bit terminal), of xterm's 256, or a 24-bit one.
+void AppendColor(std::string& out, Rendition c, bool fg, ColorMode mode) {
+  if ((c & KindBits) == Xterm) {
+    out += fg ? "38;5;" : "48;5;";
+    AppendNumber(out, static_cast<int>(c & ValueBits));
+    return;
+  }
+  if ((c & KindBits) == Direct || mode == ColorMode::TrueColor) {
+    const std::uint32_t rgb = (c & KindBits) == Direct ? static_cast<std::uint32_t>(c & ValueBits) : VgaPalette[c & 15];
     out += fg ? "38;2;" : "48;2;";
     AppendNumber(out, static_cast<int>(rgb >> 16));
     out += ';';
@@ -45,7 +76,7 @@ void AppendColor(std::string& out, int c, bool fg, ColorMode mode) {
     out += ';';
     AppendNumber(out, static_cast<int>(rgb & 0xFF));
   } else {
-    AppendNumber(out, ((c & 8) ? (fg ? 90 : 100) : (fg ? 30 : 40)) + AnsiColorOf(c));
+    AppendNumber(out, ((c & 8) ? (fg ? 90 : 100) : (fg ? 30 : 40)) + AnsiColorOf(static_cast<int>(c & 7)));
   }
 }
 
@@ -56,7 +87,7 @@ void AppendParam(std::string& params, std::string_view p) {
 }
 
 // The SGR parameters that set rendition to from the reset state.
-std::string FullSgr(int to, ColorMode mode) {
+std::string FullSgr(Rendition to, ColorMode mode) {
   std::string p = "0";
   if (mode == ColorMode::Mono) {
     if (to & MonoBold) p += ";1";
@@ -66,15 +97,15 @@ std::string FullSgr(int to, ColorMode mode) {
     return p;
   }
   p += ';';
-  AppendColor(p, to & 0x0F, true, mode);
+  AppendColor(p, to & ColorBits, true, mode);
   p += ';';
-  AppendColor(p, to >> 4 & 15, false, mode);
+  AppendColor(p, to >> 26 & ColorBits, false, mode);
   if (to & ColorBlink) p += ";5";
   return p;
 }
 
 // The SGR parameters that change rendition from to to, touching only what differs.
-std::string ChangeSgr(int from, int to, ColorMode mode) {
+std::string ChangeSgr(Rendition from, Rendition to, ColorMode mode) {
   std::string p;
   if (mode == ColorMode::Mono) {
     struct Flag {
@@ -87,14 +118,14 @@ std::string ChangeSgr(int from, int to, ColorMode mode) {
       if ((from ^ to) & f.bit) AppendParam(p, (to & f.bit) ? f.on : f.off);
     return p;
   }
-  if ((from ^ to) & 0x0F) {
+  if ((from ^ to) & ColorBits) {
     std::string c;
-    AppendColor(c, to & 0x0F, true, mode);
+    AppendColor(c, to & ColorBits, true, mode);
     AppendParam(p, c);
   }
-  if ((from ^ to) & 0xF0) {
+  if ((from ^ to) >> 26 & ColorBits) {
     std::string c;
-    AppendColor(c, to >> 4 & 15, false, mode);
+    AppendColor(c, to >> 26 & ColorBits, false, mode);
     AppendParam(p, c);
   }
   if ((from ^ to) & ColorBlink) AppendParam(p, (to & ColorBlink) ? "5" : "25");
@@ -102,7 +133,7 @@ std::string ChangeSgr(int from, int to, ColorMode mode) {
 }
 
 // Appends the SGR sequence that makes rendition to current; nothing when it already is.
-void AppendSgr(std::string& out, int& current, int to, ColorMode mode) {
+void AppendSgr(std::string& out, Rendition& current, Rendition to, ColorMode mode) {
   if (current == to) return;
   std::string params = FullSgr(to, mode);
   if (current >= 0) {
@@ -116,8 +147,8 @@ void AppendSgr(std::string& out, int& current, int to, ColorMode mode) {
 }
 
 // Appends one cell: its SGR change, if any, and its character as UTF-8.
-void AppendCell(std::string& out, int& sgr, const Cell& cell, ColorMode mode, bool ice) {
-  AppendSgr(out, sgr, RenditionOf(cell.attr, mode, ice), mode);
+void AppendCell(std::string& out, Rendition& sgr, const Cell& cell, ColorMode mode, bool ice, const Palette& palette) {
+  AppendSgr(out, sgr, RenditionOf(cell, mode, ice, palette), mode);
   bool blank = mode == ColorMode::Mono && MonoInvisible(ice ? cell.attr & 0x7F : cell.attr);
   AppendUtf8(out, blank ? U' ' : Cp437ToUnicode(cell.ch));
 }
@@ -162,14 +193,15 @@ std::string CursorMove(int row, int col, int toRow, int toCol) {
 
 // The terminal's cursor and rendition as the renderer tracks them while it writes a frame.
 struct Head {
-  int sgr, shape;
+  Rendition sgr;
+  int shape;
   bool visible;
   int row, col;
 };
 
 // Writes the cells of row r from column from to column to (1-based, inclusive).
 void AppendRun(std::string& out, Head& st, const TermFrame& next, int r, int from, int to, ColorMode mode) {
-  for (int c = from; c <= to; ++c) AppendCell(out, st.sgr, next.At(c, r), mode, next.iceColors);
+  for (int c = from; c <= to; ++c) AppendCell(out, st.sgr, next.At(c, r), mode, next.iceColors, next.palette);
   st.row = r;
   st.col = to == next.cols ? 0 : to + 1;
 }
@@ -213,8 +245,8 @@ void SendSegment(std::string& out, Head& st, const TermFrame& next, Segment seg,
   const Cell* want = &next.At(1, seg.row);
   if (st.row == seg.row && st.col != 0 && st.col < seg.from) {
     std::string fill;
-    int sgr = st.sgr;
-    for (int k = st.col; k < seg.from; ++k) AppendCell(fill, sgr, want[k - 1], mode, next.iceColors);
+    Rendition sgr = st.sgr;
+    for (int k = st.col; k < seg.from; ++k) AppendCell(fill, sgr, want[k - 1], mode, next.iceColors, next.palette);
     if (fill.size() <= CursorMove(st.row, st.col, seg.row, seg.from).size()) {
       out += fill;
       st.sgr = sgr;
@@ -236,11 +268,11 @@ std::vector<std::vector<Segment>> SegmentOrders(const std::vector<Segment>& segm
                                                 ColorMode mode) {
   std::vector<std::vector<Segment>> orders{segments};
   int cells = 0;
-  std::vector<int> groups;
+  std::vector<Rendition> groups;
   std::vector<int> groupOf;
   for (const Segment& seg : segments) {
     cells += seg.to - seg.from + 1;
-    const int r = RenditionOf(next.At(seg.from, seg.row).attr, mode, next.iceColors);
+    const Rendition r = RenditionOf(next.At(seg.from, seg.row), mode, next.iceColors, next.palette);
     auto it = std::find(groups.begin(), groups.end(), r);
     groupOf.push_back(static_cast<int>(it - groups.begin()));
     if (it == groups.end()) groups.push_back(r);
@@ -285,12 +317,13 @@ TermFrame ComposeFrame(const VideoMemory& video) {
   std::copy_n(video.Row(1), f.cells.size(), f.cells.begin());
   if (video.pointer.visible && video.Contains(video.pointer.x, video.pointer.y)) {
     Cell& under = f.At(video.pointer.x, video.pointer.y);
-    under = video.pointer.reversed ? Cell{under.ch, ReversedAttr(under.attr)} : Cell{video.pointer.ch, video.pointer.attr};
+    under = video.pointer.reversed ? ReversedCell(under) : Cell{video.pointer.ch, video.pointer.attr};
   }
   f.cursorX = std::clamp(video.cursorX, 1, video.Cols());
   f.cursorY = std::clamp(video.cursorY, 1, video.Rows());
   f.cursorShape = video.cursorShape <= CursorHidden ? video.cursorShape : std::uint8_t{CursorUnderline};
   f.iceColors = video.iceColors;
+  f.palette = video.palette;
   return f;
 }
 
@@ -299,7 +332,8 @@ std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode,
   if (!shown.known) shown.visible = next.cursorShape == CursorHidden;  // so that DECTCEM is sent
   Head head{shown.sgr, shown.shape, shown.visible, shown.row, shown.col};
   const bool resized = shown.frame.cols != next.cols || shown.frame.rows != next.rows;
-  if (fullRepaint || !shown.known || resized || shown.frame.iceColors != next.iceColors) {
+  if (fullRepaint || !shown.known || resized || shown.frame.iceColors != next.iceColors ||
+      shown.frame.palette != next.palette) {
     RepaintAll(out, head, next, mode);
     PlaceCursor(out, head, next);
   } else {

@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/colour.h"
 #include "platform/pc/video.h"
 
-// How attributes are shown: the exact VGA colours through 24-bit SGR, the 16 ANSI colours, or
-// the monochrome attributes through bold, underline, reverse and blink.
-enum class ColorMode : std::uint8_t { TrueColor, Ansi16, Mono };
+// How attributes are shown: the exact colours through 24-bit SGR (the 16 as the VGA's); the 16 ANSI
+// colours with a 24-bit one as the nearest of xterm's 256; the 16 with a 24-bit one as the nearest
+// of them; or the monochrome attributes through bold, underline, reverse and blink.
+enum class ColorMode : std::uint8_t { TrueColor, Ansi256, Ansi16, Mono };
+
+// A rendition as the renderer keeps it: colours and blink, or the monochrome flags
+// (term_output.cpp).
+using Rendition = std::int64_t;
 
 // What the terminal is to show: the cells of a screen of any size (the mouse pointer drawn in)
 // and the cursor.
@@ -29,6 +35,7 @@ struct TermFrame {
   int cursorX = 1, cursorY = 1;  // 1-based
   std::uint8_t cursorShape = CursorUnderline;
   bool iceColors = false;  // attribute bit 7 is a bright background, not blinking
+  Palette palette = DefaultPalette;  // the colours the attributes name
   friend bool operator==(const TermFrame&, const TermFrame&) = default;
 };
 
@@ -39,7 +46,7 @@ TermFrame ComposeFrame(const VideoMemory& video);
 struct TermState {
   bool known = false;  // false: nothing is known; the next frame repaints everything
   TermFrame frame;     // the frame on the terminal
-  int sgr = -1;        // the rendition SGR last set (see term_output.cpp), -1 unknown
+  Rendition sgr = -1;  // the rendition SGR last set (see term_output.cpp), -1 unknown
   int shape = -1;      // the cursor class last set by DECSCUSR (0-2), -1 unknown
   bool visible = true; // whether DECTCEM shows the cursor
   int row = 1;         // the terminal's cursor row

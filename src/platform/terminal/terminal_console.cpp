@@ -52,6 +52,7 @@ TerminalTraits TraitsFromEnvironment() {
   t.xtermLike = !dumb && term != "linux";
   t.color = !(noColor && *noColor) && !dumb && !MonochromeTerm(term);
   t.trueColor = t.color && (ct == "truecolor" || ct == "24bit");
+  t.colors256 = t.color && term.ends_with("256color");
   return t;
 }
 
@@ -102,7 +103,8 @@ std::string TerminalConsole::UndoBytes() const {
 // How attributes are shown: monochrome when either the terminal or the screen has no colour.
 ColorMode TerminalConsole::Mode() const {
   if (!traits_.color || !Video.color) return ColorMode::Mono;
-  return traits_.trueColor ? ColorMode::TrueColor : ColorMode::Ansi16;
+  if (traits_.trueColor) return ColorMode::TrueColor;
+  return traits_.colors256 ? ColorMode::Ansi256 : ColorMode::Ansi16;
 }
 
 // Writes to the terminal; a terminal that is gone ends the program as a hangup does.

@@ -16,6 +16,7 @@
 struct TerminalTraits {
   bool color = true;      // colours can be shown
   bool trueColor = false; // 24-bit SGR colours can be shown
+  bool colors256 = false; // xterm's 256 colours can be shown (TERM ends in 256color)
   bool xtermLike = true;  // mouse reports and the kitty keyboard query are understood
 };
 TerminalTraits TraitsFromEnvironment();

@@ -69,12 +69,12 @@ bool DocumentView::CellAt(int screenX, int screenY, int& x, int& y) const {
   return doc_->Contains(x, y);
 }
 
-bool DocumentView::LineFeed(int& y, std::uint8_t attr) {
+bool DocumentView::LineFeed(int& y, const Ink& ink) {
   if (y < doc_->Rows()) {
     ++y;
     return true;
   }
-  if (!doc_->AddRow(Cell{' ', attr})) {
+  if (!doc_->AddRow(Inked(' ', ink))) {
     Bell();
     return false;
   }
@@ -82,23 +82,23 @@ bool DocumentView::LineFeed(int& y, std::uint8_t attr) {
   return true;
 }
 
-bool DocumentView::Write(std::string_view text, std::uint8_t attr) {
+bool DocumentView::Write(std::string_view text, const Ink& ink) {
   // The document as a teletype's surface: a new line grows it, and fails at its limit.
   struct Surface {
     DocumentView& view;
-    std::uint8_t attr;
+    Ink ink;
     int x, y;
     bool fit = true;
     int Left() const { return 1; }
     int Right() const { return view.doc_->Cols(); }
     void Ring() { Bell(); }
-    void Put(std::uint8_t c) { view.doc_->Put(x, y, Cell{c, attr}); }
+    void Put(std::uint8_t c) { view.doc_->Put(x, y, Inked(c, ink)); }
     bool NewLine() {
-      if (view.LineFeed(y, attr)) return true;
+      if (view.LineFeed(y, ink)) return true;
       fit = false;
       return false;
     }
-  } surface{*this, attr, CursorX(), CursorY()};
+  } surface{*this, ink, CursorX(), CursorY()};
   for (unsigned char c : text) TeletypeWrite(surface, c);
   GotoCell(surface.x, surface.y);
   return surface.fit;
@@ -127,7 +127,7 @@ void DocumentView::Refresh() {
     std::fill(shown.begin() + inside, shown.end(), OutsideCell);
     if (highlighted_ && y >= highlight_.y1 && y <= highlight_.y2)
       for (int col = std::max(highlight_.x1 - left_ + 1, 1); col <= std::min(highlight_.x2 - left_ + 1, inside); ++col)
-        shown[col - 1].attr = ReversedAttr(shown[col - 1].attr);
+        shown[col - 1] = ReversedCell(shown[col - 1]);
     PutCellsBeneath(*window_, window_->X1(), window_->Y1() + row - 1, shown);
   }
   drawnVersion_ = doc_->Version();

@@ -60,7 +60,7 @@ class DocumentView {
   // column 1), 10 moves down, 13 goes to column 1. Moving down from the last row adds a row
   // blank in the attribute. At the document's limit nothing is added: the bell rings and the
   // cursor stays on the last row (on its last cell after a wrap). False when that happened.
-  bool Write(std::string_view text, std::uint8_t attr);
+  bool Write(std::string_view text, const Ink& ink);
 
   // Draws the shown rows into the window again when the document or the view has changed since
   // the last time, beneath any window drawn over the view.
@@ -73,7 +73,7 @@ class DocumentView {
 
  private:
   // Moves down from the cursor's row, adding a row at the bottom; false at the limit.
-  bool LineFeed(int& y, std::uint8_t attr);
+  bool LineFeed(int& y, const Ink& ink);
   // The top that shows row y with the least scrolling from the current top; the same for the
   // left edge and column x.
   int TopShowing(int y) const;

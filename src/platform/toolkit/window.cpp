@@ -58,7 +58,7 @@ void PutCell(int x, int y, Cell c) {
   if (OnScreen(x, y)) Video.At(x, y) = c;
 }
 void PaintCell(int x, int y, std::uint8_t attr) {
-  if (OnScreen(x, y)) Video.At(x, y).attr = attr;
+  if (OnScreen(x, y)) Video.At(x, y) = Cell{Video.At(x, y).ch, attr};
 }
 
 // Draws a frame with the given corners; the interior is filled when fill is set.
@@ -444,7 +444,10 @@ void PutChars(const Window& w, std::string_view text, int row, int col) {
 
 void PutAttrs(const Window& w, std::string_view attrs, int row, int col) {
   Span s = Clip(w, static_cast<int>(attrs.size()), row, col);
-  for (int i = 0; i < s.n; ++i) Video.At(s.x + i, s.y).attr = static_cast<std::uint8_t>(attrs[i]);
+  for (int i = 0; i < s.n; ++i) {
+    Cell& c = Video.At(s.x + i, s.y);
+    c = Cell{c.ch, static_cast<std::uint8_t>(attrs[i])};
+  }
 }
 
 void PutText(const Window& w, std::string_view text, int row, int col, std::uint8_t attr) {
@@ -454,7 +457,7 @@ void PutText(const Window& w, std::string_view text, int row, int col, std::uint
 
 void PaintAttrs(const Window& w, int count, int row, int col, std::uint8_t attr) {
   Span s = Clip(w, count, row, col);
-  for (int i = 0; i < s.n; ++i) Video.At(s.x + i, s.y).attr = attr;
+  for (int i = 0; i < s.n; ++i) Video.At(s.x + i, s.y) = Cell{Video.At(s.x + i, s.y).ch, attr};
 }
 
 int Window::CursorCol() const { return current == this ? Video.cursorX - x1_ + 1 : curX_; }
