@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/virtual_terminal.h"
+#include "dialog/popup_list.h"
 #include "editor/editor_context.h"
 #include "platform/base/colour.h"
 #include "platform/pc/keys.h"
@@ -157,10 +158,11 @@ TEST_F(ExactColoursSession, SavingWhereThereAreNoExactColoursAsksForTheNearest) 
     const char* answer;
     bool written;
   };
-  for (const Case c : {Case{"y", true}, Case{"n", false}}) {
+  for (const Case c : {Case{"y", true}, Case{"n", false}, Case{"", false}}) {
     SCOPED_TRACE(c.answer);
     UseConsole(true, true);
     std::string question, notice;
+    std::uint8_t yesAttr = 0, noAttr = 0;
     con().Do([] {
       Ed().Drawing->Put(2, 1, ExactCell('q', 0x1D2B53, 0x000000, 0x01));
       Ed().ScreenFileName.Assign("");
@@ -169,13 +171,21 @@ TEST_F(ExactColoursSession, SavingWhereThereAreNoExactColoursAsksForTheNearest) 
     con().Key(Key::Enter).Key(Key::End).Key(Key::Down).Key(Key::Enter).Key(Key::Enter);
     con().Do([&] {
       for (int row = 1; row <= ScreenRows; ++row) question += ScreenText(row) + "\n";
+      yesAttr = Video.At(31, 10).attr;
+      noAttr = Video.At(31, 11).attr;
     });
-    con().Type(c.answer).Do([&] {
+    if (*c.answer)
+      con().Type(c.answer);
+    else
+      con().Key(Key::Enter);  // the preselected answer
+    con().Do([&] {
       for (int row = 1; row <= ScreenRows; ++row) notice += ScreenText(row) + "\n";
     });
     con().Type("q");
     Run();
     EXPECT_NE(question.find("[ Nearest Colours? ]"), std::string::npos) << question;
+    EXPECT_EQ(noAttr, PopupColors.selected.Value()) << "No is preselected";
+    EXPECT_EQ(yesAttr, PopupColors.text.Value());
     if (c.written) {
       Document back;
       ReadScreen(AsBytes(dir.Read("pic.avt")), "pic.avt", back);
