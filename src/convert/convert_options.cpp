@@ -146,7 +146,7 @@ const char* const ConvertUsage =
     "(BIN: 160 wide, or as its SAUCE record says; a record whenever it is not 160), adf\n"
     "(ArtWorx: 80 wide, its 16 colours of 64, its 8x16 font), idf (iCE Draw: its width,\n"
     "palette and 8x16 font), tnd (TundraDraw: 80 wide, up to 16 colours read exactly as a\n"
-    "palette, more as the nearest VGA ones). ADF, IDF and TundraDraw show bit 7 as a bright\n"
+    "palette, more as exact 24-bit ones). ADF, IDF and TundraDraw show bit 7 as a bright\n"
     "background only. A file that is not whole fails and nothing is written.\n"
     "\n"
     "Exit status: 0 when every file was converted, 1 when some failed (each named on\n"

@@ -83,7 +83,7 @@ WriteResult WriteIdf(const CellScreen& screen);
 
 // TundraDraw: its id, then characters with commands that set the position and the 24-bit colours.
 // Up to 16 colours are read exactly (a palette of the drawing's own where they are not all the
-// VGA palette's); more as the nearest VGA colours.
+// VGA palette's); more as cells in exact colours. Exact cells are written in their own colours.
 CellRead ReadTundra(std::span<const std::uint8_t> data);
 WriteResult WriteTundra(const CellScreen& screen);
 

@@ -1,12 +1,13 @@
 // TundraDraw: the byte 24 and "TUNDRA24", then an 80-column screen as characters drawn in the
 // current colours, and commands: 1 moves to a row and column (32 bits each, high byte first); 2,
 // 4 and 6 set the foreground, the background or both (0RGB, 32 bits each) and draw the character
-// that follows them. A file of at most 16 colours is read exactly, those not the VGA palette's
-// becoming the drawing's own palette; one of more is read as the nearest VGA colours.
+// that follows them. A file of at most 16 colours is read in a palette, those not the VGA palette's
+// becoming the drawing's own; one of more is read as cells in exact colours.
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "platform/base/colour.h"
 #include "screenfile/cell_formats.h"
 
 namespace {
@@ -120,12 +121,16 @@ CellRead ReadTundra(std::span<const std::uint8_t> data) {
     ++column;
   }
   const std::optional<CellPalette> own = PaletteFor(colors);
-  const CellPalette palette = own.value_or(VgaCellPalette());
   std::vector<Cell>& cells = read.screen.cells;
   cells.reserve(drawn.size());
-  for (const Drawn& d : drawn)
-    cells.push_back(Cell{d.ch, static_cast<std::uint8_t>(NearestIn(palette, d.back) << 4 | NearestIn(palette, d.fore))});
-  if (own && *own != VgaCellPalette()) read.screen.palette = own;
+  if (own) {
+    for (const Drawn& d : drawn)
+      cells.push_back(Cell{d.ch, static_cast<std::uint8_t>(NearestIn(*own, d.back) << 4 | NearestIn(*own, d.fore))});
+    if (*own != VgaCellPalette()) read.screen.palette = own;
+  } else {
+    for (const Drawn& d : drawn)
+      cells.push_back(ExactCell(d.ch, d.fore, d.back, NearestAttr(d.fore, d.back, DefaultPalette, true)));
+  }
   read.screen.cols = Columns;
   read.screen.rows = static_cast<int>(cells.size() / Columns);
   read.screen.iceColors = AnyBrightBackground(cells);
@@ -144,7 +149,8 @@ WriteResult WriteTundra(const CellScreen& screen) {
   out.assign(std::begin(Id), std::end(Id));
   std::uint32_t fore = 0, back = 0;
   for (const Cell c : screen.cells) {
-    const std::uint32_t f = palette[c.attr & 0x0F], b = palette[c.attr >> 4];
+    const std::uint32_t f = c.Exact() ? c.fg.Value() : palette[c.attr & 0x0F];
+    const std::uint32_t b = c.Exact() ? c.bg.Value() : palette[c.attr >> 4];
     const bool newFore = f != fore, newBack = b != back;
     if (newFore || newBack || IsCommand(c.ch)) {
       out += static_cast<char>(newFore && newBack ? Both : newBack ? Background : Foreground);

@@ -74,7 +74,7 @@ constexpr ScreenFormat Formats[] = {
     {.name = "idf", .extensions = IdfExtensions, .sauce = UntypedRecord, .read = ReadIdfScreen, .write = WriteIdfFile,
      .carries = OwnLook},
     {.name = "tnd", .extensions = TundraExtensions, .sauce = TundraRecord, .read = ReadTundraScreen,
-     .write = WriteTundraFile, .carries = {.width = WidthFrom::OwnBytes, .palette = true}},
+     .write = WriteTundraFile, .carries = {.colours = Colours::Exact, .width = WidthFrom::OwnBytes, .palette = true}},
     // The exports: a picture drawn by libansilove, and ANSI in UTF-8 for today's terminals.
     {.name = "png", .extensions = PngExtensions, .sauce = NoRecord, .read = nullptr, .write = WritePng, .carries = Export},
     {.name = "utf8", .extensions = NoExtensions, .sauce = NoRecord, .read = nullptr, .write = WriteUtf8Text,

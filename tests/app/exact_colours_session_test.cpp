@@ -57,6 +57,16 @@ void ExpectEveryForm(const Document& doc, const char* what) {
 
 class ExactColoursSession : public EditorFixture {
  protected:
+  // Starts saving the drawing under the name with Alt-S, through the dialog to what it asks
+  // then; that screen is kept in shown.
+  void SaveAs(const std::string& name, std::string& shown) {
+    con().Key(Key::Alt('s')).Type(dir.path() + "/" + name).Key(Key::Enter);
+    con().Key(Key::Enter).Key(Key::End).Key(Key::Down).Key(Key::Enter).Key(Key::Enter);
+    con().Do([&shown] {
+      for (int row = 1; row <= ScreenRows; ++row) shown += ScreenText(row) + "\n";
+    });
+  }
+
   TempDir dir;
 };
 
@@ -167,10 +177,8 @@ TEST_F(ExactColoursSession, SavingWhereThereAreNoExactColoursAsksForTheNearest) 
       Ed().Drawing->Put(2, 1, ExactCell('q', 0x1D2B53, 0x000000, 0x01));
       Ed().ScreenFileName.Assign("");
     });
-    con().Key(Key::Alt('s')).Type(dir.path() + "/pic.avt").Key(Key::Enter);
-    con().Key(Key::Enter).Key(Key::End).Key(Key::Down).Key(Key::Enter).Key(Key::Enter);
+    SaveAs("pic.avt", question);
     con().Do([&] {
-      for (int row = 1; row <= ScreenRows; ++row) question += ScreenText(row) + "\n";
       yesAttr = Video.At(31, 10).attr;
       noAttr = Video.At(31, 11).attr;
     });
@@ -196,6 +204,27 @@ TEST_F(ExactColoursSession, SavingWhereThereAreNoExactColoursAsksForTheNearest) 
       EXPECT_EQ(dir.Listing(), "");
     }
   }
+}
+
+// TundraDraw says 24-bit colours: Alt-S writes an exact cell as it is, asking nothing.
+TEST_F(ExactColoursSession, SavingAsTundraDrawKeepsExactColoursWithoutAsking) {
+  UseConsole(true, true);
+  std::string after;
+  con().Do([] {
+    Ed().Drawing->Put(2, 1, ExactCell('q', 0x1D2B53, 0x7E2553, 0x01));
+    Ed().ScreenFileName.Assign("");
+  });
+  SaveAs("pic.tnd", after);
+  con().Type("q");
+  Run();
+  EXPECT_EQ(after.find("[ Nearest Colours? ]"), std::string::npos) << after;
+  Document back;
+  const ScreenRead read = ReadScreen(AsBytes(dir.Read("pic.tnd")), "pic.tnd", back);
+  ASSERT_TRUE(read.Ok()) << read.failure;
+  // A file of few colours reads them as the drawing's palette.
+  EXPECT_EQ(ForegroundOf(back.At(2, 1), read.info.palette), 0x1D2B53u);
+  EXPECT_EQ(BackgroundOf(back.At(2, 1), read.info.palette, read.info.iceColors), 0x7E2553u);
+  EXPECT_EQ(back.At(2, 1).ch, 'q');
 }
 
 }  // namespace

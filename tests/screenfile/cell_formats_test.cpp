@@ -183,18 +183,19 @@ Colours VgaColours() {
   return c;
 }
 
-// A TundraDraw file in the colours (the VGA ones unless told): both colours before each cell whose
-// colours change, and before each character that is a command byte.
+// A TundraDraw file in the colours (the VGA ones unless told; an exact cell in its own): both
+// colours before each cell whose colours change, and before each character that is a command byte.
 std::string EncodeTundra(const Art& art, const Colours& colours = VgaColours()) {
   std::string out = "\x18TUNDRA24";
-  int fore = -1, back = -1;
+  std::int64_t fore = -1, back = -1;
   for (const Cell c : art.cells) {
-    const int f = c.attr & 15, b = c.attr >> 4;
+    const std::uint32_t f = c.Exact() ? c.fg.Value() : colours[c.attr & 15];
+    const std::uint32_t b = c.Exact() ? c.bg.Value() : colours[c.attr >> 4];
     if (f != fore || b != back || c.ch == 1 || c.ch == 2 || c.ch == 4 || c.ch == 6) {
       out += '\x06';
       out += static_cast<char>(c.ch);
-      Word32Big(out, colours[f]);
-      Word32Big(out, colours[b]);
+      Word32Big(out, f);
+      Word32Big(out, b);
       fore = f;
       back = b;
     } else {
@@ -202,6 +203,20 @@ std::string EncodeTundra(const Art& art, const Colours& colours = VgaColours()) 
     }
   }
   return out;
+}
+
+// The cells in exact colours of twenty, each foreground and background its own pick of them, the
+// attribute the nearest VGA colours as a reader of 16 shows them.
+Art InTwentyColours(Art art) {
+  std::uint32_t twenty[20];
+  for (int i = 0; i < 20; ++i)
+    twenty[i] = static_cast<std::uint32_t>(0x1D + i * 11) << 16 | static_cast<std::uint32_t>(0x2B + i * 9 % 200) << 8 |
+                static_cast<std::uint32_t>(0x53 + i * 37 % 170);
+  for (std::size_t k = 0; k < art.cells.size(); ++k) {
+    const std::uint32_t fg = twenty[k % 20], bg = twenty[(k / 3 + 7) % 20];
+    art.cells[k] = ExactCell(art.cells[k].ch, fg, bg, NearestAttr(fg, bg, DefaultPalette, true));
+  }
+  return art;
 }
 
 struct Case {
@@ -265,6 +280,8 @@ std::vector<Case> Cases() {
   Art tundraAnsi = AllCells(80, 25, TundraControls);
   tundraAnsi.ice = true;
   add("TundraDraw, without the command bytes", "plain.tnd", "tnd", tundraAnsi, true, EncodeTundra(tundraAnsi));
+  const Art twenty = InTwentyColours(tundraAnsi);
+  add("TundraDraw, twenty colours", "twenty.tnd", "tnd", twenty, true, EncodeTundra(twenty));
   return cases;
 }
 
@@ -329,6 +346,7 @@ TEST(CellFormatsTest, EachFileIsReadWholeWithItsWidthPaletteAndFont) {
       EXPECT_EQ(info.palette[4], VgaPalette[4]);
     } else if (std::string_view(c.type) == "tnd") {
       EXPECT_EQ(info.palette, DefaultPalette);
+      EXPECT_EQ(l.doc.At(1, 1).Exact(), std::string_view(c.file) == "twenty.tnd") << "more than 16 colours read exactly";
     }
   }
 }
@@ -358,6 +376,8 @@ TEST(CellFormatsTest, OwnFormatPngAndAnsiAreAnsilovesPictureOfTheOriginal) {
     EXPECT_EQ(back.doc, l.doc);
     EXPECT_EQ(back.read.info.font, l.read.info.font);
     EXPECT_EQ(back.read.info.palette, l.read.info.palette);
+    const WriteResult twice = WriteScreen(own, back.doc, DrawingExtent(back.doc), SaveAction::None, back.read.info, "20270103");
+    EXPECT_EQ(twice.bytes, again.bytes) << "its save saved again, byte for byte";
 
     const WriteResult png = WriteScreen(*FormatNamed("png"), l.doc, whole, SaveAction::None, l.read.info, "20270103");
     ASSERT_TRUE(png.Ok()) << png.failure;
