@@ -1,6 +1,8 @@
 #include "editor/screen_windows.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "editor/editor_context.h"
 #include "platform/base/text.h"
@@ -149,7 +151,12 @@ void ShowColorSample(EditorContext& ed) {
   std::uint8_t sample = OutputAttr();
   ed.StatusWindow->Select();
   SetOutputAttr(sample);
-  WriteField(14, 2, ed.Info->iceColors ? " iCE " : "Color");
+  const std::string_view text = ed.Info->iceColors ? " iCE " : "Color";
+  WriteField(14, 2, text);
+  if (!ed.InkExact) return;
+  std::vector<Cell> exact;
+  for (const char c : text) exact.push_back(Inked(static_cast<std::uint8_t>(c), CurrentInk(ed)));
+  PutCellsBeneath(*ed.StatusWindow, ed.StatusWindow->X1() + 13, ed.StatusWindow->Y1() + 1, exact);
 }
 
 void ShowInsertMode(EditorContext& ed) {

@@ -157,9 +157,12 @@ TEST_F(ExactColoursSession, TheGridsHashKeySetsAnExactColour) {
   con().Type("#1d2b53").Key(Key::Tab);
   for (int i = 0; i < 7; ++i) con().Key(Key::Backspace);
   con().Type("zz").Key(Key::Enter);  // not a colour: the bell, and the field stays
-  con().Key(Key::Backspace).Key(Key::Backspace).Type("7E2553").Key(Key::Enter).Type("k");
+  Cell sample;
+  con().Key(Key::Backspace).Key(Key::Backspace).Type("7E2553").Key(Key::Enter).Do([&] { sample = Video.At(14, 2); });
+  con().Type("k");
   Run();
   EXPECT_EQ(con().bells(), 1);
+  EXPECT_EQ(sample, ExactCell('C', 0x1D2B53, 0x7E2553, 0x51)) << "the colour sample shows the exact colours";
   EXPECT_EQ(EditCell(1, 1), ExactCell('k', 0x1D2B53, 0x7E2553, 0x51));
 }
 
