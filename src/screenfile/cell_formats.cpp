@@ -37,7 +37,7 @@ std::optional<UnwritableCell> FirstBlinkingCell(const CellScreen& screen) {
   if (screen.iceColors) return std::nullopt;
   for (std::size_t i = 0; i < screen.cells.size(); ++i)
     if (screen.cells[i].attr & Attr::Blink)
-      return UnwritableCell{static_cast<int>(i % screen.cols) + 1, static_cast<int>(i / screen.cols) + 1, UnwritableCell::Why::Colour};
+      return UnwritableCell{static_cast<int>(i % screen.cols) + 1, static_cast<int>(i / screen.cols) + 1, UnwritableCell::Why::Blink};
   return std::nullopt;
 }
 

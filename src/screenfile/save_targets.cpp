@@ -19,8 +19,9 @@ constexpr std::string_view RefusalReasons[] = {
     "its text reads as a code",
     "the drawing would scroll",
     "it has no 24-bit colours (choose the nearest colours)",
+    "it blinks, which the format shows only as a bright background (iCE colours)",
 };
-static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCell::Why::ExactColour) + 1);
+static_assert(std::size(RefusalReasons) == static_cast<std::size_t>(UnwritableCell::Why::Blink) + 1);
 
 }  // namespace
 

@@ -31,6 +31,7 @@ struct UnwritableCell {
     Limit,        // the last cell of a full row on the drawing's last possible row: a reader wraps
                   // after it and, unable to add a row, scrolls the drawing
     ExactColour,  // the cell is in 24-bit colours, which the format cannot say
+    Blink,        // the cell blinks, and the format shows bit 7 only as a bright background
   };
   int x = 0, y = 0;  // in drawing coordinates
   Why why = Why::Colour;

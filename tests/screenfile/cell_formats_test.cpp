@@ -442,9 +442,9 @@ TEST(CellFormatsTest, WhatAFormatCannotHoldIsRefused) {
   const Refusal refusals[] = {
       {"adf", &wide, {}, std::nullopt, "80 columns only; the drawing is 100 wide"},
       {"tnd", &wide, {}, std::nullopt, "80 columns only"},
-      {"adf", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Colour}, ""},
-      {"idf", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Colour}, ""},
-      {"tnd", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Colour}, ""},
+      {"adf", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Blink}, ""},
+      {"idf", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Blink}, ""},
+      {"tnd", &blinking, {}, UnwritableCell{3, 2, UnwritableCell::Why::Blink}, ""},
       {"adf", &blinking, font12, std::nullopt, "256 glyphs of 16 rows only; the drawing's has 256 of 12"},
       {"bin", &odd, {}, std::nullopt, "even widths"},
   };
@@ -457,6 +457,12 @@ TEST(CellFormatsTest, WhatAFormatCannotHoldIsRefused) {
     EXPECT_TRUE(w.bytes.empty());
     EXPECT_EQ(w.refused, r.cell);
     EXPECT_NE(w.failure.find(r.reason), std::string::npos) << w.failure;
+    if (r.cell && r.cell->why == UnwritableCell::Why::Blink) {
+      EXPECT_EQ(WriteFailureText(*FormatNamed(r.format), w),
+                std::string(r.format) + " cannot write cell 3,2: it blinks, which the format shows only as a bright "
+                                        "background (iCE colours)")
+          << "the refusal says why: the blink";
+    }
   }
   // In iCE colours bit 7 is a bright background, which they hold.
   ScreenInfo ice;

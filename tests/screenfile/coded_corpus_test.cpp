@@ -40,6 +40,7 @@ bool RefusalIsJustified(std::string_view format, const UnwritableCell& refused, 
       return ((format == "pcboard" || format == "wildcat") && cell.ch == '@') || (format == "pipe" && cell.ch == '|');
     case UnwritableCell::Why::Limit: return false;
     case UnwritableCell::Why::ExactColour: return cell.exact;
+    case UnwritableCell::Why::Blink: return false;  // the BBS codes say blink as they say colours
   }
   return false;
 }
