@@ -12,12 +12,6 @@ constexpr std::size_t SixteenRowFontBytes = 256 * 16;
 
 }  // namespace
 
-CellPalette VgaCellPalette() {
-  CellPalette palette;
-  std::copy(std::begin(VgaPalette), std::end(VgaPalette), palette.begin());
-  return palette;
-}
-
 std::uint32_t DacColor(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(DacTo8Bit(p[0])) << 16 | DacTo8Bit(p[1]) << 8 | DacTo8Bit(p[2]);
 }
@@ -39,6 +33,15 @@ std::optional<UnwritableCell> FirstBlinkingCell(const CellScreen& screen) {
     if (screen.cells[i].attr & Attr::Blink)
       return UnwritableCell{static_cast<int>(i % screen.cols) + 1, static_cast<int>(i / screen.cols) + 1, UnwritableCell::Why::Blink};
   return std::nullopt;
+}
+
+bool RefusedAtEightyColumns(const CellScreen& screen, WriteResult& written) {
+  if (screen.cols != 80) {
+    written.failure = "80 columns only; the drawing is " + std::to_string(screen.cols) + " wide";
+    return true;
+  }
+  written.refused = FirstBlinkingCell(screen);
+  return written.refused.has_value();
 }
 
 bool AnyBrightBackground(const std::vector<Cell>& cells) {

@@ -18,13 +18,12 @@
 #include "screenfile/screen_info.h"
 #include "screenfile/writers.h"
 
-using CellPalette = std::array<std::uint32_t, 16>;
 
 // A screen of cells with what a cell format carries besides them.
 struct CellScreen {
   int cols = 80, rows = 0;
   std::vector<Cell> cells;  // rows * cols, row by row
-  std::optional<CellPalette> palette;
+  std::optional<Palette> palette;
   std::optional<ScreenFont> font;
   bool iceColors = false;
 };
@@ -36,8 +35,6 @@ struct CellRead {
   bool Ok() const { return failure.empty(); }
 };
 
-// The VGA palette as a cell palette.
-CellPalette VgaCellPalette();
 // A 6-bit DAC level (0-63) as an 8-bit one, as VGA shows it, and back.
 constexpr std::uint8_t DacTo8Bit(std::uint8_t v) { return static_cast<std::uint8_t>((v & 63) << 2 | (v & 63) >> 4); }
 constexpr std::uint8_t DacOf8Bit(std::uint8_t v) { return static_cast<std::uint8_t>(v >> 2); }
@@ -60,6 +57,10 @@ std::vector<std::uint8_t> VgaFontBitmap();
 std::optional<UnwritableCell> FirstBlinkingCell(const CellScreen& screen);
 bool AnyBrightBackground(const std::vector<Cell>& cells);
 std::optional<std::vector<std::uint8_t>> SixteenRowFont(const CellScreen& screen, WriteResult& written);
+// What a format of 80 columns that shows bit 7 only as a bright background says of a screen it
+// cannot hold (another width, or a blinking cell without iCE colours), in written; false when it
+// can hold it.
+bool RefusedAtEightyColumns(const CellScreen& screen, WriteResult& written);
 
 // XBin: the "XBIN" ^Z id, width, height, font height and flags; a palette, a font of 256 or 512
 // glyphs, cells plain or compressed. A file of more than the drawing's limits is refused.

@@ -37,7 +37,7 @@ CellRead ReadAdf(std::span<const std::uint8_t> data) {
   if (!cells.Ok()) return cells;
   read.screen = std::move(cells.screen);
   read.screen.cols = Columns;
-  CellPalette palette;
+  Palette palette;
   for (int i = 0; i < 16; ++i) palette[i] = DacColor(&data[1 + 3 * static_cast<std::size_t>(ShownColors[i])]);
   read.screen.palette = palette;
   ScreenFont font;
@@ -49,14 +49,10 @@ CellRead ReadAdf(std::span<const std::uint8_t> data) {
 
 WriteResult WriteAdf(const CellScreen& screen) {
   WriteResult written;
-  if (screen.cols != Columns) {
-    written.failure = "80 columns only; the drawing is " + std::to_string(screen.cols) + " wide";
-    return written;
-  }
-  if ((written.refused = FirstBlinkingCell(screen))) return written;
+  if (RefusedAtEightyColumns(screen, written)) return written;
   const std::optional<std::vector<std::uint8_t>> font = SixteenRowFont(screen, written);
   if (!font) return written;
-  const CellPalette palette = screen.palette.value_or(VgaCellPalette());
+  const Palette palette = screen.palette.value_or(DefaultPalette);
   std::uint32_t colors[64];
   for (int i = 0; i < 64; ++i) colors[i] = EgaColor(i);
   for (int i = 0; i < 16; ++i) colors[ShownColors[i]] = palette[i];

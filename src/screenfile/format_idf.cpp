@@ -62,7 +62,7 @@ CellRead ReadIdf(std::span<const std::uint8_t> data) {
   ScreenFont font;
   font.bitmap.assign(data.begin() + static_cast<std::ptrdiff_t>(end), data.begin() + static_cast<std::ptrdiff_t>(end + FontLength));
   screen.font = std::move(font);
-  CellPalette palette;
+  Palette palette;
   for (int i = 0; i < 16; ++i) palette[i] = DacColor(&data[end + FontLength + 3 * static_cast<std::size_t>(i)]);
   screen.palette = palette;
   screen.iceColors = AnyBrightBackground(screen.cells);
@@ -96,6 +96,6 @@ WriteResult WriteIdf(const CellScreen& screen) {
     i += n;
   }
   out.append(font->begin(), font->end());
-  for (const std::uint32_t rgb : screen.palette.value_or(VgaCellPalette())) AppendDacColor(rgb, out);
+  for (const std::uint32_t rgb : screen.palette.value_or(DefaultPalette)) AppendDacColor(rgb, out);
   return written;
 }

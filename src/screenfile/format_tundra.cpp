@@ -28,7 +28,7 @@ void AppendWord32(std::uint32_t value, std::string& out) {
 bool IsCommand(std::uint8_t ch) { return ch == Position || ch == Foreground || ch == Background || ch == Both; }
 
 // The colour of the palette nearest an RGB one: an exact one first, else by the squared distance.
-std::uint8_t NearestIn(const CellPalette& palette, std::uint32_t rgb) {
+std::uint8_t NearestIn(const Palette& palette, std::uint32_t rgb) {
   int best = 0;
   long bestDistance = -1;
   for (int i = 0; i < 16; ++i) {
@@ -46,8 +46,8 @@ std::uint8_t NearestIn(const CellPalette& palette, std::uint32_t rgb) {
 // The 16 colours a file's colours are shown in: the VGA palette, with each colour that is not one
 // of its own put in the place of its nearest VGA colour that the file leaves free (else any free
 // place); none needed when every colour is a VGA one. Nothing when there are more than 16.
-std::optional<CellPalette> PaletteFor(const std::vector<std::uint32_t>& colors) {
-  CellPalette palette = VgaCellPalette();
+std::optional<Palette> PaletteFor(const std::vector<std::uint32_t>& colors) {
+  Palette palette = DefaultPalette;
   bool taken[16] = {};
   std::vector<std::uint32_t> others;
   for (const std::uint32_t rgb : colors) {
@@ -120,13 +120,13 @@ CellRead ReadTundra(std::span<const std::uint8_t> data) {
       if (std::find(colors.begin(), colors.end(), rgb) == colors.end() && colors.size() <= 16) colors.push_back(rgb);
     ++column;
   }
-  const std::optional<CellPalette> own = PaletteFor(colors);
+  const std::optional<Palette> own = PaletteFor(colors);
   std::vector<Cell>& cells = read.screen.cells;
   cells.reserve(drawn.size());
   if (own) {
     for (const Drawn& d : drawn)
       cells.push_back(Cell{d.ch, static_cast<std::uint8_t>(NearestIn(*own, d.back) << 4 | NearestIn(*own, d.fore))});
-    if (*own != VgaCellPalette()) read.screen.palette = own;
+    if (*own != DefaultPalette) read.screen.palette = own;
   } else {
     for (const Drawn& d : drawn)
       cells.push_back(ExactCell(d.ch, d.fore, d.back, NearestAttr(d.fore, d.back, DefaultPalette, true)));
@@ -139,12 +139,8 @@ CellRead ReadTundra(std::span<const std::uint8_t> data) {
 
 WriteResult WriteTundra(const CellScreen& screen) {
   WriteResult written;
-  if (screen.cols != Columns) {
-    written.failure = "80 columns only; the drawing is " + std::to_string(screen.cols) + " wide";
-    return written;
-  }
-  if ((written.refused = FirstBlinkingCell(screen))) return written;
-  const CellPalette palette = screen.palette.value_or(VgaCellPalette());
+  if (RefusedAtEightyColumns(screen, written)) return written;
+  const Palette palette = screen.palette.value_or(DefaultPalette);
   std::string& out = written.bytes;
   out.assign(std::begin(Id), std::end(Id));
   std::uint32_t fore = 0, back = 0;

@@ -117,7 +117,7 @@ CellRead ReadXBin(std::span<const std::uint8_t> data) {
       read.failure = "its palette is cut short";
       return read;
     }
-    CellPalette palette;
+    Palette palette;
     for (int i = 0; i < 16; ++i) palette[i] = DacColor(&data[at + 3 * i]);
     screen.palette = palette;
     at += PaletteLength;

@@ -400,7 +400,7 @@ TEST(CellFormatsTest, APictureTheOwnFormatCannotHoldIsDrawnAsXBin) {
   adf.doc.SetCols(100, Cell{'w', 0x1F});
   Document text(25, Cell{'t', 0x4E});
   ScreenInfo ownPalette;
-  ownPalette.palette = VgaCellPalette();
+  ownPalette.palette = DefaultPalette;
   ownPalette.palette[4] = 0x3050F0;
   struct Picture {
     const char* what;
