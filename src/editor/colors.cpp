@@ -55,7 +55,7 @@ int BoxY(int y0, GridCell c) { return y0 + c.fg + 1; }
 void DrawGrid(int backgrounds) {
   for (int bg = 0; bg < backgrounds; ++bg)
     for (int fg = 0; fg < ForegroundCount; ++fg) {
-      SetOutputAttr(AttrOf({bg, fg}));
+      SetDrawingOutputAttr(AttrOf({bg, fg}));
       GotoXY(4 * bg + 2, fg + 2);
       CursorWrite(" * ");
     }

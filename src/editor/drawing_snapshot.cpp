@@ -1,7 +1,9 @@
 #include "editor/drawing_snapshot.h"
 
 #include <array>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/base/geometry.h"
 
@@ -9,9 +11,8 @@ namespace {
 
 constexpr std::uint64_t FnvOffset = 14695981039346656037ull, FnvPrime = 1099511628211ull;
 // A cell's bytes: character and attribute before exact colours; since, also whether it is exact
-// and its foreground and background (red, green, blue each), as the cell lies in memory.
-constexpr std::size_t PaletteCellBytes = 2, CellBytes = sizeof(Cell);
-static_assert(CellBytes == 9, "a cell lies in memory as its snapshot bytes: character, attribute, exact, fg, bg");
+// and its foreground and background (red, green, blue each).
+constexpr std::size_t PaletteCellBytes = 2, CellBytes = 9;
 // The version before the width: its drawings are 80 columns wide.
 constexpr std::uint32_t WidthlessVersion = 2;
 // The version before exact colours, the palette, the font and the format of cells: cells of two
@@ -199,7 +200,11 @@ std::string EncodeSnapshot(const DrawingSnapshot& s) {
   std::string bytes = SnapshotHead(s.directory, s.file, s.cursorX, s.cursorY, s.rows, s.cols);
   const std::size_t cellsAt = bytes.size();
   bytes.resize(cellsAt + s.cells.size() * CellBytes);
-  if (!s.cells.empty()) std::memcpy(bytes.data() + cellsAt, s.cells.data(), s.cells.size() * CellBytes);
+  char* out = bytes.data() + cellsAt;
+  for (const Cell& c : s.cells) {
+    const std::uint8_t cell[CellBytes] = {c.ch, c.attr, c.exact, c.fg.r, c.fg.g, c.fg.b, c.bg.r, c.bg.g, c.bg.b};
+    out = std::copy(std::begin(cell), std::end(cell), out);
+  }
   bytes += InfoBlock(s.info);
   const std::string_view all[] = {bytes};
   char sum[8];

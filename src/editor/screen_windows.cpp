@@ -150,7 +150,7 @@ void ShowColorSample(EditorContext& ed) {
   SelectEditWindow(ed);
   std::uint8_t sample = OutputAttr();
   ed.StatusWindow->Select();
-  SetOutputAttr(sample);
+  SetDrawingOutputAttr(sample);
   const std::string_view text = ed.Info->iceColors ? " iCE " : "Color";
   WriteField(14, 2, text);
   if (!ed.InkExact) return;

@@ -29,7 +29,8 @@ class EditorOnTerminal : public ::testing::Test {
   const std::string& dir_ = tmp_.path();
 };
 
-TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
+// The program's own lines in the terminal's own colours (its theme), the drawing in the VGA's exact ones.
+TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInTheTerminalsColoursAndTheDrawingInVgas) {
   PtySession s(Options());
   WaitForEditor(s);
   VirtualTerminal& vt = s.screen();
@@ -38,17 +39,18 @@ TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInVgaColours) {
   EXPECT_EQ(vt.Text(57, 1, 20), "Press Alt-H for Help");
   for (int x : {2, 3, 10, 57, 80}) {
     SCOPED_TRACE(x);
-    EXPECT_EQ(vt.Cell(x, 1).fg.Rgb(), 0xFFFFFFu);  // 0x1F: bright white on blue
-    EXPECT_EQ(vt.Cell(x, 1).bg.Rgb(), 0x0000AAu);
+    EXPECT_EQ(vt.Cell(x, 1).fg.index, 15);  // 0x1F: bright white on blue
+    EXPECT_EQ(vt.Cell(x, 1).bg.index, 4);
   }
   // No mouse pointer until the terminal reports where the mouse is: the title's first cell shows.
   EXPECT_EQ(vt.Cell(1, 1).text, " ");
-  EXPECT_EQ(vt.Cell(1, 1).bg.Rgb(), 0x0000AAu);
+  EXPECT_EQ(vt.Cell(1, 1).bg.index, 4);
   EXPECT_EQ(vt.Text(1, 2, 32), "  (  1,  1)  Color  Ovr  Set  1 ");
   EXPECT_EQ(vt.Text(38, 2, 1), "┌");
   // The empty drawing: blanks in cyan on black; the cursor a block at its top left.
   EXPECT_EQ(vt.Cell(40, 12).bg.Rgb(), 0x000000u);
   EXPECT_EQ(vt.Cell(40, 12).fg.Rgb(), 0x00AAAAu);
+  EXPECT_EQ(vt.Cell(40, 12).fg.index, -1) << "exact, whatever the terminal's palette";
   EXPECT_EQ(vt.cursorX(), 1);
   EXPECT_EQ(vt.cursorY(), 3);
   EXPECT_EQ(vt.cursorShape(), 1);
@@ -222,11 +224,11 @@ TEST_F(EditorOnTerminal, TheWindowFillsA200By60TerminalAndFollowsItsResizes) {
   WaitForEditor(s);
   VirtualTerminal& vt = s.screen();
   for (int y : {1, 2}) {
-    EXPECT_EQ(vt.Cell(200, y).bg.Rgb(), 0x0000AAu) << "the status attribute across row " << y;
+    EXPECT_EQ(vt.Cell(200, y).bg.index, 4) << "the status attribute across row " << y;
   }
   EXPECT_EQ(vt.Cell(40, 12).fg.Rgb(), 0x00AAAAu) << "the drawing's blank";
   EXPECT_EQ(vt.Cell(150, 40).text, "░") << "beyond the drawing: its shade";
-  EXPECT_EQ(vt.Cell(150, 40).fg.Rgb(), 0x555555u);
+  EXPECT_EQ(vt.Cell(150, 40).fg.index, 8);
   std::string text = "\x1b[200~";
   for (int i = 1; i <= 57; ++i) text += "line " + std::to_string(i) + "\r\n";
   s.Send(text + "\x1b[201~");
@@ -238,7 +240,7 @@ TEST_F(EditorOnTerminal, TheWindowFillsA200By60TerminalAndFollowsItsResizes) {
   ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& v) { return v.Text(1, 3, 7) == "line 21"; })) << s.Dump();
   EXPECT_TRUE(WaitForPosition(s, 1, 58, 38)) << "the view keeps the cursor's row in sight";
   EXPECT_EQ(vt.Text(1, 39, 7), "line 57");
-  EXPECT_EQ(vt.Cell(120, 1).bg.Rgb(), 0x0000AAu);
+  EXPECT_EQ(vt.Cell(120, 1).bg.index, 4);
   EXPECT_EQ(vt.Text(57, 1, 20), "Press Alt-H for Help");
 
   s.Send("\x1b");  // the fast menu, over the view

@@ -142,7 +142,7 @@ TEST(TerminalConsole, MouseReportsBecomeEventsAndThePointerIsDrawn) {
   s.Send("\x1b[<35;10;8M");
   ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& vt) { return vt.Cell(10, 8).text == "♦"; })) << s.Dump();
   EXPECT_TRUE(s.screen().Contains("move 10,8"));
-  EXPECT_EQ(s.screen().Cell(10, 8).bg.Rgb(), 0xAA0000u);
+  EXPECT_EQ(s.screen().Cell(10, 8).bg.index, 1) << "the pointer's red, the terminal's own";
   s.Send("\x1b[<0;12;6M");
   ASSERT_TRUE(s.WaitForText("button EF00 at 12,6")) << s.Dump();
   s.Send("\x1b[<0;13;6m");

@@ -47,7 +47,12 @@ class Renderer : public ::testing::Test {
         // In iCE colours bit 7 is the background's intensity, and nothing blinks.
         const int bg = frame.iceColors ? want.attr >> 4 : want.attr >> 4 & 7;
         const bool blink = !frame.iceColors && (want.attr & 0x80) != 0;
-        if (mode == ColorMode::TrueColor) {
+        if (mode == ColorMode::TrueColor && want.chrome) {
+          ASSERT_EQ(got.fg.index, AnsiIndex(want.attr & 0x0F)) << "the screen's own cells in the terminal's colours";
+          ASSERT_EQ(got.bg.index, AnsiIndex(bg));
+          ASSERT_EQ(got.blink, blink);
+        } else if (mode == ColorMode::TrueColor) {
+          ASSERT_EQ(got.fg.index, -1) << "the drawing's cells exact";
           ASSERT_EQ(got.fg.Rgb(), Vga[want.attr & 0x0F]);
           ASSERT_EQ(got.bg.Rgb(), Vga[bg]);
           ASSERT_EQ(got.blink, blink);
@@ -79,6 +84,7 @@ TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
       std::mt19937 rng(1234);
       vt.Resize(size.cols, size.rows);
       shown = TermState{};
+      shown.savedCursorFree = size.cols == 80;
       frame = TermFrame(size.cols, size.rows);
       Send(mode);
       for (int round = 0; round < size.rounds; ++round) {
@@ -88,8 +94,10 @@ TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
           int y = static_cast<int>(rng() % static_cast<unsigned>(size.rows));
           int x = static_cast<int>(rng() % static_cast<unsigned>(size.cols));
           std::uint8_t attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
+          const bool chrome = rng() % 3 == 0;
           for (int k = 0; k < 1 + static_cast<int>(rng() % 6) && x + k < size.cols; ++k)
-            frame.At(x + k + 1, y + 1) = Cell{static_cast<std::uint8_t>(rng()), attr};
+            frame.At(x + k + 1, y + 1) = chrome ? ChromeCell(static_cast<std::uint8_t>(rng()), attr)
+                                                : Cell{static_cast<std::uint8_t>(rng()), attr};
         }
         frame.cursorX = 1 + static_cast<int>(rng() % static_cast<unsigned>(size.cols));
         frame.cursorY = 1 + static_cast<int>(rng() % static_cast<unsigned>(size.rows));
@@ -104,11 +112,13 @@ TEST_F(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {
 // renderer may choose: the terminal shows each frame, in each mode.
 TEST_F(Renderer, SmallChangesInFewColoursLeaveTheTerminalShowingTheFrame) {
   static constexpr std::uint8_t attrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x8C};
-  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono}) {
-    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
+  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Mono})
+  for (bool savedCursorFree : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << (savedCursorFree ? " with DECSC" : ""));
     std::mt19937 rng(99);
     vt.Resize(80, 25);
     shown = TermState{};
+    shown.savedCursorFree = savedCursorFree;
     frame = BlankFrame();
     Send(mode);
     for (int round = 0; round < 400; ++round) {
@@ -118,7 +128,11 @@ TEST_F(Renderer, SmallChangesInFewColoursLeaveTheTerminalShowingTheFrame) {
         const int x = 1 + static_cast<int>(rng() % 78);
         const std::uint8_t attr = attrs[rng() % (2 + round % 4)];
         const int len = 1 + static_cast<int>(rng() % 3);
-        for (int k = 0; k < len && x + k <= 80; ++k) frame.At(x + k, y) = Cell{static_cast<std::uint8_t>('a' + rng() % 26), attr};
+        const bool chrome = attr == 0x1F;  // the status line's colours, as the screen's own
+        for (int k = 0; k < len && x + k <= 80; ++k) {
+          const auto ch = static_cast<std::uint8_t>('a' + rng() % 26);
+          frame.At(x + k, y) = chrome ? ChromeCell(ch, attr) : Cell{ch, attr};
+        }
         // Often the cursor ends just after a run, as after a typed character, or on the last column.
         if (rng() % 2 == 0) {
           frame.cursorX = std::min(x + len, 80);
@@ -132,24 +146,56 @@ TEST_F(Renderer, SmallChangesInFewColoursLeaveTheTerminalShowingTheFrame) {
   }
 }
 
-// A typed character in the drawing's colour and the position's digit in the status line's colours
-// (rows 2 and 25, as the editor's status line and a window's last row): each frame writes first
-// what is in the rendition in force, so it changes colour once.
+// A typed character in the drawing's exact colour and the position's digit in the status line's
+// colours, the screen's own (rows 2 and 25, as the editor's status line and a window's last row).
+// Without the saved cursor each frame writes first what is in the rendition in force, so it changes
+// colour once; with it, the visit to the status line sits between DECSC and DECRC, which bring the
+// cursor and the drawing's colour back in two bytes: one short colour change a frame.
 TEST_F(Renderer, TypingBesideTheStatusLineChangesColourOnce) {
-  for (int x = 1; x <= 80; ++x) frame.At(x, 2) = Cell{'0', 0x1F};
-  frame.cursorX = 10;
-  frame.cursorY = 25;
-  Send();
-  const std::string status = "\x1b[38;2;255;255;255;48;2;0;0;170m", drawing = "\x1b[38;2;170;170;170;48;2;0;0;0m";
-  const std::string want[] = {"a\x1b[2;6H" + status + "1\x1b[25;11H", "\x1b[2;6H2\x1b[25;11H" + drawing + "b",
-                        "c\x1b[2;6H" + status + "3\x1b[25;13H"};
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    frame.At(frame.cursorX, 25) = Cell{static_cast<std::uint8_t>('a' + i), 0x07};
-    frame.At(6, 2) = Cell{static_cast<std::uint8_t>('1' + i), 0x1F};
-    ++frame.cursorX;
-    EXPECT_EQ(Send(), want[i]);
-    ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(ColorMode::TrueColor));
+  const std::string status = "\x1b[97;44m", drawing = "\x1b[38;2;170;170;170;48;2;0;0;0m";
+  struct Case {
+    bool savedCursorFree;
+    std::string want[3];
+  };
+  const Case cases[] = {
+      {false, {"a\x1b[2;6H" + status + "1\x1b[25;11H", "\x1b[2;6H2\x1b[25;11H" + drawing + "b", "c\x1b[2;6H" + status + "3\x1b[25;13H"}},
+      {true, {"a\x1b" "7\x1b[2;6H" + status + "1\x1b" "8", "b\x1b" "7\x1b[2;6H" + status + "2\x1b" "8",
+              "c\x1b" "7\x1b[2;6H" + status + "3\x1b" "8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.savedCursorFree ? "with DECSC" : "without");
+    shown = TermState{};
+    shown.savedCursorFree = c.savedCursorFree;
+    frame = BlankFrame();
+    for (int x = 1; x <= 80; ++x) frame.At(x, 2) = ChromeCell('0', 0x1F);
+    frame.cursorX = 10;
+    frame.cursorY = 25;
+    Send();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      frame.At(frame.cursorX, 25) = Cell{static_cast<std::uint8_t>('a' + i), 0x07};
+      frame.At(6, 2) = ChromeCell(static_cast<std::uint8_t>('1' + i), 0x1F);
+      ++frame.cursorX;
+      EXPECT_EQ(Send(), c.want[i]);
+      ASSERT_NO_FATAL_FAILURE(ExpectTerminalShowsFrame(ColorMode::TrueColor));
+    }
+  }
+}
+
+// The drawing's palette colours its own cells, never the screen's: with a palette of its own, a
+// drawing's cell shows the palette's colour exactly and the status line the terminal's blue.
+TEST_F(Renderer, ADrawingsPaletteLeavesTheScreensOwnCellsInTheTerminalsColours) {
+  frame.palette[1] = 0x123456;
+  frame.At(1, 1) = ChromeCell('S', 0x1F);
+  frame.At(2, 1) = Cell{'D', 0x1F};
+  for (ColorMode mode : {ColorMode::TrueColor, ColorMode::Ansi16}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    shown = TermState{};
+    Send(mode);
+    EXPECT_EQ(vt.Cell(1, 1).bg.index, 4);
+    EXPECT_EQ(vt.Cell(1, 1).fg.index, 15);
+    if (mode == ColorMode::TrueColor) EXPECT_EQ(vt.Cell(2, 1).bg.Rgb(), 0x123456u);
+    else EXPECT_EQ(vt.Cell(2, 1).bg.index, AnsiIndex(NearestColor(0x123456, DefaultPalette)));
   }
 }
 
@@ -363,7 +409,7 @@ TEST(RendererPointer, PointerIsDrawnOverItsCellWithoutChangingVideoMemory) {
   TermState st;
   vt.Write(RenderFrame(st, f, ColorMode::TrueColor));
   EXPECT_EQ(vt.Cell(3, 4).text, "♦");
-  EXPECT_EQ(vt.Cell(3, 4).bg.Rgb(), 0xAA0000u);
+  EXPECT_EQ(vt.Cell(3, 4).bg.index, 1) << "the pointer's red, the terminal's own";
 
   // The pointer moves on: its old cell shows the character under it again.
   video.pointer.x = 4;

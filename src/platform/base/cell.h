@@ -23,13 +23,30 @@ struct Cell {
 
   std::uint8_t ch = ' ';
   std::uint8_t attr = 0x07;
-  bool exact = false;  // fg and bg are the colours shown; false: both stay zero
+  bool exact : 1 = false;  // fg and bg are the colours shown; false: both stay zero
+  // A cell of the program's own screen (its lines, menus and dialogs), not of the drawing: its
+  // attribute names the terminal's own 16 colours, never the drawing's palette. How a cell is to be
+  // shown, not what it holds: equality leaves it out, the renderer's comparison (SameOnScreen) not.
+  bool chrome : 1 = false;
+  std::uint8_t spare_ : 6 = 0;  // zero, so that a cell's bytes are all defined (the recovery writes them as they lie)
   Rgb fg, bg;
   constexpr bool Exact() const { return exact; }
-  friend bool operator==(const Cell&, const Cell&) = default;
+  friend constexpr bool operator==(const Cell& a, const Cell& b) {
+    return a.ch == b.ch && a.attr == b.attr && a.exact == b.exact && a.fg == b.fg && a.bg == b.bg;
+  }
 };
+
+// Whether two cells look the same on a terminal: the same content, both the screen's own or both
+// the drawing's.
+constexpr bool SameOnScreen(const Cell& a, const Cell& b) { return a == b && a.chrome == b.chrome; }
 static_assert(sizeof(Cell) == 9, "a cell is its character, attribute, a flag and two 24-bit colours");
 
+// A cell of the program's own screen in a palette attribute.
+constexpr Cell ChromeCell(std::uint8_t ch, std::uint8_t attr) {
+  Cell c{ch, attr};
+  c.chrome = true;
+  return c;
+}
 // A cell in exact colours; nearestAttr is what a 16-colour reader is to show instead.
 constexpr Cell ExactCell(std::uint8_t ch, std::uint32_t fg, std::uint32_t bg, std::uint8_t nearestAttr) {
   return Cell{ch, nearestAttr, true, Rgb::Of(fg), Rgb::Of(bg)};
@@ -90,4 +107,8 @@ constexpr int NearestVgaColor(int r, int g, int b) {
   return best;
 }
 
-constexpr Cell ReversedCell(const Cell& c) { return Cell{c.ch, ReversedAttr(c.attr), c.exact, c.bg, c.fg}; }
+constexpr Cell ReversedCell(const Cell& c) {
+  Cell r{c.ch, ReversedAttr(c.attr), c.exact, c.bg, c.fg};
+  r.chrome = c.chrome;
+  return r;
+}

@@ -29,23 +29,25 @@ Rendition ColorFor(std::uint32_t rgb, ColorMode mode) {
   return Indexed | NearestColor(rgb, DefaultPalette);
 }
 
-// How palette colour c (0-15) is shown: as the terminal's own colour c while the palette is the
-// VGA one, else as the palette's 24-bit colour is.
+// How the drawing's palette colour c (0-15) is shown: exactly on a 24-bit terminal; elsewhere as
+// the terminal's own colour c while the palette is the VGA one, else as the palette's colour is.
 Rendition PaletteColor(int c, ColorMode mode, const Palette& palette) {
-  if (palette == DefaultPalette) return Indexed | c;
+  if (mode != ColorMode::TrueColor && palette == DefaultPalette) return Indexed | c;
   return ColorFor(palette[static_cast<std::size_t>(c)], mode);
 }
 
 // The rendition a cell is shown in: its colours and blink in colour, the monochrome flags
-// otherwise (an exact cell's nearest attribute). In iCE colours bit 7 makes the background bright
-// and nothing blinks; an exact cell never blinks.
+// otherwise (an exact cell's nearest attribute). A cell of the program's own screen is in the
+// terminal's own 16 colours, a drawing's in the drawing's palette. In iCE colours bit 7 makes the
+// background bright and nothing blinks; an exact cell never blinks.
 Rendition RenditionOf(const Cell& cell, ColorMode mode, bool ice, const Palette& palette) {
   std::uint8_t attr = cell.attr;
   if (mode != ColorMode::Mono) {
     if (cell.exact) return ColorFor(cell.fg.Value(), mode) | ColorFor(cell.bg.Value(), mode) << 26;
-    const int back = ((attr >> 4) & 7) | (ice && (attr & 0x80) ? 8 : 0);
-    return PaletteColor(attr & 0x0F, mode, palette) | PaletteColor(back, mode, palette) << 26 |
-           (!ice && (attr & 0x80) ? ColorBlink : 0);
+    const int fore = attr & 0x0F, back = ((attr >> 4) & 7) | (ice && (attr & 0x80) ? 8 : 0);
+    const Rendition blink = !ice && (attr & 0x80) ? ColorBlink : 0;
+    if (cell.chrome) return Indexed | fore | (Indexed | back) << 26 | blink;
+    return PaletteColor(fore, mode, palette) | PaletteColor(back, mode, palette) << 26 | blink;
   }
   if (ice) attr &= 0x7F;
   if (MonoInvisible(attr)) return 0;
@@ -59,16 +61,16 @@ Rendition RenditionOf(const Cell& cell, ColorMode mode, bool ice, const Palette&
 // Appends a number in decimal.
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-// The SGR parameter that sets foreground (fg true) or background colour c: one of the 16 (as the
-// exact VGA colours on a 24-bit terminal), of xterm's 256, or a 24-bit one.
-void AppendColor(std::string& out, Rendition c, bool fg, ColorMode mode) {
+// The SGR parameter that sets foreground (fg true) or background colour c: one of the terminal's
+// 16, of xterm's 256, or a 24-bit one.
+void AppendColor(std::string& out, Rendition c, bool fg) {
   if ((c & KindBits) == Xterm) {
     out += fg ? "38;5;" : "48;5;";
     AppendNumber(out, static_cast<int>(c & ValueBits));
     return;
   }
-  if ((c & KindBits) == Direct || mode == ColorMode::TrueColor) {
-    const std::uint32_t rgb = (c & KindBits) == Direct ? static_cast<std::uint32_t>(c & ValueBits) : VgaPalette[c & 15];
+  if ((c & KindBits) == Direct) {
+    const auto rgb = static_cast<std::uint32_t>(c & ValueBits);
     out += fg ? "38;2;" : "48;2;";
     AppendNumber(out, static_cast<int>(rgb >> 16));
     out += ';';
@@ -97,9 +99,9 @@ std::string FullSgr(Rendition to, ColorMode mode) {
     return p;
   }
   p += ';';
-  AppendColor(p, to & ColorBits, true, mode);
+  AppendColor(p, to & ColorBits, true);
   p += ';';
-  AppendColor(p, to >> 26 & ColorBits, false, mode);
+  AppendColor(p, to >> 26 & ColorBits, false);
   if (to & ColorBlink) p += ";5";
   return p;
 }
@@ -120,12 +122,12 @@ std::string ChangeSgr(Rendition from, Rendition to, ColorMode mode) {
   }
   if ((from ^ to) & ColorBits) {
     std::string c;
-    AppendColor(c, to & ColorBits, true, mode);
+    AppendColor(c, to & ColorBits, true);
     AppendParam(p, c);
   }
   if ((from ^ to) >> 26 & ColorBits) {
     std::string c;
-    AppendColor(c, to >> 26 & ColorBits, false, mode);
+    AppendColor(c, to >> 26 & ColorBits, false);
     AppendParam(p, c);
   }
   if ((from ^ to) & ColorBlink) AppendParam(p, (to & ColorBlink) ? "5" : "25");
@@ -229,9 +231,9 @@ std::vector<Segment> ChangedSegments(const TermState& st, const TermFrame& next)
     const Cell* want = &next.At(1, r);
     const Cell* have = &st.frame.At(1, r);
     for (int c = 1; c <= next.cols; ++c) {
-      if (want[c - 1] == have[c - 1]) continue;
+      if (SameOnScreen(want[c - 1], have[c - 1])) continue;
       int end = c;
-      while (end < next.cols && !(want[end] == have[end])) ++end;
+      while (end < next.cols && !SameOnScreen(want[end], have[end])) ++end;
       segments.push_back({r, c, end});
       c = end;
     }
@@ -290,6 +292,29 @@ std::vector<std::vector<Segment>> SegmentOrders(const std::vector<Segment>& segm
   return orders;
 }
 
+// At most this many changed stretches are tried with the saved cursor holding a place and rendition.
+constexpr std::size_t BracketedSegmentsLimit = 8;
+
+// Writes the stretches in their order; those from bracketFrom on between DECSC and DECRC, so that
+// the cursor and rendition before them come back in two bytes (a visit to the status line and
+// back costs no second colour change).
+void SendSegments(std::string& out, Head& st, const TermFrame& next, const std::vector<Segment>& order,
+                  std::size_t bracketFrom, ColorMode mode) {
+  Head saved = st;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i == bracketFrom) {
+      out += "\x1b" "7";
+      saved = st;
+    }
+    SendSegment(out, st, next, order[i], mode);
+  }
+  if (bracketFrom >= order.size()) return;
+  out += "\x1b" "8";
+  st.sgr = saved.sgr;
+  st.row = saved.row;
+  st.col = saved.col;
+}
+
 // Sets the cursor's shape and visibility and puts it at its position.
 void PlaceCursor(std::string& out, Head& st, const TermFrame& next) {
   bool visible = next.cursorShape != CursorHidden;
@@ -317,7 +342,7 @@ TermFrame ComposeFrame(const VideoMemory& video) {
   std::copy_n(video.Row(1), f.cells.size(), f.cells.begin());
   if (video.pointer.visible && video.Contains(video.pointer.x, video.pointer.y)) {
     Cell& under = f.At(video.pointer.x, video.pointer.y);
-    under = video.pointer.reversed ? ReversedCell(under) : Cell{video.pointer.ch, video.pointer.attr};
+    under = video.pointer.reversed ? ReversedCell(under) : ChromeCell(video.pointer.ch, video.pointer.attr);
   }
   f.cursorX = std::clamp(video.cursorX, 1, video.Cols());
   f.cursorY = std::clamp(video.cursorY, 1, video.Rows());
@@ -337,20 +362,22 @@ std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode,
     RepaintAll(out, head, next, mode);
     PlaceCursor(out, head, next);
   } else {
-    // The shortest of the orders, the cursor's last move included.
+    // The shortest of the orders, the cursor's last move included, and where the terminal's saved
+    // cursor is free, of each order with its last stretches between DECSC and DECRC.
     const Head start = head;
     bool first = true;
-    // DECSC is not used to hold a second rendition: the alternate screen keeps the main screen's
-    // cursor in its slot.
     for (const std::vector<Segment>& order : SegmentOrders(ChangedSegments(shown, next), next, mode)) {
-      std::string bytes;
-      Head h = start;
-      for (const Segment& seg : order) SendSegment(bytes, h, next, seg, mode);
-      PlaceCursor(bytes, h, next);
-      if (first || bytes.size() < out.size()) {
-        first = false;
-        out = std::move(bytes);
-        head = h;
+      const std::size_t splits = shown.savedCursorFree && order.size() <= BracketedSegmentsLimit ? order.size() : 0;
+      for (std::size_t k = 0; k <= splits; ++k) {
+        std::string bytes;
+        Head h = start;
+        SendSegments(bytes, h, next, order, k < splits ? k : order.size(), mode);
+        PlaceCursor(bytes, h, next);
+        if (first || bytes.size() < out.size()) {
+          first = false;
+          out = std::move(bytes);
+          head = h;
+        }
       }
     }
   }

@@ -51,6 +51,10 @@ struct TermState {
   bool visible = true; // whether DECTCEM shows the cursor
   int row = 1;         // the terminal's cursor row
   int col = 0;         // the terminal's cursor column, 0 when not known (after the last one)
+  // Whether DECSC may hold a place and rendition within a frame: the terminal's saved cursor is
+  // not needed otherwise (where the alternate screen shares it with the main screen, the console
+  // knows where to put the cursor back when it leaves).
+  bool savedCursorFree = false;
 };
 
 // The bytes that change the terminal from what shown says to next; shown then describes next.

@@ -16,7 +16,7 @@
 class DocumentView {
  public:
   // How a window cell outside the document looks: a light shade in dark grey on black.
-  static constexpr Cell OutsideCell{0xB0, 0x08};
+  static constexpr Cell OutsideCell = ChromeCell(0xB0, 0x08);
 
   explicit DocumentView(Document& doc) : doc_(&doc) {}
   // The window that shows the document; the view starts at the document's first row and column.

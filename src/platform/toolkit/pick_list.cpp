@@ -263,10 +263,10 @@ void PickList::DrawScrollBar() {
   const Window& w = *window_;
   int x = w.X2() + 1;
   if (visibleRows_ < 2 || !OnScreen(x, w.Y1())) return;
-  Video.At(x, w.Y1()) = Cell{ArrowUpChar, colors_.scrollArrows.Value()};
-  Video.At(x, w.Y2()) = Cell{ArrowDownChar, colors_.scrollArrows.Value()};
+  Video.At(x, w.Y1()) = ChromeCell(ArrowUpChar, colors_.scrollArrows.Value());
+  Video.At(x, w.Y2()) = ChromeCell(ArrowDownChar, colors_.scrollArrows.Value());
   int slider = SliderRow();
   for (int y = w.Y1() + 1; y < w.Y2(); ++y)
-    Video.At(x, y) = y == slider ? Cell{SliderChar, colors_.scrollSlider.Value()}
-                                 : Cell{TrackChar, colors_.scrollTrack.Value()};
+    Video.At(x, y) = y == slider ? ChromeCell(SliderChar, colors_.scrollSlider.Value())
+                                 : ChromeCell(TrackChar, colors_.scrollTrack.Value());
 }

@@ -13,6 +13,8 @@ namespace {
 
 Window* current = nullptr;
 std::uint8_t outputAttr = 0x07;
+// Whether the output attribute names the screen's own colours (false: the drawing's palette).
+bool outputChrome = true;
 unsigned long drawCount = 0;  // windows drawn so far, for their order
 // The cursor shape last set; windows that hide the cursor override it while they are current.
 std::uint8_t userShape = CursorUnderline;
@@ -47,18 +49,21 @@ Region OutputRegion() {
   return {1, 1, Video.Cols(), Video.Rows()};
 }
 
+// A cell written through the output state: the screen's own, or in the drawing's colours.
+Cell OutputCell(std::uint8_t ch, std::uint8_t attr) { return outputChrome ? ChromeCell(ch, attr) : Cell{ch, attr}; }
+
 // Scrolls a region's rows up by one; the new bottom row is blank in the attribute.
 void ScrollUp(const Region& r, std::uint8_t attr) {
   for (int y = r.y1; y < r.y2; ++y)
     for (int x = r.x1; x <= r.x2; ++x) Video.At(x, y) = Video.At(x, y + 1);
-  for (int x = r.x1; x <= r.x2; ++x) Video.At(x, r.y2) = Cell{' ', attr};
+  for (int x = r.x1; x <= r.x2; ++x) Video.At(x, r.y2) = OutputCell(' ', attr);
 }
 
 void PutCell(int x, int y, Cell c) {
   if (OnScreen(x, y)) Video.At(x, y) = c;
 }
 void PaintCell(int x, int y, std::uint8_t attr) {
-  if (OnScreen(x, y)) Video.At(x, y) = Cell{Video.At(x, y).ch, attr};
+  if (OnScreen(x, y)) Video.At(x, y) = ChromeCell(Video.At(x, y).ch, attr);
 }
 
 // Draws a frame with the given corners; the interior is filled when fill is set.
@@ -74,8 +79,8 @@ void DrawBox(int x1, int y1, int x2, int y2, const FrameChars& f, std::uint8_t f
       else if (bottom && right) ch = f.lowerRight;
       else if (top || bottom) ch = f.horizontal;
       else if (left || right) ch = f.vertical;
-      if (ch) PutCell(x, y, Cell{ch, frameAttr});
-      else if (fill) PutCell(x, y, Cell{' ', fillAttr});
+      if (ch) PutCell(x, y, ChromeCell(ch, frameAttr));
+      else if (fill) PutCell(x, y, ChromeCell(' ', fillAttr));
     }
 }
 
@@ -175,7 +180,7 @@ bool Window::Relayout(int x2, int y2, Cell fill) {
   // What lay beneath the window where it reaches now: the cells it kept, a bare screen elsewhere.
   Cell* p = area;
   for (int y = next.y1; y <= next.y2; ++y)
-    for (int x = next.x1; x <= next.x2; ++x) *p++ = old.Contains(x, y) ? SavedCell(x, y) : Cell{' ', 0x07};
+    for (int x = next.x1; x <= next.x2; ++x) *p++ = old.Contains(x, y) ? SavedCell(x, y) : ChromeCell(' ', 0x07);
   ArenaFree(saved_);
   saved_ = area;
   savedCells_ = cells;
@@ -212,14 +217,14 @@ void Window::SetHeader(std::string_view header, ColorPair attr) {
   int width = x2_ - x1_ + 3;
   int len = std::min<int>(headerLen_, width);
   int x = x1_ - 1 + (width - len) / 2;
-  for (int i = 0; i < len; ++i) PutCell(x + i, y1_ - 1, Cell{static_cast<std::uint8_t>(header_[i]), attr.Value()});
+  for (int i = 0; i < len; ++i) PutCell(x + i, y1_ - 1, ChromeCell(static_cast<std::uint8_t>(header_[i]), attr.Value()));
 }
 
 // Clears the interior (when asked), draws frame, header and shadow.
 void Window::Paint() {
   if (options_ & WinClear)
     for (int y = y1_; y <= y2_; ++y)
-      for (int x = x1_; x <= x2_; ++x) PutCell(x, y, Cell{' ', colors_.text.Value()});
+      for (int x = x1_; x <= x2_; ++x) PutCell(x, y, ChromeCell(' ', colors_.text.Value()));
   drawn_ = true;
   DrawFrame();
   if (options_ & WinShadow) {
@@ -279,6 +284,7 @@ void Window::Select() {
   if (current && current->drawn_) current->RememberCursor();
   current = this;
   outputAttr = colors_.text.Value();
+  outputChrome = true;
   Video.cursorX = x1_ + curX_ - 1;
   Video.cursorY = y1_ + curY_ - 1;
   Video.cursorShape = (options_ & WinHideCursor) ? static_cast<std::uint8_t>(CursorHidden) : userShape;
@@ -293,6 +299,7 @@ void Window::Erase() {
   covering_ = false;
   current = IsLive(prevWindow_) && prevWindow_->drawn_ ? prevWindow_ : nullptr;
   outputAttr = prevAttr_;
+  outputChrome = true;
   Video.cursorX = prevCursorX_;
   Video.cursorY = prevCursorY_;
   userShape = prevShape_;
@@ -353,12 +360,19 @@ bool Window::Resize(int x2, int y2) {
 
 void Window::SetTextAttr(std::uint8_t color, std::uint8_t mono) {
   colors_.text = {color, mono};
-  if (current == this) outputAttr = colors_.text.Value();
+  if (current == this) outputAttr = colors_.text.Value(), outputChrome = true;
 }
 
 Window* CurrentWindow() { return current; }
 std::uint8_t OutputAttr() { return outputAttr; }
-void SetOutputAttr(std::uint8_t attr) { outputAttr = attr; }
+void SetOutputAttr(std::uint8_t attr) {
+  outputAttr = attr;
+  outputChrome = true;
+}
+void SetDrawingOutputAttr(std::uint8_t attr) {
+  outputAttr = attr;
+  outputChrome = false;
+}
 
 void GotoXY(int col, int row) {
   Region r = OutputRegion();
@@ -378,7 +392,7 @@ void ClrScr() {
   Region r = OutputRegion();
   HidePointer();
   for (int y = r.y1; y <= r.y2; ++y)
-    for (int x = r.x1; x <= r.x2; ++x) Video.At(x, y) = Cell{' ', outputAttr};
+    for (int x = r.x1; x <= r.x2; ++x) Video.At(x, y) = OutputCell(' ', outputAttr);
   Video.cursorX = r.x1;
   Video.cursorY = r.y1;
 }
@@ -393,7 +407,7 @@ void CursorWrite(std::string_view text) {
     int Left() const { return r.x1; }
     int Right() const { return r.x2; }
     void Ring() { Bell(); }
-    void Put(std::uint8_t c) { Video.At(x, y) = Cell{c, attr}; }
+    void Put(std::uint8_t c) { Video.At(x, y) = OutputCell(c, attr); }
     bool NewLine() {
       if (y < r.y2) ++y;
       else ScrollUp(r, attr);
@@ -419,6 +433,7 @@ void SelectWholeScreen() {
 void ResetOutputState() {
   current = nullptr;
   outputAttr = 0x07;
+  outputChrome = true;
   userShape = Video.cursorShape;
   std::fill(std::begin(live), std::end(live), nullptr);
 }
@@ -446,18 +461,18 @@ void PutAttrs(const Window& w, std::string_view attrs, int row, int col) {
   Span s = Clip(w, static_cast<int>(attrs.size()), row, col);
   for (int i = 0; i < s.n; ++i) {
     Cell& c = Video.At(s.x + i, s.y);
-    c = Cell{c.ch, static_cast<std::uint8_t>(attrs[i])};
+    c = ChromeCell(c.ch, static_cast<std::uint8_t>(attrs[i]));
   }
 }
 
 void PutText(const Window& w, std::string_view text, int row, int col, std::uint8_t attr) {
   Span s = Clip(w, static_cast<int>(text.size()), row, col);
-  for (int i = 0; i < s.n; ++i) Video.At(s.x + i, s.y) = Cell{static_cast<std::uint8_t>(text[i]), attr};
+  for (int i = 0; i < s.n; ++i) Video.At(s.x + i, s.y) = ChromeCell(static_cast<std::uint8_t>(text[i]), attr);
 }
 
 void PaintAttrs(const Window& w, int count, int row, int col, std::uint8_t attr) {
   Span s = Clip(w, count, row, col);
-  for (int i = 0; i < s.n; ++i) Video.At(s.x + i, s.y) = Cell{Video.At(s.x + i, s.y).ch, attr};
+  for (int i = 0; i < s.n; ++i) Video.At(s.x + i, s.y) = ChromeCell(Video.At(s.x + i, s.y).ch, attr);
 }
 
 int Window::CursorCol() const { return current == this ? Video.cursorX - x1_ + 1 : curX_; }

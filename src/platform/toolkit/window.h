@@ -147,7 +147,10 @@ using Owned = std::unique_ptr<T, DisposeToolkitObject<T>>;
 // The current window, or nullptr when output goes to the whole screen.
 Window* CurrentWindow();
 std::uint8_t OutputAttr();
+// The output attribute in the screen's own colours, or in the drawing's (what shows a drawing
+// colour: the colour sample, the colour grid).
 void SetOutputAttr(std::uint8_t attr);
+void SetDrawingOutputAttr(std::uint8_t attr);
 // Moves the cursor to (col, row) of the current window; a position outside it is ignored.
 void GotoXY(int col, int row);
 int WhereX();
