@@ -58,6 +58,26 @@ TEST_F(EditorOnTerminal, StartShowsTitleAndStatusInTheTerminalsColoursAndTheDraw
   EXPECT_EQ(vt.mouseMode(), 2);  // drags only, never all motion
 }
 
+// Typing in the drawing's colour beside the status line visits it between DECSC and DECRC; the
+// terminal (libvterm's screens share the saved cursor) still gives the shell its cursor and its
+// colours back at the exit.
+TEST_F(EditorOnTerminal, TypingUsesTheSavedCursorAndTheShellGetsItsCursorAndColoursBack) {
+  PtySession s(Options());
+  WaitForEditor(s);
+  const std::size_t before = s.output().size();
+  s.Send("abc");
+  ASSERT_TRUE(WaitForPosition(s, 4, 1)) << s.Dump();
+  EXPECT_NE(s.output().find("\x1b" "7", before), std::string::npos) << "the saved cursor holds the drawing's place";
+  EXPECT_EQ(s.screen().Text(1, 3, 3), "abc");
+  EXPECT_EQ(s.screen().Cell(1, 3).fg.index, -1) << "typed in the drawing's exact colour";
+  auto status = Quit(s);
+  ASSERT_TRUE(status.has_value());
+  ExpectTerminalRestored(s);
+  s.screen().Write("z");
+  EXPECT_TRUE(s.screen().Cell(14, 2).fg.isDefault) << "the shell writes in the terminal's own colours";
+  EXPECT_TRUE(s.screen().Cell(14, 2).bg.isDefault);
+}
+
 // A screen in exact colours (PabloDraw's form, SGR 38;2 and 48;2, 38;5 and 48;5) on the terminal:
 // each cell exactly with COLORTERM=truecolor, the nearest of xterm's 256 where TERM ends in
 // 256color without it.

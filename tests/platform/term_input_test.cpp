@@ -455,6 +455,24 @@ TEST(TermDecoder, TheTerminalsAnswersAboutPixelReportsAreReported) {
   }
 }
 
+// The answer to the cursor-position query is taken as one only while it is awaited: the same bytes
+// are Ctrl-F3 (CSI 1;5R) otherwise, and a second such sequence after the answer is the key again.
+TEST(TermDecoder, TheCursorsPositionIsTheAnswerOnlyWhileOneIsAwaited) {
+  TermDecoder d;
+  d.ExpectCursorReport();
+  d.Feed("\x1b[1;5R\x1b[1;5R");
+  auto in = d.Next();
+  ASSERT_TRUE(in.has_value());
+  EXPECT_EQ(in->kind, TermInput::CursorPosition);
+  EXPECT_EQ(in->flags, 1);
+  EXPECT_EQ(in->width, 5);
+  in = d.Next();
+  ASSERT_TRUE(in.has_value());
+  EXPECT_EQ(in->kind, TermInput::Event);
+  EXPECT_EQ(in->event.key, Decode("\x1b[1;5R").at(0).key) << "Ctrl-F3, as without a query";
+  EXPECT_FALSE(d.Next().has_value());
+}
+
 // Every mouse event of the bytes, whole.
 std::vector<ConsoleEvent> MouseEvents(TermDecoder& d, const std::string& bytes) {
   std::vector<ConsoleEvent> out;

@@ -151,12 +151,12 @@ KeyWord ControlWord(std::uint8_t b) {
 
 // What a recogniser found.
 struct Decoded {
-  enum What : std::uint8_t { Nothing, Key, Event, Flags, PasteBegin, PasteEnd, PixelModeReply, CellSizeReply };
+  enum What : std::uint8_t { Nothing, Key, Event, Flags, PasteBegin, PasteEnd, PixelModeReply, CellSizeReply, PositionReply };
   What what = Nothing;
   Stroke stroke;
   ConsoleEvent event;
-  int flags = 0;   // for Flags the flags; for PixelModeReply the mode's state; for CellSizeReply the height
-  int width = 0;   // for CellSizeReply
+  int flags = 0;   // for Flags the flags; for PixelModeReply the mode's state; for CellSizeReply the height; for PositionReply the row
+  int width = 0;   // for CellSizeReply; for PositionReply the column
 };
 
 // Shorthands for what a recogniser found: a named key, a character, an event, a key word.
@@ -395,6 +395,11 @@ Decoded InterpretCsi(const Csi& seq, TermDecoderState& state) {
   // The answer to the query of the cell's size in pixels: CSI 6 ; height ; width t.
   if (seq.marker == 0 && seq.final == 't' && seq.count == 3 && seq.Arg(0, 0) == 6)
     return {Decoded::CellSizeReply, {}, {}, seq.params[1][0], seq.params[2][0]};
+  // The answer to the cursor-position query, while one is awaited: CSI row ; col R.
+  if (state.cursorReports > 0 && seq.marker == 0 && seq.intermediate == 0 && seq.final == 'R' && seq.count == 2) {
+    --state.cursorReports;
+    return {Decoded::PositionReply, {}, {}, seq.params[0][0], seq.params[1][0]};
+  }
   if (seq.marker != 0 || seq.intermediate != 0) return {};
   switch (seq.final) {
     case '~': {
@@ -604,6 +609,7 @@ std::optional<TermInput> TakeDecoded(Decoded& d, TermDecoderState& state) {
     case Decoded::Flags: return TermInput{TermInput::KeyboardFlags, {}, d.flags};
     case Decoded::PixelModeReply: return TermInput{TermInput::PixelModeState, {}, d.flags};
     case Decoded::CellSizeReply: return TermInput{TermInput::CellPixels, {}, d.flags, d.width};
+    case Decoded::PositionReply: return TermInput{TermInput::CursorPosition, {}, d.flags, d.width};
     case Decoded::Event:
       d.event.pasted = state.paste;
       return TermInput{TermInput::Event, d.event, 0};

@@ -22,14 +22,15 @@ constexpr std::size_t PasteMaxBytes = std::size_t{1} << 20;
 // One decoded piece of terminal input.
 struct TermInput {
   // PixelModeState: the terminal's answer to the query of mode 1016 (SGR-Pixels); CellPixels: its
-  // answer to the query of the cell's size.
-  enum Kind : std::uint8_t { Event, KeyboardFlags, PixelModeState, CellPixels };
+  // answer to the query of the cell's size; CursorPosition: its answer to the cursor's position.
+  enum Kind : std::uint8_t { Event, KeyboardFlags, PixelModeState, CellPixels, CursorPosition };
   Kind kind = Event;
   ConsoleEvent event;  // for Event
   // For KeyboardFlags: the terminal's answer to the kitty keyboard query; for PixelModeState the
-  // mode's state (0 or 4: the terminal has no such mode); for CellPixels the cell's height.
+  // mode's state (0 or 4: the terminal has no such mode); for CellPixels the cell's height; for
+  // CursorPosition the row.
   int flags = 0;
-  int width = 0;  // for CellPixels: the cell's width
+  int width = 0;  // for CellPixels: the cell's width; for CursorPosition the column
 };
 
 // What the decoder remembers between sequences.
@@ -40,6 +41,9 @@ struct TermDecoderState {
   unsigned mouseButtons = 0;   // buttons held: LeftButton, RightButton
   // The cell's size in pixels while SGR reports are in pixels (mode 1016); 0 while in cells.
   int cellWidth = 0, cellHeight = 0;
+  // Answers to the cursor-position query (CSI 6 n) still to come: CSI row ; col R is one of them,
+  // not a function key with modifiers.
+  int cursorReports = 0;
 };
 
 class TermDecoder {
@@ -58,6 +62,8 @@ class TermDecoder {
   bool InPaste() const { return state_.paste; }
   // SGR mouse reports come in pixels of cells this size from now on (mode 1016 is on); 0 and 0
   // for reports in cells.
+  // A cursor-position query went out: its answer is taken as such.
+  void ExpectCursorReport() { ++state_.cursorReports; }
   void SetPixelReports(int cellWidth, int cellHeight) {
     state_.cellWidth = cellWidth;
     state_.cellHeight = cellHeight;

@@ -21,6 +21,8 @@ constexpr int OutputFd = STDOUT_FILENO;
 constexpr std::string_view KeyboardQuery = "\x1b[?u";
 constexpr std::string_view KeyboardPush = "\x1b[>1u";
 constexpr std::string_view KeyboardPop = "\x1b[<u";
+// Where the cursor stands (DSR 6), asked on the main screen before the alternate one is taken.
+constexpr std::string_view CursorQuery = "\x1b[6n";
 
 // Milliseconds on the monotonic clock.
 std::uint64_t MonotonicMs() {
@@ -66,7 +68,7 @@ std::unique_ptr<Console> MakeTerminalConsole(std::string& error) { return Termin
 
 TerminalConsole::TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalTraits traits)
     : modes_(std::move(modes)), traits_(traits), startMs_(MonotonicMs()) {
-  modes_->Enter(SetupBytes(), UndoBytes());
+  EnterModes();
   if (traits_.xtermLike) Write(KeyboardQuery);
   if (traits_.xtermLike) Write(PixelMouseQuery);
   CheckSize();
@@ -77,6 +79,15 @@ TerminalConsole::~TerminalConsole() {
   speaker_.Tone(0);
   FlushBells();
   modes_->Leave();
+}
+
+// Takes the terminal: the cursor's place on the main screen asked first, the saved cursor left
+// alone by the frames until the answer says where to put it back.
+void TerminalConsole::EnterModes() {
+  mainRow_ = mainCol_ = 0;
+  shown_.savedCursorFree = false;
+  if (traits_.xtermLike) decoder_.ExpectCursorReport();
+  modes_->Enter(SetupBytes(), UndoBytes(), traits_.xtermLike ? CursorQuery : std::string_view{});
 }
 
 // The bytes that put the terminal into the program's modes.
@@ -96,7 +107,12 @@ std::string TerminalConsole::UndoBytes() const {
   if (keyboardProtocol_) s += KeyboardPop;
   if (traits_.xtermLike) s += MouseOff;
   // Bracketed paste off, default rendition, the terminal's own cursor shown, autowrap, main screen.
-  s += "\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+  s += "\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+  // Where the frames used the saved cursor, it is made the main screen's again before the main
+  // screen takes it back (a terminal whose screens share the slot would put the cursor and
+  // colours of the last frame there).
+  if (mainRow_ > 0) s += "\x1b[" + std::to_string(mainRow_) + ";" + std::to_string(mainCol_) + "H\x1b" "7";
+  s += "\x1b[?1049l";
   return s;
 }
 
@@ -180,6 +196,11 @@ void TerminalConsole::Decode() {
     } else if (in->kind == TermInput::CellPixels) {
       if (in->width > 0 && in->flags > 0) cellWidth_ = in->width, cellHeight_ = in->flags;
       UsePixelMouse();
+    } else if (in->kind == TermInput::CursorPosition) {
+      mainRow_ = std::max(in->flags, 1);
+      mainCol_ = std::max(in->width, 1);
+      modes_->SetBytes(SetupBytes(), UndoBytes());
+      shown_.savedCursorFree = true;
     } else if (in->kind == TermInput::KeyboardFlags) {
       if (!keyboardProtocol_) {
         // The undo bytes take the pop before the push goes out: a signal between the two must not
@@ -280,7 +301,7 @@ void TerminalConsole::ResumeAfterChild() {
   decoder_ = TermDecoder{};
   if (pixelMouse_) decoder_.SetPixelReports(cellWidth_, cellHeight_);
   events_.clear();
-  modes_->Enter(SetupBytes(), UndoBytes());
+  EnterModes();
   CheckSize();
   // A new size waits for the next frame, when the program has put its screen back.
   if (!SizeChanged()) Present();

@@ -45,6 +45,7 @@ class TerminalConsole : public Console {
 
  private:
   TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalTraits traits);
+  void EnterModes();
   std::string SetupBytes() const;
   std::string UndoBytes() const;
   ColorMode Mode() const;
@@ -71,6 +72,9 @@ class TerminalConsole : public Console {
   bool suspended_ = false;
   bool pixelMouseKnown_ = false;  // the terminal said it has SGR-Pixels
   bool pixelMouse_ = false;       // mouse reports come in pixels
+  // The main screen's cursor when the program took the terminal (1-based), from the terminal's
+  // answer; 0 until it came.
+  int mainRow_ = 0, mainCol_ = 0;
   int cellWidth_ = 0, cellHeight_ = 0;  // a cell's size in pixels; 0 while not known
   std::size_t pendingBells_ = 0;   // bells rung since the last frame, written with the next one
 };

@@ -223,12 +223,13 @@ TerminalModes::~TerminalModes() {
   taken = false;
 }
 
-void TerminalModes::Enter(std::string_view setup, std::string_view undo) {
+void TerminalModes::Enter(std::string_view setup, std::string_view undo, std::string_view first) {
   SetBytes(setup, undo);
   TakeForegroundBack();
   saved.hadForeground = false;
   tcsetattr(saved.in, TCSANOW, &saved.raw);
   modesEntered = 1;
+  WriteAll(saved.out, first);
   WriteAll(saved.out, setup);
 }
 

@@ -29,8 +29,9 @@ class TerminalModes {
   // Raw input (no echo, no signal or flow-control keys, no output processing), then the bytes
   // that set up the screen; undo are the bytes that take those settings back. When the program
   // had the terminal's foreground at the last Leave and has lost it since (a child made itself
-  // the foreground and ended without giving it back), the foreground is taken back first.
-  void Enter(std::string_view setup, std::string_view undo);
+  // the foreground and ended without giving it back), the foreground is taken back first. first
+  // goes out once before the set-up bytes (a query whose answer must find input raw).
+  void Enter(std::string_view setup, std::string_view undo, std::string_view first = {});
   // Replaces the set-up and undo bytes (a mode was added while running); the set-up bytes are
   // written again when the program continues after being stopped.
   void SetBytes(std::string_view setup, std::string_view undo);
