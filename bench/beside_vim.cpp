@@ -47,7 +47,6 @@ bool Measure(PtySession& s, const ShownColumn& column, Figures& f) {
   }
   f.usPerChar = Microseconds(start) / Keys;
   f.bytesPerChar = static_cast<double>(s.output().size() - before) / Keys;
-  if (getenv("DUMP")) { std::string o = s.output().substr(before, 400); for (unsigned char c : o) { if (c == 27) std::printf("\\e"); else if (c < 32 || c > 126) std::printf("\\x%02x", c); else std::putchar(c);} std::printf("\n"); }
   start = std::chrono::steady_clock::now();
   for (int i = 0; i < Keys; ++i) {
     const bool home = i % 2 == 1;
