@@ -27,6 +27,8 @@ namespace {
 // program.
 class MemoryTerminal : public Console {
  public:
+  // As a terminal that has said where its cursor stood: frames may use the saved cursor.
+  MemoryTerminal() { shown_.savedCursorFree = true; }
   std::deque<std::string> input;  // one read of terminal input each
   std::size_t frames = 0, bytes = 0, lastFrameBytes = 0, firstFrameBytes = 0;
 
