@@ -128,8 +128,8 @@ CellRead ReadTundra(std::span<const std::uint8_t> data) {
       cells.push_back(Cell{d.ch, static_cast<std::uint8_t>(NearestIn(*own, d.back) << 4 | NearestIn(*own, d.fore))});
     if (*own != DefaultPalette) read.screen.palette = own;
   } else {
-    for (const Drawn& d : drawn)
-      cells.push_back(ExactCell(d.ch, d.fore, d.back, NearestAttr(d.fore, d.back, DefaultPalette, true)));
+    NearestAttrs attrs;
+    for (const Drawn& d : drawn) cells.push_back(ExactCell(d.ch, d.fore, d.back, attrs.Of(d.fore, d.back, true)));
   }
   read.screen.cols = Columns;
   read.screen.rows = static_cast<int>(cells.size() / Columns);

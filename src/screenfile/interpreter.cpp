@@ -222,7 +222,7 @@ void TermInterpreter::UseColorsInForce() {
   const Cell palette{' ', attr};
   const std::uint32_t fg = s_.FgExact ? s_.Fg : ForegroundOf(palette, palette_);
   const std::uint32_t bg = s_.BgExact ? s_.Bg : BackgroundOf(palette, palette_, s_.IceColors);
-  const std::uint8_t nearest = NearestAttr(fg, bg, palette_, s_.IceColors);
+  const std::uint8_t nearest = nearest_.Of(fg, bg, s_.IceColors);
   std::uint8_t shown = attr;
   if (s_.FgExact) shown = static_cast<std::uint8_t>((shown & 0xF0) | (nearest & 0x0F));
   if (s_.BgExact)

@@ -104,5 +104,6 @@ class TermInterpreter : private TermEvents {
   SavedCursor saved_;
   std::uint8_t startAttr_;      // the attribute the file starts in, and a form feed resets to
   Palette palette_ = DefaultPalette;  // the colours TermAttr names, for the nearest of exact ones
+  NearestAttrs nearest_{palette_};
   bool runningPattern_ = false;  // an Avatar/0+ pattern is running
 };

@@ -270,9 +270,10 @@ WriteResult WriteScreen(const ScreenFormat& format, const Document& doc, const R
 
 Document InNearestColours(const Document& doc, const Palette& palette, bool iceColors) {
   Document nearest = doc;
+  NearestAttrs attrs(palette);
   for (int y = 1; y <= nearest.Rows(); ++y)
     for (Cell& c : nearest.EditRow(y))
-      if (c.exact) c = Cell{c.ch, NearestAttr(c.fg.Value(), c.bg.Value(), palette, iceColors)};
+      if (c.exact) c = Cell{c.ch, attrs.Of(c.fg.Value(), c.bg.Value(), iceColors)};
   return nearest;
 }
 

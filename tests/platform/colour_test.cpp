@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <string_view>
 
@@ -50,3 +52,21 @@ TEST(ColourTest, ColoursAsHexTexts) {
 }
 
 }  // namespace
+
+// The kept answers of NearestAttrs are those NearestAttr works out, for colours that meet in the
+// same place of what it keeps, for a palette of a drawing's own and with and without iCE colours.
+TEST(ColourTest, NearestAttrsAnswersAsNearestAttrDoes) {
+  Palette own = DefaultPalette;
+  own[1] = 0x203040;
+  own[9] = 0x204060;
+  std::mt19937 rng(7);
+  for (const Palette& palette : {DefaultPalette, own}) {
+    NearestAttrs attrs(palette);
+    for (int i = 0; i < 20000; ++i) {
+      // Few distinct colours, so that most answers are kept ones and many share a place.
+      const std::uint32_t fg = rng() % 3000 * 5591, bg = rng() % 3000 * 7919 & 0xFFFFFF;
+      const bool ice = i % 2 == 0;
+      ASSERT_EQ(attrs.Of(fg & 0xFFFFFF, bg, ice), NearestAttr(fg & 0xFFFFFF, bg, palette, ice)) << std::hex << fg << " " << bg;
+    }
+  }
+}

@@ -5,9 +5,7 @@
 
 namespace {
 
-struct Lab {
-  double l, a, b;
-};
+using Lab = LabColour;
 
 // sRGB to CIE Lab under D65.
 Lab LabOf(std::uint32_t rgb) {
@@ -89,6 +87,33 @@ int NearestXterm256(std::uint32_t rgb) {
 std::uint8_t NearestAttr(std::uint32_t fg, std::uint32_t bg, const Palette& palette, bool iceColors) {
   const int fore = NearestColor(fg, palette);
   const int back = NearestColor(bg, std::span<const std::uint32_t>(palette).first(iceColors ? 16 : 8));
+  return static_cast<std::uint8_t>(fore | (back & 7) << 4 | (back & 8) << 4);
+}
+
+NearestAttrs::NearestAttrs(const Palette& palette) : palette_(palette) {
+  for (std::size_t i = 0; i < palette_.size(); ++i) labs_[i] = LabOf(palette_[i]);
+}
+
+// The nearest of the 16 and of the first 8, in one pass over the palette (of two equally near,
+// the first, as NearestColor).
+const NearestAttrs::Nearest& NearestAttrs::Find(std::uint32_t rgb) {
+  Nearest& n = kept_[(rgb * 2654435761u) >> 20 & (kept_.size() - 1)];
+  if (n.rgb == rgb) return n;
+  const Lab want = LabOf(rgb);
+  double best16 = 0, best8 = 0;
+  for (std::size_t i = 0; i < palette_.size(); ++i) {
+    const double d = palette_[i] == rgb ? 0.0 : Distance(want, labs_[i]);
+    if (i == 0 || d < best16) n.of16 = static_cast<std::uint8_t>(i), best16 = d;
+    if (i < 8 && (i == 0 || d < best8)) n.of8 = static_cast<std::uint8_t>(i), best8 = d;
+  }
+  n.rgb = rgb;
+  return n;
+}
+
+std::uint8_t NearestAttrs::Of(std::uint32_t fg, std::uint32_t bg, bool iceColors) {
+  const int fore = Find(fg).of16;
+  const Nearest& b = Find(bg);
+  const int back = iceColors ? b.of16 : b.of8;
   return static_cast<std::uint8_t>(fore | (back & 7) << 4 | (back & 8) << 4);
 }
 

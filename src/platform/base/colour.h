@@ -26,6 +26,30 @@ int NearestXterm256(std::uint32_t rgb);
 // The attribute that shows a foreground and a background nearest in the palette: any of the 16
 // foregrounds; the background one of the 8, or of the 16 with bit 7 in iCE colours.
 std::uint8_t NearestAttr(std::uint32_t fg, std::uint32_t bg, const Palette& palette, bool iceColors);
+// A colour in CIE Lab (D65).
+struct LabColour {
+  double l, a, b;
+};
+
+// NearestAttr for many colours on one palette, as a reader of a picture in 24-bit colours needs
+// it: the palette in Lab worked out once, and the nearest colours of the colours met lately kept.
+class NearestAttrs {
+ public:
+  explicit NearestAttrs(const Palette& palette = DefaultPalette);
+  std::uint8_t Of(std::uint32_t fg, std::uint32_t bg, bool iceColors);
+
+ private:
+  struct Nearest {
+    std::uint32_t rgb = 0xFFFFFFFF;  // none (no colour has the top byte)
+    std::uint8_t of16 = 0, of8 = 0;  // the nearest of the 16, of the first 8
+  };
+  const Nearest& Find(std::uint32_t rgb);
+
+  Palette palette_;
+  std::array<LabColour, 16> labs_{};
+  std::array<Nearest, 4096> kept_{};
+};
+
 // The colours a cell shows, 0xRRGGBB: its own if exact, else its attribute's in the palette (bit 7
 // a bright background in iCE colours).
 std::uint32_t ForegroundOf(const Cell& c, const Palette& palette);
