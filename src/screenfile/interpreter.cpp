@@ -12,6 +12,19 @@
 
 namespace {
 
+// The line ends among the bytes, counted in blocks of at most 255 so that each block's count fits
+// a byte (which the compiler does many bytes at a time).
+std::size_t LineEnds(std::span<const std::uint8_t> bytes) {
+  std::size_t total = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, bytes.size() - at);
+    std::uint8_t block = 0;
+    for (std::size_t k = 0; k < n; ++k) block = static_cast<std::uint8_t>(block + (bytes[at + k] == '\n'));
+    total += block;
+  }
+  return total;
+}
+
 constexpr std::uint8_t HT = 9, FF = 12;
 
 // An attribute after one SGR parameter. bold and blink are what SGR 1 and 5 (and the attributes
@@ -71,7 +84,13 @@ TermInterpreter::TermInterpreter(Document& doc, TermHooks hooks, SavedCursor sav
 }
 
 void TermInterpreter::Write(std::uint8_t b) { parser_.Write(b); }
-void TermInterpreter::Write(std::span<const std::uint8_t> bytes) { parser_.Write(bytes); }
+void TermInterpreter::Write(std::span<const std::uint8_t> bytes) {
+  // Each line end may bring a row: room for them all at once, so that the drawing grows without
+  // moving its rows (room is only reserved: the memory is taken as rows come).
+  Document& doc = writer_.document();
+  doc.Reserve(doc.Rows() + static_cast<int>(std::min<std::size_t>(LineEnds(bytes), Document::MaxRows)));
+  parser_.Write(bytes);
+}
 void TermInterpreter::Write(std::string_view bytes) {
   Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }

@@ -555,6 +555,7 @@ TEST(DocumentChanges, TheRingOfRowsHoldsWhatPlainRowsHold) {
           }
           break;
         case 4:
+          if (i % 12 == 4) d.Reserve(height + 40);  // then growing moves no row, the ring turned or not
           if (d.Resize(height + 3, Cell{tag, 0x02})) model.resize(model.size() + 3, std::vector<Cell>(Cols, Cell{tag, 0x02}));
           break;
         case 5:

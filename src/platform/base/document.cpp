@@ -77,11 +77,12 @@ void Document::SetRows(int cols, int rows, Cell blank) {
 }
 
 void Document::Unroll(int slots) {
-  std::vector<Cell> cells(static_cast<std::size_t>(slots) * cols_);
-  for (int y = 1; y <= rows_; ++y) std::copy_n(RowPtr(y), cols_, cells.data() + static_cast<std::size_t>(y - 1) * cols_);
-  cells_ = std::move(cells);
-  slots_ = slots;
+  if (first_ != 0)
+    std::rotate(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(first_) * cols_, cells_.end());
   first_ = 0;
+  // Within the room reserved (or left by a clear) the rows do not move.
+  cells_.resize(static_cast<std::size_t>(slots) * cols_);
+  slots_ = slots;
 }
 
 void Document::MoveRows(int from, int to, int n, int x1, int x2) {
@@ -161,6 +162,13 @@ bool Document::Resize(int rows, Cell blank) {
   rows_ = rows;
   for (int y = old + 1; y <= rows_; ++y) std::fill_n(RowPtr(y), cols_, blank);
   return true;
+}
+
+void Document::Reserve(int rows) {
+  const std::size_t need = static_cast<std::size_t>(std::clamp(rows, MinRows, MaxRows)) * static_cast<std::size_t>(cols_);
+  // At least doubled, so that room asked for a row at a time costs little.
+  if (need > cells_.capacity())
+    cells_.reserve(std::min(std::max(need, 2 * cells_.capacity()), static_cast<std::size_t>(MaxRows) * static_cast<std::size_t>(cols_)));
 }
 
 void Document::Clear(int rows, Cell blank) { SetRows(cols_, std::clamp(rows, MinRows, MaxRows), blank); }

@@ -60,6 +60,9 @@ class Document {
   // Makes the drawing rows tall (within MinRows and MaxRows): new rows at the bottom are blank,
   // rows past the new height are cut off. False, and nothing changes, when rows is outside them.
   bool Resize(int rows, Cell blank);
+  // Room for rows rows (at most MaxRows) at the drawing's width, so that growing to them moves no
+  // row; nothing else changes.
+  void Reserve(int rows);
   // One blank row more at the bottom; false at the limit.
   bool AddRow(Cell blank) { return Resize(rows_ + 1, blank); }
   // Every row blank, rows tall (within the limits), the width kept.
