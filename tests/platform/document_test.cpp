@@ -554,10 +554,13 @@ TEST(DocumentChanges, TheRingOfRowsHoldsWhatPlainRowsHold) {
             model.insert(model.begin() + (y - 1), row(tag));
           }
           break;
-        case 4:
+        case 4: {
           if (i % 12 == 4) d.Reserve(height + 40);  // then growing moves no row, the ring turned or not
-          if (d.Resize(height + 3, Cell{tag, 0x02})) model.resize(model.size() + 3, std::vector<Cell>(Cols, Cell{tag, 0x02}));
+          // Grown rows blank in a colour, or in the default blank that new room holds already.
+          const Cell grown = i % 18 == 4 ? Cell{} : Cell{tag, 0x02};
+          if (d.Resize(height + 3, grown)) model.resize(model.size() + 3, std::vector<Cell>(Cols, grown));
           break;
+        }
         case 5:
           d.ScrollUp(Rect{1, y, Cols, height}, 1, Blank);
           model.erase(model.begin() + (y - 1));

@@ -156,11 +156,19 @@ void Document::Write(int x, int y, int width, int height, std::span<const Cell> 
 bool Document::Resize(int rows, Cell blank) {
   if (rows < MinRows || rows > MaxRows) return false;
   if (rows == rows_) return true;
-  if (rows > slots_) Unroll(std::min(MaxRows, std::max(rows, slots_ * 2)));  // room doubles: a row at a time costs little
+  const int old = rows_, oldSlots = slots_;
+  if (rows > slots_) {
+    // Where the rows would move (to new room, or to unroll the ring) the slots double, so that a
+    // row at a time costs little; within the room already there (reserved, or a cleared
+    // drawing's) they grow as the rows do.
+    const bool roomy = first_ == 0 && cells_.capacity() >= static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols_);
+    Unroll(roomy ? rows : std::min(MaxRows, std::max(rows, slots_ * 2)));
+  }
   ChangedFrom(std::min(rows, rows_) + 1);
-  const int old = rows_;
   rows_ = rows;
-  for (int y = old + 1; y <= rows_; ++y) std::fill_n(RowPtr(y), cols_, blank);
+  // Slots made just now hold blanks of attribute 7 already.
+  const int fillTo = SameOnScreen(blank, Cell{}) ? std::min(rows_, oldSlots) : rows_;
+  for (int y = old + 1; y <= fillTo; ++y) std::fill_n(RowPtr(y), cols_, blank);
   return true;
 }
 
