@@ -471,6 +471,15 @@ TEST(TermDecoder, TheCursorsPositionIsTheAnswerOnlyWhileOneIsAwaited) {
   EXPECT_EQ(in->kind, TermInput::Event);
   EXPECT_EQ(in->event.key, Decode("\x1b[1;5R").at(0).key) << "Ctrl-F3, as without a query";
   EXPECT_FALSE(d.Next().has_value());
+
+  // A terminal that never answers: once the wait is given up the key is a key again.
+  TermDecoder silent;
+  silent.ExpectCursorReport();
+  silent.ForgetCursorReports();
+  silent.Feed("\x1b[1;5R");
+  in = silent.Next();
+  ASSERT_TRUE(in.has_value());
+  EXPECT_EQ(in->kind, TermInput::Event);
 }
 
 // Every mouse event of the bytes, whole.

@@ -62,8 +62,11 @@ class TermDecoder {
   bool InPaste() const { return state_.paste; }
   // SGR mouse reports come in pixels of cells this size from now on (mode 1016 is on); 0 and 0
   // for reports in cells.
-  // A cursor-position query went out: its answer is taken as such.
+  // A cursor-position query went out: its answer is taken as such. A terminal that has not
+  // answered in time never will: its CSI row ; col R are keys again.
   void ExpectCursorReport() { ++state_.cursorReports; }
+  void ForgetCursorReports() { state_.cursorReports = 0; }
+  bool AwaitsCursorReport() const { return state_.cursorReports > 0; }
   void SetPixelReports(int cellWidth, int cellHeight) {
     state_.cellWidth = cellWidth;
     state_.cellHeight = cellHeight;

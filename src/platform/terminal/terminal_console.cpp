@@ -23,6 +23,8 @@ constexpr std::string_view KeyboardPush = "\x1b[>1u";
 constexpr std::string_view KeyboardPop = "\x1b[<u";
 // Where the cursor stands (DSR 6), asked on the main screen before the alternate one is taken.
 constexpr std::string_view CursorQuery = "\x1b[6n";
+// A terminal answers a query at once; one that has not after this long never will.
+constexpr std::uint64_t CursorAnswerMs = 2000;
 
 // Milliseconds on the monotonic clock.
 std::uint64_t MonotonicMs() {
@@ -87,6 +89,7 @@ void TerminalConsole::EnterModes() {
   mainRow_ = mainCol_ = 0;
   shown_.savedCursorFree = false;
   if (traits_.xtermLike) decoder_.ExpectCursorReport();
+  cursorAskedMs_ = Milliseconds();
   modes_->Enter(SetupBytes(), UndoBytes(), traits_.xtermLike ? CursorQuery : std::string_view{});
 }
 
@@ -235,6 +238,7 @@ void TerminalConsole::Pump(int timeoutMs) {
     }
   }
   decoder_.Silence(Milliseconds() - lastInputMs_);
+  if (decoder_.AwaitsCursorReport() && Milliseconds() - cursorAskedMs_ > CursorAnswerMs) decoder_.ForgetCursorReports();
   Decode();
 }
 

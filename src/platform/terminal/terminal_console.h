@@ -75,6 +75,7 @@ class TerminalConsole : public Console {
   // The main screen's cursor when the program took the terminal (1-based), from the terminal's
   // answer; 0 until it came.
   int mainRow_ = 0, mainCol_ = 0;
+  std::uint64_t cursorAskedMs_ = 0;  // when the main screen's cursor was asked
   int cellWidth_ = 0, cellHeight_ = 0;  // a cell's size in pixels; 0 while not known
   std::size_t pendingBells_ = 0;   // bells rung since the last frame, written with the next one
 };
