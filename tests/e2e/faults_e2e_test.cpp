@@ -135,6 +135,14 @@ TEST_F(FaultsOnTerminal, SigtstpStopsTheJobAndSigcontUnderTheShellBringsItBackWh
   EXPECT_EQ(vt.Text(1, 3, 5), "hello");
   ExpectEditorGoesOn(s);
   QuitWithCodeZero(s, false);
+  // The shell gets its cursor back where it stood when the editor went on (after the echo of
+  // "fg"), not where it stood at the first start, though the frames used the saved cursor.
+  int fgRow = 0;
+  for (int y = 1; y <= 25 && fgRow == 0; ++y)
+    if (vt.Row(y).starts_with("fg")) fgRow = y;
+  ASSERT_GT(fgRow, 0) << s.Dump();
+  EXPECT_EQ(vt.cursorY(), fgRow + 1) << s.Dump();
+  EXPECT_EQ(vt.cursorX(), 1);
 }
 
 TEST_F(FaultsOnTerminal, SigtstpWhereNoShellCouldContinueTheEditorLeavesItRunning) {

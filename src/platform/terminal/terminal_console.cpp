@@ -93,6 +93,20 @@ void TerminalConsole::EnterModes() {
   modes_->Enter(SetupBytes(), UndoBytes(), traits_.xtermLike ? CursorQuery : std::string_view{});
 }
 
+// After a stop the shell has written on the main screen: where its cursor now stands is asked
+// there (the alternate screen left for the moment; everything is repainted anyway).
+void TerminalConsole::AskMainCursorAgain() {
+  if (!traits_.xtermLike) return;
+  mainRow_ = mainCol_ = 0;
+  shown_.savedCursorFree = false;
+  modes_->SetBytes(SetupBytes(), UndoBytes());
+  decoder_.ExpectCursorReport();
+  cursorAskedMs_ = Milliseconds();
+  Write("\x1b[?1049l");
+  Write(CursorQuery);
+  Write("\x1b[?1049h");
+}
+
 // The bytes that put the terminal into the program's modes.
 std::string TerminalConsole::SetupBytes() const {
   // The alternate screen, no autowrap, bracketed paste, and Enter sending CR alone (line feed
@@ -170,6 +184,7 @@ void TerminalConsole::ApplySize() {
 }
 
 void TerminalConsole::Present() {
+  if (TerminalModes::TakeContinued()) AskMainCursorAgain();
   if (TerminalModes::TakeResize()) CheckSize();
   FlushBells();
   if (suspended_ || tooSmall_) return;

@@ -46,6 +46,7 @@ class TerminalConsole : public Console {
  private:
   TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalTraits traits);
   void EnterModes();
+  void AskMainCursorAgain();
   std::string SetupBytes() const;
   std::string UndoBytes() const;
   ColorMode Mode() const;

@@ -41,6 +41,7 @@ bool taken = false;
 volatile sig_atomic_t modesEntered = 0;
 volatile sig_atomic_t bytesIndex = 0;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
 
 // Gives the terminal back: the undo bytes, then the original modes. Async-signal-safe.
 void RestoreNow() {
@@ -120,6 +121,7 @@ void OnStop(int sig) {
   sigprocmask(SIG_BLOCK, &one, nullptr);
   Install(sig, OnStop, SA_RESTART);
   if (wasEntered) ReenterNow();
+  continued = wasEntered;
   resized = 1;
   Wake();
   errno = saveErrno;
@@ -246,6 +248,12 @@ void TerminalModes::Leave() {
 }
 
 bool TerminalModes::entered() const { return modesEntered != 0; }
+
+bool TerminalModes::TakeContinued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
 
 bool TerminalModes::TakeResize() {
   if (!resized) return false;

@@ -42,6 +42,8 @@ class TerminalModes {
 
   // True once after each change of the terminal's size (SIGWINCH).
   static bool TakeResize();
+  // True once after the program continued from a stop with the terminal taken again.
+  static bool TakeContinued();
   // A descriptor that becomes readable when a signal wants the input loop's attention.
   int WakeFd() const;
   // Empties that descriptor.
