@@ -15,10 +15,7 @@ void UndoHistory::ReserveCopy() { copy_.reserve(static_cast<std::size_t>(Documen
 
 void UndoHistory::Reset(Document& doc, const ScreenInfo& info) {
   info_ = info;
-  cols_ = doc.Cols();
-  ReserveCopy();
-  copy_.clear();
-  for (int y = 1; y <= doc.Rows(); ++y) copy_.insert(copy_.end(), doc.Row(y).begin(), doc.Row(y).end());
+  CopyDrawing(doc);
   doc.SettleChanges();
   steps_.clear();
   done_ = 0;
@@ -63,6 +60,36 @@ std::vector<Cell> UndoHistory::DocRowsOf(const Document& doc, int row, int count
   cells.reserve(static_cast<std::size_t>(count) * doc.Cols());
   for (int y = row; y < row + count; ++y) cells.insert(cells.end(), doc.Row(y).begin(), doc.Row(y).end());
   return cells;
+}
+
+std::optional<Cell> UndoHistory::WidthFillOf(const Document& doc) const {
+  if (doc.Cols() == cols_ || doc.Rows() != CopyRows()) return std::nullopt;
+  const std::size_t kept = static_cast<std::size_t>(std::min(cols_, doc.Cols()));
+  const Cell fill = doc.Cols() > cols_ ? doc.Row(1)[kept] : Cell{};
+  for (int y = 1; y <= doc.Rows(); ++y) {
+    const std::span<const Cell> row = doc.Row(y);
+    const Cell* was = copy_.data() + static_cast<std::size_t>(y - 1) * cols_;
+    if (!std::equal(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(kept), was)) return std::nullopt;
+    if (!std::all_of(row.begin() + static_cast<std::ptrdiff_t>(kept), row.end(), [&fill](const Cell& c) { return c == fill; }))
+      return std::nullopt;
+  }
+  return fill;
+}
+
+std::vector<Cell> UndoHistory::CopyAtWidth(int cols, Cell fill) const {
+  const int rows = CopyRows();
+  const std::size_t kept = static_cast<std::size_t>(std::min(cols, cols_));
+  std::vector<Cell> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), fill);
+  for (int y = 0; y < rows; ++y)
+    std::copy_n(copy_.begin() + static_cast<std::ptrdiff_t>(y) * cols_, kept, cells.begin() + static_cast<std::ptrdiff_t>(y) * cols);
+  return cells;
+}
+
+void UndoHistory::CopyDrawing(const Document& doc) {
+  cols_ = doc.Cols();
+  ReserveCopy();
+  copy_.clear();
+  for (int y = 1; y <= doc.Rows(); ++y) copy_.insert(copy_.end(), doc.Row(y).begin(), doc.Row(y).end());
 }
 
 void UndoHistory::Splice(const Span& span, int cols, const std::vector<Cell>& rows) {
@@ -160,15 +187,18 @@ bool UndoHistory::Record(Document& doc, const ScreenInfo& info, CursorAt before,
     bytes_ -= steps_.back().Size();
     steps_.pop_back();
   }
+  // A change of the width alone keeps the cells before only: those after are made again.
+  const std::optional<Cell> widthFill = WidthFillOf(doc);
   Step step{nextId_++, span, cols_, doc.Cols(), CopyRowsOf(span.row, span.oldCount),
-            DocRowsOf(doc, span.row, span.newCount), before, after, nullptr};
-  doc.SettleChanges();
+            widthFill ? std::vector<Cell>{} : DocRowsOf(doc, span.row, span.newCount), before, after, nullptr, widthFill};
   if (infoChanged) {
     step.info = std::make_unique<const InfoChange>(InfoChange{info_, info});
     info_ = info;
   }
   open_ = join && !infoChanged;
-  Splice(span, step.newCols, step.newCells);
+  if (widthFill) CopyDrawing(doc);
+  else Splice(span, step.newCols, step.newCells);
+  doc.SettleChanges();
   bytes_ += step.Size();
   steps_.push_back(std::move(step));
   ++done_;
@@ -192,7 +222,7 @@ bool UndoHistory::Redo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   open_ = false;
   if (!CanRedo()) return false;
   const Step& step = steps_[done_];
-  Apply(doc, step.span, step.newCols, step.newCells);
+  Apply(doc, step.span, step.newCols, step.widthFill ? CopyAtWidth(step.newCols, *step.widthFill) : step.newCells);
   if (step.info) info_ = step.info->after;
   info = info_;
   cursor = step.cursorAfter;

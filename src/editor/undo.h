@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "screenfile/screen_info.h"
@@ -97,6 +98,10 @@ class UndoHistory {
     // The info before and after, when the step changed it (rarely: kept apart, so that a step of
     // cells alone costs no more than its cells).
     std::unique_ptr<const InfoChange> info;
+    // A change of the width alone: the cells after are those before, cut at the new width or
+    // extended with this blank, made again when the step is redone rather than kept (newCells
+    // then stays empty).
+    std::optional<Cell> widthFill;
     std::size_t Size() const { return (oldCells.size() + newCells.size()) * sizeof(Cell); }
   };
 
@@ -107,6 +112,13 @@ class UndoHistory {
   // Rows [row, row + count) of the copy or of the drawing, cell by cell.
   std::vector<Cell> CopyRowsOf(int row, int count) const;
   static std::vector<Cell> DocRowsOf(const Document& doc, int row, int count);
+  // The blank the drawing's new width added, when the drawing is the copy at that width (cut, or
+  // extended with one blank) and nothing else changed; nothing otherwise.
+  std::optional<Cell> WidthFillOf(const Document& doc) const;
+  // The copy's rows at another width, cut or extended with the blank.
+  std::vector<Cell> CopyAtWidth(int cols, Cell fill) const;
+  // The copy becomes the drawing, at the drawing's width.
+  void CopyDrawing(const Document& doc);
   // The copy's span becomes the given rows (in the copy's width), or, in another width, the
   // whole copy becomes them.
   void Splice(const Span& span, int cols, const std::vector<Cell>& rows);

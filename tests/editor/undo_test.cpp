@@ -237,6 +237,8 @@ TEST(UndoHistory, EveryKindOfChangeIsUndoneAtAnySize) {
       {"a scroll of the whole drawing at the limit", Document::MaxRows, 80, [&](Document& d) { d.ScrollUp(d.Bounds(), 1, mark); }},
       {"rows cut off the bottom", 60, 80, [&](Document& d) { d.Resize(30, mark); }},
       {"a narrower width", 40, 160, [&](Document& d) { d.SetCols(50, mark); }},
+      {"a wider width", 40, 80, [&](Document& d) { d.SetCols(300, mark); }},
+      {"a wider width and a cell", 40, 80, [&](Document& d) { d.SetCols(300, mark), d.Put(5, 5, mark); }},
       {"a wider width and more rows", 40, 80, [&](Document& d) { d.Reset(400, 90, mark); }},
       {"a drawing put in its place", 40, 80, [&](Document& d) { d = Document(25, mark, 20); }},
   };
@@ -355,6 +357,24 @@ TEST(UndoHistory, AChangeOfWidthIsOneStepOfTheWholeDrawingAtBothWidths) {
   ASSERT_TRUE(history.Redo(doc, at));
   EXPECT_EQ(RowText(doc, 1), "typed");
   EXPECT_EQ(RowText(doc, 30), "low");
+}
+
+// A change of the width alone keeps the cells before it only (those after are the same cut or
+// extended): widening the tallest drawing to the widest costs the history what the drawing was.
+TEST(UndoHistory, AChangeOfWidthAloneKeepsOnlyTheCellsBefore) {
+  Document doc(Document::MaxRows, Cell{' ', 0x03}, 80);
+  Put(doc, 1, Document::MaxRows, "last");
+  UndoHistory history(doc);
+  ASSERT_TRUE(doc.SetCols(Document::MaxCols, Cell{' ', 0x03}));
+  const Document wide = doc;
+  ASSERT_TRUE(history.Record(doc, {1, 1}, {1, 1}, false));
+  EXPECT_EQ(history.Bytes(), static_cast<std::size_t>(Document::MaxRows) * 80 * sizeof(Cell));
+  CursorAt at;
+  ASSERT_TRUE(history.Undo(doc, at));
+  EXPECT_EQ(doc.Cols(), 80);
+  ASSERT_TRUE(history.Redo(doc, at));
+  EXPECT_TRUE(doc == wide);
+  EXPECT_EQ(RowText(doc, Document::MaxRows), "last");
 }
 
 TEST(UndoHistory, TypingDoesNotJoinAcrossAChangeOfWidth) {
