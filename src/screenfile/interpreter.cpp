@@ -172,7 +172,26 @@ void TermInterpreter::Csi(const CsiEvent& csi) {
 // A parameter with sub-parameters of any other kind does nothing.
 void TermInterpreter::SelectGraphicRendition(const CsiEvent& csi) {
   const std::span<const int> params = csi.params;
-  for (std::size_t i = 0; i < params.size(); ++i) {
+  std::size_t i = 0;
+  // The commonest parameters (reset, bright, blink and the 16 colours, none with sub-parameters)
+  // in a loop of their own; the first of any other kind hands the rest to the whole rule.
+  if (csi.subParams == 0) {
+    for (; i < params.size(); ++i) {
+      const int p = params[i];
+      if (p >= 30 && p <= 37) s_.FgExact = false;
+      else if (p >= 40 && p <= 47) s_.BgExact = false;
+      else if (p == 0) s_.FgExact = s_.BgExact = false;
+      else if (p != 1 && p != 5) break;
+      s_.TermAttr = ApplySgr(s_.TermAttr, p, s_.Bold, s_.Blink);
+    }
+  }
+  if (i < params.size()) SelectGraphicRenditionFrom(csi, i);
+  UseColorsInForce();
+}
+
+void TermInterpreter::SelectGraphicRenditionFrom(const CsiEvent& csi, std::size_t from) {
+  const std::span<const int> params = csi.params;
+  for (std::size_t i = from; i < params.size(); ++i) {
     std::size_t subs = 0;
     while (csi.IsSub(i + 1 + subs)) ++subs;
     const int p = params[i];
@@ -199,7 +218,6 @@ void TermInterpreter::SelectGraphicRendition(const CsiEvent& csi) {
       s_.Fg = s_.Bg;
     }
   }
-  UseColorsInForce();
 }
 
 std::size_t TermInterpreter::ExtendedColor(const CsiEvent& csi, std::size_t i, std::size_t subs) {
@@ -233,11 +251,17 @@ void TermInterpreter::SetExact(bool foreground, std::uint32_t rgb) {
 }
 
 void TermInterpreter::UseColorsInForce() {
-  const std::uint8_t attr = s_.TermAttr;
   if (!s_.FgExact && !s_.BgExact) {
-    writer_.SetAttr(attr);
+    writer_.SetAttr(s_.TermAttr);
     return;
   }
+  UseExactColors();
+}
+
+// Kept apart from the commonest case, the palette's colours alone, so that it costs no more
+// than it does.
+void TermInterpreter::UseExactColors() {
+  const std::uint8_t attr = s_.TermAttr;
   const Cell palette{' ', attr};
   const std::uint32_t fg = s_.FgExact ? s_.Fg : ForegroundOf(palette, palette_);
   const std::uint32_t bg = s_.BgExact ? s_.Bg : BackgroundOf(palette, palette_, s_.IceColors);

@@ -85,6 +85,8 @@ class TermInterpreter : private TermEvents {
   // insert off.
   void FormFeed();
   void SelectGraphicRendition(const CsiEvent& csi);
+  // Every kind of parameter, from parameter from on.
+  [[gnu::noinline]] void SelectGraphicRenditionFrom(const CsiEvent& csi, std::size_t from);
   // SGR 38 or 48 at parameter i with its colour after it; the parameters it took after i.
   std::size_t ExtendedColor(const CsiEvent& csi, std::size_t i, std::size_t subs);
   void TrueColor(const CsiEvent& csi);
@@ -92,6 +94,7 @@ class TermInterpreter : private TermEvents {
   void SetExact(bool foreground, std::uint32_t rgb);
   // The writer takes the colours in force: TermAttr, with the exact colours over it.
   void UseColorsInForce();
+  [[gnu::noinline]] void UseExactColors();
   void RepeatChar(std::uint8_t ch, std::uint8_t count);
   // The bytes of an Avatar/0+ pattern run count times through the parser.
   void RunPattern(std::span<const std::uint8_t> pattern, int count);
