@@ -222,7 +222,8 @@ bool UndoHistory::Redo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   open_ = false;
   if (!CanRedo()) return false;
   const Step& step = steps_[done_];
-  Apply(doc, step.span, step.newCols, step.widthFill ? CopyAtWidth(step.newCols, *step.widthFill) : step.newCells);
+  if (step.widthFill) Apply(doc, step.span, step.newCols, CopyAtWidth(step.newCols, *step.widthFill));
+  else Apply(doc, step.span, step.newCols, step.newCells);
   if (step.info) info_ = step.info->after;
   info = info_;
   cursor = step.cursorAfter;
