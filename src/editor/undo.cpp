@@ -76,15 +76,6 @@ std::optional<Cell> UndoHistory::WidthFillOf(const Document& doc) const {
   return fill;
 }
 
-std::vector<Cell> UndoHistory::CopyAtWidth(int cols, Cell fill) const {
-  const int rows = CopyRows();
-  const std::size_t kept = static_cast<std::size_t>(std::min(cols, cols_));
-  std::vector<Cell> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), fill);
-  for (int y = 0; y < rows; ++y)
-    std::copy_n(copy_.begin() + static_cast<std::ptrdiff_t>(y) * cols_, kept, cells.begin() + static_cast<std::ptrdiff_t>(y) * cols);
-  return cells;
-}
-
 void UndoHistory::CopyDrawing(const Document& doc) {
   cols_ = doc.Cols();
   ReserveCopy();
@@ -112,6 +103,13 @@ void UndoHistory::Apply(Document& doc, const Span& span, int cols, const std::ve
   const bool asLeft = cols == cols_ && doc.Cols() == cols_ && doc.Rows() == CopyRows() && !doc.Changes().Any();
   Splice(span, cols, rows);
   if (!asLeft || !doc.ReplaceRows(span.row, span.oldCount, rows)) doc.Replace(cols_, CopyRows(), copy_);
+  doc.SettleChanges();
+}
+
+void UndoHistory::RedoWidth(Document& doc, int cols, Cell fill) {
+  if (doc.Cols() != cols_ || doc.Rows() != CopyRows() || doc.Changes().Any()) doc.Replace(cols_, CopyRows(), copy_);
+  doc.SetCols(cols, fill);
+  CopyDrawing(doc);
   doc.SettleChanges();
 }
 
@@ -222,7 +220,7 @@ bool UndoHistory::Redo(Document& doc, ScreenInfo& info, CursorAt& cursor) {
   open_ = false;
   if (!CanRedo()) return false;
   const Step& step = steps_[done_];
-  if (step.widthFill) Apply(doc, step.span, step.newCols, CopyAtWidth(step.newCols, *step.widthFill));
+  if (step.widthFill) RedoWidth(doc, step.newCols, *step.widthFill);
   else Apply(doc, step.span, step.newCols, step.newCells);
   if (step.info) info_ = step.info->after;
   info = info_;

@@ -115,8 +115,6 @@ class UndoHistory {
   // The blank the drawing's new width added, when the drawing is the copy at that width (cut, or
   // extended with one blank) and nothing else changed; nothing otherwise.
   std::optional<Cell> WidthFillOf(const Document& doc) const;
-  // The copy's rows at another width, cut or extended with the blank.
-  std::vector<Cell> CopyAtWidth(int cols, Cell fill) const;
   // The copy becomes the drawing, at the drawing's width.
   void CopyDrawing(const Document& doc);
   // The copy's span becomes the given rows (in the copy's width), or, in another width, the
@@ -125,6 +123,9 @@ class UndoHistory {
   // The drawing's span becomes the given rows, as the copy did; the whole copy when the drawing
   // is not the copy as the history left it.
   void Apply(Document& doc, const Span& span, int cols, const std::vector<Cell>& rows);
+  // A change of the width alone done again: the drawing as the copy holds it, cut or extended
+  // with the blank to the width, as the change made it.
+  void RedoWidth(Document& doc, int cols, Cell fill);
   // Joins the change of span (from the copy to the drawing) to the last step. False when the
   // two together change nothing: the step is gone.
   bool Join(const Document& doc, const Span& span, CursorAt after);

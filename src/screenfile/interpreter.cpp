@@ -175,18 +175,19 @@ void TermInterpreter::SelectGraphicRendition(const CsiEvent& csi) {
   std::size_t i = 0;
   // The commonest parameters (reset, bright, blink and the 16 colours, none with sub-parameters)
   // in a loop of their own; the first of any other kind hands the rest to the whole rule.
-  if (csi.subParams == 0) {
-    for (; i < params.size(); ++i) {
-      const int p = params[i];
-      if (p >= 30 && p <= 37) s_.FgExact = false;
-      else if (p >= 40 && p <= 47) s_.BgExact = false;
-      else if (p == 0) s_.FgExact = s_.BgExact = false;
-      else if (p != 1 && p != 5) break;
-      s_.TermAttr = ApplySgr(s_.TermAttr, p, s_.Bold, s_.Blink);
-    }
-  }
+  if (csi.subParams == 0)
+    while (i < params.size() && CommonSgr(params[i])) ++i;
   if (i < params.size()) SelectGraphicRenditionFrom(csi, i);
   UseColorsInForce();
+}
+
+bool TermInterpreter::CommonSgr(int p) {
+  if (p >= 30 && p <= 37) s_.FgExact = false;
+  else if (p >= 40 && p <= 47) s_.BgExact = false;
+  else if (p == 0) s_.FgExact = s_.BgExact = false;
+  else if (p != 1 && p != 5) return false;
+  s_.TermAttr = ApplySgr(s_.TermAttr, p, s_.Bold, s_.Blink);
+  return true;
 }
 
 void TermInterpreter::SelectGraphicRenditionFrom(const CsiEvent& csi, std::size_t from) {
@@ -203,10 +204,10 @@ void TermInterpreter::SelectGraphicRenditionFrom(const CsiEvent& csi, std::size_
       i += subs;
       continue;
     }
+    if (CommonSgr(p)) continue;
     s_.TermAttr = ApplySgr(s_.TermAttr, p, s_.Bold, s_.Blink);
-    if (p == 0) s_.FgExact = s_.BgExact = false;
-    if ((p >= 30 && p <= 37) || p == 4 || p == 39) s_.FgExact = false;
-    if ((p >= 40 && p <= 47) || p == 49) s_.BgExact = false;
+    if (p == 4 || p == 39) s_.FgExact = false;
+    if (p == 49) s_.BgExact = false;
     if (p == 39) s_.TermAttr = static_cast<std::uint8_t>((s_.TermAttr & ~(Attr::Foreground | Attr::Bright)) | 7 | (s_.Bold ? Attr::Bright : 0));
     if (p == 49) s_.TermAttr = static_cast<std::uint8_t>((s_.TermAttr & ~(Attr::Background | Attr::Blink)) | (s_.Blink ? Attr::Blink : 0));
     if (p == 7) {

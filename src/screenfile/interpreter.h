@@ -85,6 +85,9 @@ class TermInterpreter : private TermEvents {
   // insert off.
   void FormFeed();
   void SelectGraphicRendition(const CsiEvent& csi);
+  // A parameter of the commonest kinds (reset, bright, blink, the 16 colours) applied: true; of
+  // any other kind nothing is done: false.
+  bool CommonSgr(int p);
   // Every kind of parameter, from parameter from on.
   [[gnu::noinline]] void SelectGraphicRenditionFrom(const CsiEvent& csi, std::size_t from);
   // SGR 38 or 48 at parameter i with its colour after it; the parameters it took after i.

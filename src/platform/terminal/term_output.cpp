@@ -367,11 +367,12 @@ std::string RenderFrame(TermState& shown, const TermFrame& next, ColorMode mode,
     const Head start = head;
     bool first = true;
     for (const std::vector<Segment>& order : SegmentOrders(ChangedSegments(shown, next), next, mode)) {
-      const std::size_t splits = shown.savedCursorFree && order.size() <= BracketedSegmentsLimit ? order.size() : 0;
-      for (std::size_t k = 0; k <= splits; ++k) {
+      // bracketFrom past the last stretch: none bracketed.
+      const bool bracket = shown.savedCursorFree && order.size() <= BracketedSegmentsLimit;
+      for (std::size_t bracketFrom = bracket ? 0 : order.size(); bracketFrom <= order.size(); ++bracketFrom) {
         std::string bytes;
         Head h = start;
-        SendSegments(bytes, h, next, order, k < splits ? k : order.size(), mode);
+        SendSegments(bytes, h, next, order, bracketFrom, mode);
         PlaceCursor(bytes, h, next);
         if (first || bytes.size() < out.size()) {
           first = false;

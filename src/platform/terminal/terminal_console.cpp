@@ -86,22 +86,26 @@ TerminalConsole::~TerminalConsole() {
 // Takes the terminal: the cursor's place on the main screen asked first, the saved cursor left
 // alone by the frames until the answer says where to put it back.
 void TerminalConsole::EnterModes() {
+  const bool asked = AwaitMainCursor();
+  modes_->Enter(SetupBytes(), UndoBytes(), asked ? CursorQuery : std::string_view{});
+}
+
+// Forgets where the main screen's cursor stood (the frames leave the saved cursor alone meanwhile)
+// and, on a terminal that can answer, waits for the answer to the question about to go out.
+bool TerminalConsole::AwaitMainCursor() {
   mainRow_ = mainCol_ = 0;
   shown_.savedCursorFree = false;
-  if (traits_.xtermLike) decoder_.ExpectCursorReport();
+  if (!traits_.xtermLike) return false;
+  decoder_.ExpectCursorReport();
   cursorAskedMs_ = Milliseconds();
-  modes_->Enter(SetupBytes(), UndoBytes(), traits_.xtermLike ? CursorQuery : std::string_view{});
+  return true;
 }
 
 // After a stop the shell has written on the main screen: where its cursor now stands is asked
 // there (the alternate screen left for the moment; everything is repainted anyway).
 void TerminalConsole::AskMainCursorAgain() {
-  if (!traits_.xtermLike) return;
-  mainRow_ = mainCol_ = 0;
-  shown_.savedCursorFree = false;
+  if (!AwaitMainCursor()) return;
   modes_->SetBytes(SetupBytes(), UndoBytes());
-  decoder_.ExpectCursorReport();
-  cursorAskedMs_ = Milliseconds();
   Write("\x1b[?1049l");
   Write(CursorQuery);
   Write("\x1b[?1049h");

@@ -47,6 +47,7 @@ class TerminalConsole : public Console {
   TerminalConsole(std::unique_ptr<TerminalModes> modes, TerminalTraits traits);
   void EnterModes();
   void AskMainCursorAgain();
+  bool AwaitMainCursor();
   std::string SetupBytes() const;
   std::string UndoBytes() const;
   ColorMode Mode() const;
